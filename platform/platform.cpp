@@ -1,0 +1,42 @@
+#include "platform/platform.h"
+
+#include <utility>
+
+namespace platform {
+namespace {
+
+// The one process-wide bundle (the platform's single global).
+std::unique_ptr<Platform>& Slot() {
+    static std::unique_ptr<Platform> slot;
+    return slot;
+}
+
+void FillDefaults(Platform& bundle) {
+    if (!bundle.clock) bundle.clock = std::make_unique<SystemClock>();
+    if (!bundle.random)
+        bundle.random = std::make_unique<SeededRandom>(
+            static_cast<std::uint64_t>(bundle.clock->UtcMilliseconds()));
+    if (!bundle.log) bundle.log = std::make_unique<StreamLog>();
+    if (!bundle.storage) bundle.storage = std::make_unique<Storage>(Storage::DefaultDataDir());
+}
+
+}  // namespace
+
+Platform& Current() {
+    auto& slot = Slot();
+    if (!slot) slot = MakeDefault();
+    return *slot;
+}
+
+std::unique_ptr<Platform> Install(std::unique_ptr<Platform> bundle) {
+    FillDefaults(*bundle);
+    return std::exchange(Slot(), std::move(bundle));
+}
+
+std::unique_ptr<Platform> MakeDefault() {
+    auto bundle = std::make_unique<Platform>();
+    FillDefaults(*bundle);
+    return bundle;
+}
+
+}  // namespace platform
