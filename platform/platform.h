@@ -4,7 +4,10 @@
 #include <memory>
 
 #include "platform/clock.h"
+#include "platform/encrypted_prefs.h"
+#include "platform/hosted_services.h"
 #include "platform/log.h"
+#include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/storage.h"
 
@@ -15,6 +18,11 @@ struct Platform {
     std::unique_ptr<Random> random;
     std::unique_ptr<Log> log;
     std::unique_ptr<Storage> storage;
+    // Both default to files in the storage's data folder.
+    std::unique_ptr<Prefs> prefs;
+    std::unique_ptr<EncryptedPrefs> encryptedPrefs;
+    /// Hosted services (dependency check, analytics, messaging); the local default if unset.
+    std::unique_ptr<HostedServices> services;
 };
 
 /// The installed bundle. Before any Install, an embedded default (system clock, random seeded
@@ -30,5 +38,8 @@ inline Clock& GetClock() { return *Current().clock; }
 inline Random& GetRandom() { return *Current().random; }
 inline Log& GetLog() { return *Current().log; }
 inline Storage& GetStorage() { return *Current().storage; }
+inline Prefs& GetPrefs() { return *Current().prefs; }
+inline EncryptedPrefs& GetEncryptedPrefs() { return *Current().encryptedPrefs; }
+inline HostedServices& GetServices() { return *Current().services; }
 
 }  // namespace platform

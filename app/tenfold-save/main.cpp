@@ -1,0 +1,128 @@
+// tenfold-save: prints and writes save files, and reads and writes the encrypted prefs.
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/game_data.h"
+#include "core/game_data_json.h"
+#include "core/game_data_nrbf.h"
+#include "platform/encrypted_prefs.h"
+#include "platform/platform.h"
+#include "platform/storage.h"
+
+namespace {
+
+constexpr int kBadInput = 2;
+
+int Usage() {
+    std::cerr << "usage:\n"
+                 "  tenfold-save dump FILE.dat                 print a save file as JSON\n"
+                 "  tenfold-save write IN.json OUT.dat         write a save file from JSON\n"
+                 "      [--library NAME]                       (the class's library name)\n"
+                 "  tenfold-save [--data-dir DIR] prefs get KEY\n"
+                 "  tenfold-save [--data-dir DIR] prefs set KEY VALUE [--string]\n"
+                 "the prefs key is TENFOLD_PREFS_KEY (64 hex digits) or the data folder's key "
+                 "file\n";
+    return kBadInput;
+}
+
+int Fail(const std::string& what) {
+    std::cerr << "tenfold-save: " << what << "\n";
+    return kBadInput;
+}
+
+int Dump(const std::string& file) {
+    std::string error;
+    const auto bytes = platform::Storage::ReadFile(file, &error);
+    if (!bytes) return Fail(error);
+    tenfold::GameData record = tenfold::GameData::Blank();
+    switch (tenfold::DecodeGameData(*bytes, record, &error)) {
+        case tenfold::DecodeStatus::Ok:
+            std::cout << tenfold::GameDataToJson(record);
+            return 0;
+        case tenfold::DecodeStatus::NotGameData:
+            return Fail(file + ": not a game record (root is " + error + ")");
+        case tenfold::DecodeStatus::Malformed:
+            break;
+    }
+    return Fail(file + ": unreadable: " + error);
+}
+
+int Write(const std::string& in, const std::string& out, std::string_view library) {
+    std::string error;
+    const auto text = platform::Storage::ReadFile(in, &error);
+    if (!text) return Fail(error);
+    tenfold::GameData record = tenfold::GameData::Blank();
+    if (!tenfold::GameDataFromJson(
+            std::string_view(reinterpret_cast<const char*>(text->data()), text->size()), record,
+            &error))
+        return Fail(in + ": " + error);
+    std::vector<std::uint8_t> bytes;
+    if (!tenfold::SerializeGameData(record, bytes, &error, library)) return Fail(error);
+    if (!platform::Storage::WriteFileAtomic(out, bytes, true, &error)) return Fail(error);
+    return 0;
+}
+
+int PrefsCommand(const std::vector<std::string>& args, const std::string& dataDir) {
+    // Only the data folder matters here; the game's other services stay untouched.
+    platform::Storage storage(dataDir.empty() ? platform::Storage::DefaultDataDir()
+                                              : std::filesystem::path(dataDir));
+    auto prefs = platform::EncryptedPrefs::InDataDir(storage.DataDir());
+    if (args.size() == 2 && args[0] == "get") {
+        if (!prefs.LoadError().empty()) return Fail(prefs.LoadError());
+        if (!prefs.HasKey(args[1])) return Fail("no value under " + args[1]);
+        const std::string text = prefs.GetString(args[1], "\x01");
+        if (text != "\x01")
+            std::cout << text << "\n";
+        else
+            std::cout << prefs.GetLong(args[1]) << "\n";
+        return 0;
+    }
+    if ((args.size() == 3 || (args.size() == 4 && args[3] == "--string")) && args[0] == "set") {
+        const std::string& value = args[2];
+        char* end = nullptr;
+        errno = 0;
+        const long long number = std::strtoll(value.c_str(), &end, 10);
+        const bool isNumber = !value.empty() && *end == '\0' && errno == 0;
+        if (isNumber && args.size() == 3)
+            prefs.SetLong(args[1], number);
+        else
+            prefs.SetString(args[1], value);
+        std::string error;
+        if (!prefs.Save(&error)) return Fail(error);
+        return 0;
+    }
+    return Usage();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string dataDir;
+    if (args.size() >= 2 && args[0] == "--data-dir") {
+        dataDir = args[1];
+        args.erase(args.begin(), args.begin() + 2);
+    }
+    // Log lines of the libraries go to stderr only.
+    auto bundle = std::make_unique<platform::Platform>();
+    bundle->log = std::make_unique<platform::StreamLog>();
+    if (!dataDir.empty()) bundle->storage = std::make_unique<platform::Storage>(dataDir);
+    platform::Install(std::move(bundle));
+
+    if (args.size() == 2 && args[0] == "dump") return Dump(args[1]);
+    if (args.size() == 3 && args[0] == "write")
+        return Write(args[1], args[2], tenfold::kGameDataLibrary);
+    if (args.size() == 5 && args[0] == "write" && args[3] == "--library")
+        return Write(args[1], args[2], args[4]);
+    if (!args.empty() && args[0] == "prefs")
+        return PrefsCommand(std::vector<std::string>(args.begin() + 1, args.end()), dataDir);
+    return Usage();
+}

@@ -1,0 +1,121 @@
+// tenfold: the game in a window, or one offscreen screenshot.
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/art/atlas.h"
+#include "engine/engine.h"
+#include "options.h"
+#include "platform/platform.h"
+#include "scenes.h"
+
+#if TENFOLD_HAVE_SDL
+#include "frontend/sdl/font_locator.h"
+#include "frontend/sdl/mixer_audio.h"
+#include "frontend/sdl/screenshot.h"
+#include "frontend/sdl/sdl_session.h"
+#include "frontend/sdl/window_app.h"
+#endif
+
+namespace {
+
+using tenfold::app::Options;
+
+void InstallPlatform(const Options& options) {
+    auto bundle = std::make_unique<platform::Platform>();
+    if (!options.dataDir.empty())
+        bundle->storage = std::make_unique<platform::Storage>(options.dataDir);
+    platform::Install(std::move(bundle));
+}
+
+// The requested scene, else "Home" when the game has it, else the gallery.
+bool LoadStartScene(engine::Engine& engine, const Options& options) {
+    if (!options.scene.empty()) return engine.LoadScene(options.scene);
+    return engine.LoadScene("Home") || engine.LoadScene("Gallery");
+}
+
+#if TENFOLD_HAVE_SDL
+int RunScreenshot(const Options& options, const tenfold::content::Atlas& atlas,
+                  const frontend::FontFiles& fonts) {
+    frontend::SdlSession sdl(/*video=*/false, /*audio=*/false);
+    if (!sdl.Ok()) {
+        std::fprintf(stderr, "tenfold: SDL failed to start: %s\n", sdl.Error().c_str());
+        return 1;
+    }
+    engine::Engine engine;
+    tenfold::app::RegisterAllScenes(engine);
+    if (!LoadStartScene(engine, options)) {
+        std::fprintf(stderr, "tenfold: no scene named %s\n", options.scene.c_str());
+        return 2;
+    }
+    frontend::ScreenshotJob job;
+    job.path = options.screenshot;
+    job.frames = options.frames;
+    std::string error;
+    if (!frontend::RenderScreenshot(engine, atlas, fonts, job, &error)) {
+        std::fprintf(stderr, "tenfold: screenshot failed: %s\n", error.c_str());
+        return 1;
+    }
+    platform::GetLog().Info("Screenshot: " + options.screenshot);
+    return 0;
+}
+
+int RunGame(const Options& options, const tenfold::content::Atlas& atlas,
+            const frontend::FontFiles& fonts) {
+    frontend::SdlSession sdl(/*video=*/true, /*audio=*/true);
+    if (!sdl.Ok()) {
+        std::fprintf(stderr,
+                     "tenfold: no display (%s); render offscreen with --screenshot "
+                     "FILE.png --scene NAME "
+                     "--frames N, or run without a window with --headless\n",
+                     sdl.Error().c_str());
+        return 1;
+    }
+    frontend::MixerAudio audio;  // outlives the engine, whose players stop on teardown
+    engine::Engine engine(&audio);
+    tenfold::app::RegisterAllScenes(engine);
+    if (!LoadStartScene(engine, options)) {
+        std::fprintf(stderr, "tenfold: no scene named %s\n", options.scene.c_str());
+        return 2;
+    }
+    frontend::WindowSettings settings;
+    settings.width = options.width;
+    settings.height = options.height;
+    settings.screenshotDir = platform::GetStorage().PathOf("screenshots");
+    return frontend::RunWindow(engine, atlas, fonts, settings);
+}
+#endif
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string_view> args(argv + 1, argv + argc);
+    tenfold::app::ParseResult parsed = tenfold::app::ParseOptions(args);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "tenfold: %s\n%s", parsed.error.c_str(),
+                     tenfold::app::Usage().c_str());
+        return 2;
+    }
+    const Options& options = parsed.options;
+    if (options.help) {
+        std::fputs(tenfold::app::Usage().c_str(), stdout);
+        return 0;
+    }
+    InstallPlatform(options);
+#if TENFOLD_HAVE_SDL
+    std::string fontError;
+    std::optional<frontend::FontFiles> fonts = frontend::LocateFonts(&fontError);
+    if (!fonts) {
+        std::fprintf(stderr, "tenfold: %s\n", fontError.c_str());
+        return 1;
+    }
+    const tenfold::content::Atlas atlas = tenfold::content::BuildAtlas();
+    if (!options.screenshot.empty()) return RunScreenshot(options, atlas, *fonts);
+    return RunGame(options, atlas, *fonts);
+#else
+    std::fprintf(stderr, "tenfold: built without SDL; no window or screenshot mode\n");
+    return 1;
+#endif
+}

@@ -1,0 +1,96 @@
+#include "options.h"
+
+#include <charconv>
+
+namespace tenfold::app {
+
+namespace {
+
+std::string ReadInt(std::string_view text, int min, int max, int& out) {
+    int v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size() || v < min || v > max)
+        return "expects a whole number from " + std::to_string(min) + " to " + std::to_string(max);
+    out = v;
+    return {};
+}
+
+std::string NotEmpty(std::string_view text, std::string& out) {
+    if (text.empty()) return "expects a value";
+    out = std::string(text);
+    return {};
+}
+
+}  // namespace
+
+const std::vector<OptionSpec>& OptionSpecs() {
+    static const std::vector<OptionSpec> specs = {
+        {"--screenshot", "FILE.png", "render offscreen (no display needed) and write a PNG",
+         [](Options& o, std::string_view v) { return NotEmpty(v, o.screenshot); }},
+        {"--scene", "NAME", "the scene to start in (default: Home, else Gallery)",
+         [](Options& o, std::string_view v) { return NotEmpty(v, o.scene); }},
+        {"--frames", "N", "frames to run before the screenshot (default 2)",
+         [](Options& o, std::string_view v) { return ReadInt(v, 1, 100000, o.frames); }},
+        {"--data-dir", "DIR", "the folder for saves and settings",
+         [](Options& o, std::string_view v) { return NotEmpty(v, o.dataDir); }},
+        {"--width", "W", "window width (default 540)",
+         [](Options& o, std::string_view v) { return ReadInt(v, 90, 16384, o.width); }},
+        {"--height", "H", "window height (default 960)",
+         [](Options& o, std::string_view v) { return ReadInt(v, 160, 16384, o.height); }},
+        {"--help", "", "show this help",
+         [](Options& o, std::string_view) {
+             o.help = true;
+             return std::string();
+         }},
+    };
+    return specs;
+}
+
+ParseResult ParseOptions(const std::vector<std::string_view>& args) {
+    ParseResult result;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string_view arg = args[i], value;
+        bool inlineValue = false;
+        if (size_t eq = arg.find('='); eq != std::string_view::npos && arg.starts_with("--")) {
+            value = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+            inlineValue = true;
+        }
+        const OptionSpec* spec = nullptr;
+        for (const OptionSpec& s : OptionSpecs())
+            if (s.name == arg || (arg == "-h" && s.name == "--help")) spec = &s;
+        if (!spec) {
+            result.error = "unknown option " + std::string(args[i]);
+            return result;
+        }
+        if (!spec->value.empty() && !inlineValue) {
+            if (i + 1 >= args.size()) {
+                result.error = std::string(spec->name) + " expects " + std::string(spec->value);
+                return result;
+            }
+            value = args[++i];
+        } else if (spec->value.empty() && inlineValue) {
+            result.error = std::string(spec->name) + " takes no value";
+            return result;
+        }
+        if (std::string problem = spec->apply(result.options, value); !problem.empty()) {
+            result.error = std::string(spec->name) + " " + problem;
+            return result;
+        }
+    }
+    return result;
+}
+
+std::string Usage() {
+    std::string text = "Usage: tenfold [options]\n";
+    for (const OptionSpec& s : OptionSpecs()) {
+        std::string left(2, ' ');
+        left.append(s.name);
+        if (!s.value.empty()) left.append(1, ' ').append(s.value);
+        left.resize(std::max<size_t>(left.size() + 2, 28), ' ');
+        text.append(left).append(s.help).append(1, '\n');
+    }
+    return text;
+}
+
+}  // namespace tenfold::app

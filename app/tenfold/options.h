@@ -1,0 +1,46 @@
+#pragma once
+// The command line of `tenfold`. Each option is one entry of a table, so new
+// modes add an entry (and a field) without touching the parser.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tenfold::app {
+
+struct Options {
+    std::string screenshot;  // write this PNG offscreen instead of opening a window
+    std::string scene;       // the scene to start in ("" = the default)
+    int frames = 2;          // frames to run before the screenshot
+    std::string dataDir;     // the persistent data folder ("" = the OS default)
+    int width = 540;         // window size, in window units
+    int height = 960;
+    bool help = false;
+};
+
+/// One option: its name ("--frames"), the value it takes ("" for a flag), a
+/// line of help and what it does to the options (returns an error message, or
+/// "" when the value is fine).
+struct OptionSpec {
+    std::string_view name;
+    std::string_view value;
+    std::string_view help;
+    std::function<std::string(Options&, std::string_view)> apply;
+};
+
+/// Every option the game knows.
+const std::vector<OptionSpec>& OptionSpecs();
+
+struct ParseResult {
+    Options options;
+    std::string error;  // empty when the command line was fine
+};
+
+/// Reads "--name value" and "--name=value" arguments (argv[0] excluded).
+ParseResult ParseOptions(const std::vector<std::string_view>& args);
+
+/// The usage text listing every option.
+std::string Usage();
+
+}  // namespace tenfold::app

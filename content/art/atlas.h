@@ -1,0 +1,52 @@
+#pragma once
+// The game's sprite atlas: every sprite painted in code at start and packed
+// into one RGBA page.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "content/art/bitmap.h"
+
+namespace tenfold::content {
+
+/// Where one sprite sits in the atlas page, in pixels.
+struct SpriteRect {
+    std::string name;
+    int x = 0, y = 0, width = 0, height = 0;
+    /// Nine-slice borders: the edges that keep their size when the sprite is
+    /// stretched (all zero for a sprite that simply scales).
+    int borderLeft = 0, borderRight = 0, borderTop = 0, borderBottom = 0;
+};
+
+class Atlas {
+public:
+    /// The packed page.
+    const Bitmap& Page() const { return _page; }
+    /// Every sprite, in the order they were added.
+    const std::vector<SpriteRect>& Sprites() const { return _sprites; }
+    /// The sprite of that name, or null.
+    const SpriteRect* Find(std::string_view name) const;
+
+    /// Packs sprites into one page (shelves by height, with extruded edges
+    /// between them).
+    struct Entry {
+        std::string name;
+        Bitmap image;
+        int border = 0;  // the same nine-slice border on all four edges
+    };
+    static Atlas Pack(std::vector<Entry> entries);
+
+private:
+    Bitmap _page;
+    std::vector<SpriteRect> _sprites;
+};
+
+/// Paints every sprite of the game and packs them (a few tens of milliseconds).
+Atlas BuildAtlas();
+
+/// One sprite painted on its own, unpacked (the gallery and tests look at
+/// single sprites).
+Bitmap PaintSprite(std::string_view name);
+
+}  // namespace tenfold::content

@@ -1,0 +1,75 @@
+#pragma once
+// The spine of the game: holds the one game record process-wide, offers the operations that
+// change it (each saves at once), changes scenes and handles the back key. One GameManager
+// component sits in each scene; its start-up reads the record and announces it.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/game_data.h"
+#include "engine/component.h"
+
+namespace tenfold {
+
+class GameManager final : public engine::Component {
+public:
+    /// Save name handed to the save-file store.
+    static inline const std::string gameDataKey = "puzzledat";
+
+    /// The record in use; every component reads and writes the record through it.
+    static GameData& CurrentGameData();
+    /// Replaces the record in use.
+    static void SetCurrentGameData(GameData data);
+    /// Unix ms when the current stay in the "Game" scene began.
+    static std::int64_t GetStartTimeInGameScene();
+
+    /// Writes CurrentGameData under the save name; any failure is swallowed.
+    static void SaveGameData();
+    static void OnAddScore(std::int64_t score);
+    /// Raises OnHighScore(newHighScore, false) first, then stores it; save.
+    static void SaveBestScore(std::int64_t newHighScore);
+    static void OnAddKey(std::int64_t keys);
+    static void OnAddRotation(int rotate);
+    static void UpdateLevel(int level);
+    static void SaveGridStatus(const std::vector<bool>& gridStatus);
+    static void SaveShapeData(const std::vector<std::optional<std::string>>& shapeData);
+    static void ToggleSound();
+    static void ToggleMusic();
+    static void OnSaveUserData(std::uint64_t userId, const std::string& userName);
+    static void UpdateAdsConfig(std::int64_t showAdsAfterMilliseconds,
+                                std::int64_t intervalBetweenBannerAds,
+                                std::int64_t intervalBetweenInterstitialAds, bool isHideAllAds,
+                                bool isHideBannerAds, bool isHideInterAds, bool isHideRewardAds,
+                                std::int64_t limitRequestRewardAds, int target1, int target2,
+                                int target3, int checkinDay1, int checkinDay2, int checkinDay3,
+                                int checkinDay4, int checkinDay5, int checkinDay6, int checkinDay7,
+                                int checkinType, int checkinCanMissingDay,
+                                int keyAfterRatingCompleted, int timeReviveCountdown,
+                                int minTimeShowRevive, int dailyRewardsKeys, int keysToOpenChest,
+                                int progressThreshold, int watchAdsGetKeys,
+                                int rotatesGetFromChest);
+    static void DoneTutorial();
+    /// Resets the record to a fresh start (keeps settings, check-in, rating, identity); save.
+    static void ClearGameData();
+    /// Level 1, score 0, empty board and tray; save.
+    static void ResetGameData();
+    static void ReplayGame();
+    static void GoBackHome();
+    /// Starts loading the named scene asynchronously.
+    static void LoadScene(const std::string& name);
+    /// Starts loading the active scene again.
+    static void ReloadScence();
+    static void OnLaterClick();
+    static void OnRated();
+
+    /// Pays the daily key gift.
+    void CheckDailyReward();
+
+    void Start() override;
+    void Update(float dt) override;
+    void OnApplicationPause(bool paused) override;
+};
+
+}  // namespace tenfold

@@ -1,0 +1,97 @@
+#include "frontend/sdl/mixer_audio.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/platform.h"
+
+namespace frontend {
+
+namespace {
+int MixVolume(float volume) {
+    return int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+}  // namespace
+
+MixerAudio::MixerAudio() {
+    if (SDL_WasInit(SDL_INIT_AUDIO) == 0 ||
+        Mix_OpenAudio(tenfold::content::kSampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
+        platform::GetLog().Info(std::string("Audio: no device, playing silently (") +
+                                SDL_GetError() + ")");
+        return;
+    }
+    _open = true;
+    _channelCount = Mix_AllocateChannels(16);
+    // The tunes take a few tens of milliseconds to synthesise: not on the first
+    // frame's path.
+    _pending =
+        std::async(std::launch::async, [] { return tenfold::content::SynthesizeAllSounds(); });
+}
+
+MixerAudio::~MixerAudio() {
+    if (!_open) return;
+    if (_pending.valid()) _pending.wait();
+    Mix_HaltChannel(-1);
+    for (auto& [name, chunk] : _chunks) Mix_FreeChunk(chunk);
+    Mix_CloseAudio();
+}
+
+void MixerAudio::WaitForClips() {
+    if (!_pending.valid()) return;
+    for (const auto& clip : _pending.get()) AddClip(clip);
+}
+
+void MixerAudio::AddClip(const tenfold::content::Clip& clip) {
+    if (!_open || clip.samples.empty()) return;
+    std::vector<std::uint8_t> wav = tenfold::content::EncodeWav(clip);
+    // Mix_LoadWAV_RW converts to the device's format and copies the samples.
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), int(wav.size())), 1);
+    if (!chunk) {
+        platform::GetLog().Error("Audio: cannot load " + clip.name + ": " + Mix_GetError());
+        return;
+    }
+    if (auto it = _chunks.find(clip.name); it != _chunks.end()) {
+        for (int ch = 0; ch < _channelCount; ++ch)
+            if (Mix_GetChunk(ch) == it->second) Mix_HaltChannel(ch);
+        Mix_FreeChunk(it->second);
+    }
+    _chunks[clip.name] = chunk;
+}
+
+int MixerAudio::ChannelOf(engine::PlayerId player) {
+    if (auto it = _channels.find(player); it != _channels.end()) return it->second;
+    int channel = int(_channels.size());
+    if (channel >= _channelCount)
+        _channelCount = Mix_AllocateChannels(std::max(16, _channelCount * 2));
+    _channels[player] = channel;
+    return channel;
+}
+
+void MixerAudio::Play(engine::PlayerId player, std::string_view clip, float volume, bool loop) {
+    if (!_open) return;
+    WaitForClips();
+    auto it = _chunks.find(std::string(clip));
+    if (it == _chunks.end()) return;  // an unknown clip stays silent, like a missing sound
+    int channel = ChannelOf(player);
+    Mix_HaltChannel(channel);
+    Mix_Volume(channel, MixVolume(volume));
+    Mix_PlayChannel(channel, it->second, loop ? -1 : 0);
+}
+
+void MixerAudio::Stop(engine::PlayerId player) {
+    if (!_open) return;
+    if (auto it = _channels.find(player); it != _channels.end()) Mix_HaltChannel(it->second);
+}
+
+void MixerAudio::SetVolume(engine::PlayerId player, float volume) {
+    if (!_open) return;
+    Mix_Volume(ChannelOf(player), MixVolume(volume));
+}
+
+bool MixerAudio::IsPlaying(engine::PlayerId player) const {
+    if (!_open) return false;
+    auto it = _channels.find(player);
+    return it != _channels.end() && Mix_Playing(it->second) != 0;
+}
+
+}  // namespace frontend

@@ -1,0 +1,64 @@
+#include "frontend/sdl/offscreen.h"
+
+#include <vector>
+
+#include "frontend/sdl/png_writer.h"
+
+namespace frontend {
+
+OffscreenCanvas::OffscreenCanvas(int width, int height) {
+    // RGBA32 is R, G, B, A in memory on every platform: the PNG byte order.
+    _surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!_surface) {
+        _error = SDL_GetError();
+        return;
+    }
+    _renderer = SDL_CreateSoftwareRenderer(_surface);
+    if (!_renderer) _error = SDL_GetError();
+}
+
+OffscreenCanvas::~OffscreenCanvas() {
+    if (_renderer) SDL_DestroyRenderer(_renderer);
+    if (_surface) SDL_FreeSurface(_surface);
+}
+
+const std::uint8_t* OffscreenCanvas::Pixel(int x, int y) const {
+    return static_cast<const std::uint8_t*>(_surface->pixels) + size_t(y) * _surface->pitch +
+           size_t(x) * 4;
+}
+
+bool OffscreenCanvas::WritePng(const std::filesystem::path& path, std::string* error) const {
+    if (!Ok()) {
+        if (error) *error = _error;
+        return false;
+    }
+    // The surface's alpha holds coverage of the blending, not the picture's:
+    // write it opaque.
+    std::vector<std::uint8_t> rgba(size_t(_surface->w) * _surface->h * 4);
+    for (int y = 0; y < _surface->h; ++y)
+        for (int x = 0; x < _surface->w; ++x) {
+            const std::uint8_t* p = Pixel(x, y);
+            std::uint8_t* d = &rgba[(size_t(y) * _surface->w + x) * 4];
+            d[0] = p[0], d[1] = p[1], d[2] = p[2], d[3] = 255;
+        }
+    return frontend::WritePng(path, _surface->w, _surface->h, rgba.data(), size_t(_surface->w) * 4,
+                              error);
+}
+
+bool WriteRendererPng(SDL_Renderer* renderer, const std::filesystem::path& path,
+                      std::string* error) {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) {
+        if (error) *error = SDL_GetError();
+        return false;
+    }
+    std::vector<std::uint8_t> rgba(size_t(w) * h * 4);
+    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4) != 0) {
+        if (error) *error = SDL_GetError();
+        return false;
+    }
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    return frontend::WritePng(path, w, h, rgba.data(), size_t(w) * 4, error);
+}
+
+}  // namespace frontend

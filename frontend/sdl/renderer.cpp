@@ -1,0 +1,286 @@
+#include "frontend/sdl/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/engine.h"
+#include "engine/image.h"
+#include "engine/node.h"
+#include "engine/text.h"
+#include "platform/platform.h"
+
+namespace frontend {
+
+namespace {
+
+using engine::Affine;
+using engine::FillMethod;
+using tenfold::content::SpriteRect;
+
+constexpr SDL_Color kLetterbox{13, 16, 48, 255};
+constexpr float kPi = 3.14159265f;
+
+std::uint8_t Byte(float v) {
+    return std::uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+}
+
+// A quad given by two corners in local space (x0 < x1, y0 < y1, y up) and the
+// atlas pixels they show (v grows downwards).
+struct Quad {
+    float x0, y0, x1, y1;
+    float u0, v0, u1, v1;  // u0,v0 at (x0, y1): top-left
+};
+
+// Cuts a quad to x in [lo, hi] or y in [lo, hi], keeping the texture in place.
+bool ClipX(Quad& q, float lo, float hi) {
+    float a = std::max(q.x0, lo), b = std::min(q.x1, hi);
+    if (b <= a) return false;
+    float w = q.x1 - q.x0, du = q.u1 - q.u0;
+    float u0 = q.u0 + du * (a - q.x0) / w, u1 = q.u0 + du * (b - q.x0) / w;
+    q.x0 = a, q.x1 = b, q.u0 = u0, q.u1 = u1;
+    return true;
+}
+bool ClipY(Quad& q, float lo, float hi) {
+    float a = std::max(q.y0, lo), b = std::min(q.y1, hi);
+    if (b <= a) return false;
+    float h = q.y1 - q.y0, dv = q.v1 - q.v0;  // v0 at the top (y1)
+    float v0 = q.v0 + dv * (q.y1 - b) / h, v1 = q.v0 + dv * (q.y1 - a) / h;
+    q.y0 = a, q.y1 = b, q.v0 = v0, q.v1 = v1;
+    return true;
+}
+
+// The quads of a sprite over a local rectangle: nine when it has borders, else
+// one.
+std::vector<Quad> SpriteQuads(const SpriteRect& s, engine::Rect r, bool inset) {
+    // A plain colour samples the middle of the white sprite, away from its
+    // filtered edges.
+    float ix = inset ? s.width / 4.0f : 0, iy = inset ? s.height / 4.0f : 0;
+    float u0 = s.x + ix, u1 = s.x + s.width - ix, v0 = s.y + iy, v1 = s.y + s.height - iy;
+    bool sliced = s.borderLeft + s.borderRight + s.borderTop + s.borderBottom > 0;
+    if (!sliced) return {Quad{r.xMin, r.yMin, r.xMax, r.yMax, u0, v0, u1, v1}};
+    // Borders keep their size (one sprite pixel per canvas unit), shrinking only
+    // when the rectangle is smaller than the two borders together.
+    float kx = std::min(1.0f, r.Width() / float(std::max(1, s.borderLeft + s.borderRight)));
+    float ky = std::min(1.0f, r.Height() / float(std::max(1, s.borderTop + s.borderBottom)));
+    float xs[4] = {r.xMin, r.xMin + s.borderLeft * kx, r.xMax - s.borderRight * kx, r.xMax};
+    float us[4] = {u0, u0 + s.borderLeft, u1 - s.borderRight, u1};
+    float ys[4] = {r.yMax, r.yMax - s.borderTop * ky, r.yMin + s.borderBottom * ky, r.yMin};
+    float vs[4] = {v0, v0 + s.borderTop, v1 - s.borderBottom, v1};
+    std::vector<Quad> quads;
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            if (xs[i + 1] <= xs[i] || ys[j] <= ys[j + 1]) continue;
+            quads.push_back(
+                {xs[i], ys[j + 1], xs[i + 1], ys[j], us[i], vs[j], us[i + 1], vs[j + 1]});
+        }
+    return quads;
+}
+
+// The point where a ray from the rectangle's centre at `angle` (radians, y up)
+// leaves it.
+engine::Vec2 RayToEdge(engine::Rect r, float angle) {
+    float cx = (r.xMin + r.xMax) / 2, cy = (r.yMin + r.yMax) / 2;
+    float hw = r.Width() / 2, hh = r.Height() / 2;
+    float c = std::cos(angle), s = std::sin(angle);
+    float t = std::min(std::abs(c) > 1e-6f ? hw / std::abs(c) : 1e30f,
+                       std::abs(s) > 1e-6f ? hh / std::abs(s) : 1e30f);
+    return {cx + c * t, cy + s * t};
+}
+
+}  // namespace
+
+Renderer::Renderer(SDL_Renderer* sdl, const tenfold::content::Atlas& atlas, FontFiles fonts)
+    : _sdl(sdl), _atlas(&atlas), _texts(std::make_unique<TextCache>(sdl, std::move(fonts))) {
+    const auto& page = atlas.Page();
+    _atlasTexture = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                      page.width, page.height);
+    if (!_atlasTexture) {
+        platform::GetLog().Error(std::string("Renderer: cannot create the atlas texture: ") +
+                                 SDL_GetError());
+        return;
+    }
+    SDL_UpdateTexture(_atlasTexture, nullptr, page.rgba.data(), page.width * 4);
+    SDL_SetTextureBlendMode(_atlasTexture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(_atlasTexture, SDL_ScaleModeLinear);
+}
+
+Renderer::~Renderer() {
+    _texts.reset();
+    if (_atlasTexture) SDL_DestroyTexture(_atlasTexture);
+}
+
+DrawStats Renderer::Draw(const engine::Engine& eng) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(_sdl, &w, &h);
+    _scale = std::min(w / engine::kCanvasWidth, h / engine::kCanvasHeight);
+    _canvas = {(w - engine::kCanvasWidth * _scale) / 2, (h - engine::kCanvasHeight * _scale) / 2,
+               engine::kCanvasWidth * _scale, engine::kCanvasHeight * _scale};
+    SDL_RenderSetClipRect(_sdl, nullptr);
+    SDL_SetRenderDrawColor(_sdl, kLetterbox.r, kLetterbox.g, kLetterbox.b, kLetterbox.a);
+    SDL_RenderClear(_sdl);
+    // Nothing spills into the bars beside the canvas.
+    SDL_Rect clip{int(std::floor(_canvas.x)), int(std::floor(_canvas.y)), int(std::ceil(_canvas.w)),
+                  int(std::ceil(_canvas.h))};
+    SDL_RenderSetClipRect(_sdl, &clip);
+    DrawStats stats;
+    eng.ForEachRoot([&](const engine::Node& root) { DrawNode(root, stats); });
+    SDL_RenderSetClipRect(_sdl, nullptr);
+    _texts->EndFrame();
+    return stats;
+}
+
+void Renderer::DrawNode(const engine::Node& node, DrawStats& stats) {
+    if (!node.ActiveInHierarchy()) return;
+    if (const engine::Graphic* g = node.GetGraphic(); g && g->Enabled() && g->color.a > 0) {
+        if (auto* image = dynamic_cast<const engine::Image*>(g)) {
+            DrawImage(node, *image);
+            ++stats.images;
+        } else if (auto* text = dynamic_cast<const engine::Text*>(g)) {
+            DrawText(node, *text);
+            ++stats.texts;
+        }
+    }
+    for (size_t i = 0; i < node.ChildCount(); ++i) DrawNode(node.Child(i), stats);
+}
+
+SDL_FPoint Renderer::ToPixel(const Affine& world, float x, float y) const {
+    engine::Vec2 c = world.Apply({x, y});
+    return {_canvas.x + (c.x + engine::kCanvasWidth / 2) * _scale,
+            _canvas.y + (engine::kCanvasHeight / 2 - c.y) * _scale};
+}
+
+void Renderer::DrawImage(const engine::Node& node, const engine::Image& image) {
+    if (!_atlasTexture) return;
+    bool plain = image.sprite.empty();
+    const SpriteRect* sprite =
+        _atlas->Find(plain ? std::string_view("white") : std::string_view(image.sprite));
+    if (!sprite) {
+        if (_missing.insert(image.sprite).second)
+            platform::GetLog().Error("Renderer: no sprite named " + image.sprite);
+        return;
+    }
+    engine::Rect r = node.LocalRect();
+    if (image.preserveAspect && sprite->width > 0 && sprite->height > 0) {
+        float aspect = float(sprite->width) / float(sprite->height);
+        float w = r.Width(), h = r.Height();
+        if (w / std::max(h, 1e-6f) > aspect) {
+            float nw = h * aspect, cx = (r.xMin + r.xMax) / 2;
+            r.xMin = cx - nw / 2, r.xMax = cx + nw / 2;
+        } else {
+            float nh = w / aspect, cy = (r.yMin + r.yMax) / 2;
+            r.yMin = cy - nh / 2, r.yMax = cy + nh / 2;
+        }
+    }
+    if (r.Width() <= 0 || r.Height() <= 0) return;
+    const Affine world = node.WorldMatrix();
+    const int texW = _atlas->Page().width, texH = _atlas->Page().height;
+    const float amount = std::clamp(image.fillAmount, 0.0f, 1.0f);
+    if (image.fillMethod != FillMethod::None && amount <= 0) return;
+
+    if (image.fillMethod == FillMethod::Radial360 && amount < 1) {
+        // A fan from the centre along the rectangle's edge, sweeping from the
+        // origin side.
+        static constexpr float kStart[4] = {-kPi / 2, 0, kPi / 2, kPi};  // bottom right top left
+        float start = kStart[std::clamp(image.fillOrigin, 0, 3)];
+        float sweep = amount * 2 * kPi * (image.fillClockwise ? -1.0f : 1.0f);
+        Quad q = SpriteQuads(*sprite, r, plain).front();
+        auto vertexAt = [&](engine::Vec2 p) {
+            return Vertex{p.x, p.y, q.u0 + (q.u1 - q.u0) * (p.x - r.xMin) / r.Width(),
+                          q.v0 + (q.v1 - q.v0) * (r.yMax - p.y) / r.Height()};
+        };
+        _scratch.clear();
+        _scratch.push_back(vertexAt({(r.xMin + r.xMax) / 2, (r.yMin + r.yMax) / 2}));
+        // The edge is straight between corners, so the fan needs the corner angles
+        // only.
+        float corners[4];
+        for (int i = 0; i < 4; ++i) {
+            float cx = (i == 0 || i == 3) ? r.xMax : r.xMin, cy = i < 2 ? r.yMax : r.yMin;
+            corners[i] = std::atan2(cy - (r.yMin + r.yMax) / 2, cx - (r.xMin + r.xMax) / 2);
+        }
+        std::vector<float> angles = {0.0f};
+        for (float c : corners)
+            for (int turn = -2; turn <= 2; ++turn) {
+                float rel = (c + turn * 2 * kPi - start) / sweep;  // fraction of the sweep
+                if (rel > 0 && rel < 1) angles.push_back(rel);
+            }
+        angles.push_back(1.0f);
+        std::sort(angles.begin(), angles.end());
+        for (float f : angles) _scratch.push_back(vertexAt(RayToEdge(r, start + sweep * f)));
+        Submit(world, _atlasTexture, texW, texH, image.color, _scratch);
+        return;
+    }
+
+    for (Quad q : SpriteQuads(*sprite, r, plain)) {
+        float w = r.Width() * amount, h = r.Height() * amount;
+        bool keep = true;
+        if (image.fillMethod == FillMethod::Horizontal)
+            keep =
+                image.fillOrigin == 1 ? ClipX(q, r.xMax - w, r.xMax) : ClipX(q, r.xMin, r.xMin + w);
+        else if (image.fillMethod == FillMethod::Vertical)
+            keep =
+                image.fillOrigin == 1 ? ClipY(q, r.yMax - h, r.yMax) : ClipY(q, r.yMin, r.yMin + h);
+        if (!keep) continue;
+        _scratch = {{q.x0, q.y1, q.u0, q.v0},
+                    {q.x1, q.y1, q.u1, q.v0},
+                    {q.x1, q.y0, q.u1, q.v1},
+                    {q.x0, q.y0, q.u0, q.v1}};
+        Submit(world, _atlasTexture, texW, texH, image.color, _scratch);
+    }
+}
+
+void Renderer::DrawText(const engine::Node& node, const engine::Text& text) {
+    if (text.text.empty()) return;
+    engine::Rect r = node.LocalRect();
+    int column = int(text.alignment) % 3, row = int(text.alignment) / 3;
+    LineAlign align = column == 0   ? LineAlign::Left
+                      : column == 1 ? LineAlign::Center
+                                    : LineAlign::Right;
+    // Rendered at the canvas scale; the node's own scale (punches, pops)
+    // stretches the texture.
+    int pixelSize = std::max(1, int(std::lround(text.fontSize * _scale)));
+    int wrap = r.Width() > 0 ? int(std::ceil(r.Width() * _scale)) : 0;
+    const TextTexture* t = _texts->Get(text.text, pixelSize, text.bold, wrap, align);
+    if (!t) return;
+    float w = t->width / _scale, h = t->height / _scale;
+    float x0 = column == 0 ? r.xMin : column == 1 ? (r.xMin + r.xMax - w) / 2 : r.xMax - w;
+    float y1 = row == 0 ? r.yMax : row == 1 ? (r.yMin + r.yMax + h) / 2 : r.yMin + h;
+    _scratch = {{x0, y1, 0, 0},
+                {x0 + w, y1, float(t->width), 0},
+                {x0 + w, y1 - h, float(t->width), float(t->height)},
+                {x0, y1 - h, 0, float(t->height)}};
+    Submit(node.WorldMatrix(), t->texture, t->width, t->height, text.color, _scratch);
+}
+
+void Renderer::Submit(const Affine& world, SDL_Texture* texture, int texW, int texH,
+                      engine::Color color, const std::vector<Vertex>& polygon) {
+    SDL_Color c{Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)};
+    bool axisAligned =
+        std::abs(world.b) < 1e-5f && std::abs(world.c) < 1e-5f && world.a > 0 && world.d > 0;
+    if (axisAligned && polygon.size() == 4) {
+        // Quads the size of their rectangle, upright: a plain copy (fast in
+        // software too).
+        const Vertex& tl = polygon[0];
+        const Vertex& br = polygon[2];
+        SDL_FPoint p0 = ToPixel(world, tl.x, tl.y), p1 = ToPixel(world, br.x, br.y);
+        SDL_FRect dst{p0.x, p0.y, p1.x - p0.x, p1.y - p0.y};
+        SDL_Rect src{int(std::lround(tl.u)), int(std::lround(tl.v)), int(std::lround(br.u - tl.u)),
+                     int(std::lround(br.v - tl.v))};
+        if (dst.w <= 0 || dst.h <= 0 || src.w <= 0 || src.h <= 0) return;
+        SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(texture, c.a);
+        SDL_RenderCopyF(_sdl, texture, &src, &dst);
+        return;
+    }
+    _vertices.clear();
+    _indices.clear();
+    for (const Vertex& v : polygon)
+        _vertices.push_back({ToPixel(world, v.x, v.y), c, {v.u / texW, v.v / texH}});
+    for (int i = 1; i + 1 < int(polygon.size()); ++i)
+        _indices.insert(_indices.end(), {0, i, i + 1});
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    SDL_RenderGeometry(_sdl, texture, _vertices.data(), int(_vertices.size()), _indices.data(),
+                       int(_indices.size()));
+}
+
+}  // namespace frontend

@@ -1,0 +1,23 @@
+#include "frontend/sdl/screenshot.h"
+
+#include "engine/engine.h"
+#include "frontend/sdl/offscreen.h"
+#include "frontend/sdl/renderer.h"
+
+namespace frontend {
+
+bool RenderScreenshot(engine::Engine& engine, const tenfold::content::Atlas& atlas,
+                      const FontFiles& fonts, const ScreenshotJob& job, std::string* error) {
+    OffscreenCanvas canvas(job.width, job.height);
+    if (!canvas.Ok()) {
+        if (error) *error = "offscreen renderer: " + canvas.Error();
+        return false;
+    }
+    Renderer renderer(canvas.Renderer(), atlas, fonts);
+    engine.SetScreenMapping({float(job.width), float(job.height)});
+    for (int i = 0; i < job.frames; ++i) engine.Step(job.frameSeconds);
+    renderer.Draw(engine);
+    return canvas.WritePng(job.path, error);
+}
+
+}  // namespace frontend

@@ -1,0 +1,77 @@
+#include "frontend/sdl/text_cache.h"
+
+#include <algorithm>
+
+#include "platform/platform.h"
+
+namespace frontend {
+
+namespace {
+constexpr std::uint64_t kKeepFrames = 90;  // a text unused this long is dropped
+constexpr int kMaxPixelSize = 512;
+}  // namespace
+
+TextCache::TextCache(SDL_Renderer* renderer, FontFiles fonts)
+    : _renderer(renderer), _fonts(std::move(fonts)) {}
+
+TextCache::~TextCache() {
+    for (auto& [key, e] : _entries) SDL_DestroyTexture(e.texture);
+    for (auto& [key, font] : _fontsBySize) TTF_CloseFont(font);
+}
+
+TTF_Font* TextCache::Font(int pixelSize, bool bold) {
+    auto key = std::make_pair(pixelSize, bold);
+    if (auto it = _fontsBySize.find(key); it != _fontsBySize.end()) return it->second;
+    const std::filesystem::path& file = bold ? _fonts.bold : _fonts.regular;
+    TTF_Font* font = TTF_OpenFont(file.c_str(), pixelSize);
+    if (!font)
+        platform::GetLog().Error("Font: cannot open " + file.string() + ": " + TTF_GetError());
+    else if (bold && _fonts.bold == _fonts.regular)
+        TTF_SetFontStyle(font,
+                         TTF_STYLE_BOLD);  // no bold face: let SDL_ttf embolden
+    _fontsBySize[key] = font;              // a failure is remembered too, so it is logged once
+    return font;
+}
+
+const TextTexture* TextCache::Get(const std::string& text, int pixelSize, bool bold, int wrapWidth,
+                                  LineAlign align) {
+    if (text.empty() || pixelSize <= 0) return nullptr;
+    pixelSize = std::min(pixelSize, kMaxPixelSize);
+    std::string key = text;
+    key += '\x1f';
+    key += std::to_string(pixelSize) + (bold ? "b" : "r") + std::to_string(wrapWidth) +
+           char('0' + int(align));
+    if (auto it = _entries.find(key); it != _entries.end()) {
+        it->second.lastUsed = _frame;
+        return &it->second;
+    }
+    TTF_Font* font = Font(pixelSize, bold);
+    if (!font) return nullptr;
+    TTF_SetFontWrappedAlign(font, align == LineAlign::Left     ? TTF_WRAPPED_ALIGN_LEFT
+                                  : align == LineAlign::Center ? TTF_WRAPPED_ALIGN_CENTER
+                                                               : TTF_WRAPPED_ALIGN_RIGHT);
+    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(
+        font, text.c_str(), SDL_Color{255, 255, 255, 255}, std::uint32_t(std::max(0, wrapWidth)));
+    if (!surface) return nullptr;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
+    TextTexture entry{texture, surface->w, surface->h, _frame};
+    SDL_FreeSurface(surface);
+    if (!texture) return nullptr;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    return &(_entries[key] = entry);
+}
+
+void TextCache::EndFrame() {
+    ++_frame;
+    for (auto it = _entries.begin(); it != _entries.end();) {
+        if (_frame - it->second.lastUsed > kKeepFrames) {
+            SDL_DestroyTexture(it->second.texture);
+            it = _entries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace frontend

@@ -1,0 +1,202 @@
+#include "platform/encrypted_prefs.h"
+
+#include <fcntl.h>
+#include <sodium.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/storage.h"
+
+namespace platform {
+namespace {
+
+constexpr char kMagic[5] = {'T', 'F', 'E', 'P', 1};
+constexpr std::size_t kHeader = sizeof kMagic + crypto_secretbox_NONCEBYTES;
+// Far above what the game stores; refusing more keeps a hostile file from costing memory.
+constexpr std::size_t kMaxFileSize = 1 << 20;
+
+bool DecodeKey(std::string_view hex, unsigned char* key) {
+    while (!hex.empty() && std::isspace(static_cast<unsigned char>(hex.back())))
+        hex.remove_suffix(1);
+    std::size_t size = 0;
+    return hex.size() == 2 * crypto_secretbox_KEYBYTES &&
+           sodium_hex2bin(key, crypto_secretbox_KEYBYTES, hex.data(), hex.size(), nullptr, &size,
+                          nullptr) == 0 &&
+           size == crypto_secretbox_KEYBYTES;
+}
+
+// Writes a new key file that only its owner may read; fails if one appeared meanwhile.
+bool CreateKeyFile(const std::filesystem::path& path, const unsigned char* key,
+                   std::string* error) {
+    std::error_code ec;
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        if (error) *error = "cannot create key file " + path.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    char hex[2 * crypto_secretbox_KEYBYTES + 1];
+    sodium_bin2hex(hex, sizeof hex, key, crypto_secretbox_KEYBYTES);
+    hex[sizeof hex - 1] = '\n';
+    const bool ok = ::fchmod(fd, 0600) == 0 &&
+                    ::write(fd, hex, sizeof hex) == static_cast<ssize_t>(sizeof hex) &&
+                    ::fsync(fd) == 0;
+    sodium_memzero(hex, sizeof hex);
+    ::close(fd);
+    if (!ok) {
+        ::unlink(path.c_str());
+        if (error) *error = "cannot write key file " + path.string();
+    }
+    return ok;
+}
+
+}  // namespace
+
+EncryptedPrefs::EncryptedPrefs(std::filesystem::path file, std::filesystem::path keyFile,
+                               std::optional<std::string> keyHex)
+    : _file(std::move(file)), _keyFile(std::move(keyFile)), _keyHex(std::move(keyHex)) {
+    if (sodium_init() < 0) _loadError = "libsodium failed to start";
+}
+
+EncryptedPrefs EncryptedPrefs::InDataDir(const std::filesystem::path& dataDir) {
+    std::optional<std::string> keyHex;
+    if (const char* env = std::getenv("TENFOLD_PREFS_KEY"); env && *env) keyHex = env;
+    return EncryptedPrefs(dataDir / "secure_prefs.dat", dataDir / "secure_prefs.key",
+                          std::move(keyHex));
+}
+
+bool EncryptedPrefs::Key(unsigned char* key, bool create, std::string* error) const {
+    if (_keyHex) {
+        if (DecodeKey(*_keyHex, key)) return true;
+        if (error) *error = "TENFOLD_PREFS_KEY is not 64 hex digits";
+        return false;
+    }
+    std::error_code ec;
+    if (!std::filesystem::exists(_keyFile, ec)) {
+        if (!create) {
+            if (error) *error = "no key file " + _keyFile.string();
+            return false;
+        }
+        crypto_secretbox_keygen(key);
+        return CreateKeyFile(_keyFile, key, error);
+    }
+    auto text = Storage::ReadFile(_keyFile, error);
+    if (!text) return false;
+    const bool ok =
+        DecodeKey(std::string_view(reinterpret_cast<const char*>(text->data()), text->size()), key);
+    sodium_memzero(text->data(), text->size());
+    if (!ok && error) *error = "key file " + _keyFile.string() + " does not hold a key";
+    return ok;
+}
+
+void EncryptedPrefs::Load() {
+    if (_loaded) return;
+    _loaded = true;
+    if (!_loadError.empty()) return;
+    std::error_code ec;
+    if (!std::filesystem::exists(_file, ec)) return;
+    auto fail = [&](const std::string& why) {
+        _loadError = why;
+        _values.clear();
+        GetLog().Error("Encrypted prefs: " + why + "; reading defaults");
+    };
+    std::string error;
+    const auto bytes = Storage::ReadFile(_file, &error);
+    if (!bytes) return fail(error);
+    if (bytes->size() > kMaxFileSize) return fail(_file.string() + " is too large");
+    if (bytes->size() < kHeader + crypto_secretbox_MACBYTES ||
+        std::memcmp(bytes->data(), kMagic, sizeof kMagic) != 0)
+        return fail(_file.string() + " is damaged");
+    unsigned char key[crypto_secretbox_KEYBYTES];
+    if (!Key(key, false, &error)) return fail(error);
+    const unsigned char* nonce = bytes->data() + sizeof kMagic;
+    const unsigned char* sealed = bytes->data() + kHeader;
+    const std::size_t sealedSize = bytes->size() - kHeader;
+    std::vector<unsigned char> plain(sealedSize - crypto_secretbox_MACBYTES);
+    const int opened = crypto_secretbox_open_easy(plain.data(), sealed, sealedSize, nonce, key);
+    sodium_memzero(key, sizeof key);
+    if (opened != 0) return fail(_file.string() + " is damaged or sealed with another key");
+    const auto json = nlohmann::json::parse(plain.begin(), plain.end(), nullptr, false);
+    if (!json.is_object()) return fail(_file.string() + " holds no key-value table");
+    for (const auto& [k, v] : json.items()) {
+        if (v.is_number_integer())
+            _values[k] = v.is_number_unsigned() ? static_cast<std::int64_t>(v.get<std::uint64_t>())
+                                                : v.get<std::int64_t>();
+        else if (v.is_string())
+            _values[k] = v.get<std::string>();
+    }
+}
+
+std::int32_t EncryptedPrefs::GetInt(std::string_view key, std::int32_t defaultValue) {
+    const std::int64_t v = GetLong(key, std::int64_t{INT32_MIN} - 1);
+    return v < INT32_MIN || v > INT32_MAX ? defaultValue : static_cast<std::int32_t>(v);
+}
+
+std::int64_t EncryptedPrefs::GetLong(std::string_view key, std::int64_t defaultValue) {
+    Load();
+    const auto it = _values.find(key);
+    if (it == _values.end()) return defaultValue;
+    const auto* v = std::get_if<std::int64_t>(&it->second);
+    return v ? *v : defaultValue;
+}
+
+std::string EncryptedPrefs::GetString(std::string_view key, std::string_view defaultValue) {
+    Load();
+    const auto it = _values.find(key);
+    if (it == _values.end()) return std::string(defaultValue);
+    const auto* v = std::get_if<std::string>(&it->second);
+    return v ? *v : std::string(defaultValue);
+}
+
+bool EncryptedPrefs::HasKey(std::string_view key) {
+    Load();
+    return _values.find(key) != _values.end();
+}
+
+void EncryptedPrefs::SetLong(std::string_view key, std::int64_t value) {
+    Load();
+    _values.insert_or_assign(std::string(key), value);
+}
+
+void EncryptedPrefs::SetString(std::string_view key, std::string_view value) {
+    Load();
+    _values.insert_or_assign(std::string(key), std::string(value));
+}
+
+void EncryptedPrefs::DeleteKey(std::string_view key) {
+    Load();
+    if (const auto it = _values.find(key); it != _values.end()) _values.erase(it);
+}
+
+bool EncryptedPrefs::Save(std::string* error) {
+    Load();
+    if (!_loadError.empty()) {
+        if (error) *error = "not overwriting unreadable prefs: " + _loadError;
+        return false;
+    }
+    nlohmann::json json = nlohmann::json::object();
+    for (const auto& entry : _values)
+        std::visit([&](const auto& x) { json[entry.first] = x; }, entry.second);
+    const std::string plain = json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    unsigned char key[crypto_secretbox_KEYBYTES];
+    if (!Key(key, true, error)) return false;
+    std::vector<std::uint8_t> bytes(kHeader + crypto_secretbox_MACBYTES + plain.size());
+    std::memcpy(bytes.data(), kMagic, sizeof kMagic);
+    unsigned char* nonce = bytes.data() + sizeof kMagic;
+    randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
+    crypto_secretbox_easy(bytes.data() + kHeader,
+                          reinterpret_cast<const unsigned char*>(plain.data()), plain.size(), nonce,
+                          key);
+    sodium_memzero(key, sizeof key);
+    return Storage::WriteFileAtomic(_file, bytes, true, error);
+}
+
+}  // namespace platform

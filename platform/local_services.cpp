@@ -1,0 +1,197 @@
+#include "platform/local_services.h"
+
+#include <chrono>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "platform/date_time.h"
+#include "platform/platform.h"
+#include "platform/storage.h"
+
+namespace platform {
+namespace {
+
+// A push message file larger than this is not a message.
+constexpr std::uintmax_t kMaxMessageBytes = 64 * 1024;
+
+std::string TextOf(const nlohmann::json& value) {
+    return value.is_string() ? value.get<std::string>() : value.dump();
+}
+
+// Reads one message; throws nlohmann::json errors or std::runtime_error on bad content.
+PushMessage ParseMessage(const std::string& text) {
+    const auto json = nlohmann::json::parse(text);
+    if (!json.is_object()) throw std::runtime_error("not a JSON object");
+    PushMessage message;
+    if (auto it = json.find("notification"); it != json.end() && it->is_object()) {
+        message.hasNotification = true;
+        message.notification.title = it->value("title", "");
+        message.notification.body = it->value("body", "");
+        if (auto android = it->find("android"); android != it->end() && android->is_object()) {
+            message.notification.hasAndroid = true;
+            message.notification.androidChannelId = android->value("channel_id", "");
+        }
+    }
+    message.from = json.value("from", "");
+    message.link = json.value("link", "");
+    if (auto data = json.find("data"); data != json.end()) {
+        if (!data->is_object()) throw std::runtime_error("\"data\" is not an object");
+        for (auto& [key, value] : data->items()) message.data.emplace_back(key, TextOf(value));
+    }
+    return message;
+}
+
+std::string UtcIso(std::int64_t ms) {
+    return DateTime::FromUnixMilliseconds(ms, 0, DateTimeKind::Utc).ToIsoString() + "Z";
+}
+
+}  // namespace
+
+LocalServices::LocalServices(LocalServicesSettings settings, MainThreadPoster post)
+    : _settings(std::move(settings)), _post(std::move(post)) {}
+
+LocalServices::~LocalServices() {
+    {
+        std::lock_guard lock(_stopMutex);
+        _stopping = true;
+    }
+    _stopSignal.notify_all();
+    if (_checkThread.joinable()) _checkThread.join();
+    if (_inboxThread.joinable()) _inboxThread.join();
+}
+
+void LocalServices::CheckAndFixDependencies(std::function<void(DependencyStatus)> done) {
+    if (_checkThread.joinable()) _checkThread.join();
+    // Completes on its own thread, as a real client's check does.
+    _checkThread = std::thread([this, done = std::move(done)] {
+        done(_settings.enabled ? DependencyStatus::Available
+                               : DependencyStatus::UnavailableDisabled);
+    });
+}
+
+void LocalServices::InitializeDefaultApp() {
+    if (!_settings.enabled || _appReady.exchange(true)) return;
+    std::error_code ec;
+    std::filesystem::create_directories(InboxPath(), ec);
+    if (_settings.inboxPollMilliseconds > 0) StartInboxWatcher();
+}
+
+std::filesystem::path LocalServices::AnalyticsPath() const {
+    return _settings.dataDir / "analytics.jsonl";
+}
+
+std::filesystem::path LocalServices::InboxPath() const { return _settings.dataDir / "inbox"; }
+
+void LocalServices::SetCollectionEnabled(bool enabled) { _collecting = enabled; }
+
+void LocalServices::LogEvent(const std::string& name,
+                             const std::vector<AnalyticsParameter>& parameters) {
+    if (!_collecting || !_appReady) return;
+    nlohmann::json params = nlohmann::json::object();
+    for (const auto& p : parameters)
+        std::visit([&](const auto& v) { params[p.name] = v; }, p.value);
+    const nlohmann::json line = {
+        {"name", name}, {"parameters", params}, {"utc", UtcIso(GetClock().UtcMilliseconds())}};
+    std::ofstream out(AnalyticsPath(), std::ios::app);
+    out << line.dump() << '\n';
+    if (!out) GetLog().Error("Analytics: cannot write " + AnalyticsPath().string());
+}
+
+int LocalServices::AddMessageReceived(MessageHandler handler) {
+    std::lock_guard lock(_handlersMutex);
+    _messageHandlers.emplace_back(_nextHandlerId, std::move(handler));
+    return _nextHandlerId++;
+}
+
+int LocalServices::AddTokenReceived(TokenHandler handler) {
+    int id;
+    {
+        std::lock_guard lock(_handlersMutex);
+        id = _nextHandlerId++;
+        _tokenHandlers.emplace_back(id, handler);
+    }
+    // The local device's token is handed out once a handler listens, on the main thread.
+    if (_settings.enabled && _post) {
+        _post([handler = std::move(handler)] { handler("local-device-token"); });
+    }
+    return id;
+}
+
+void LocalServices::RemoveMessageReceived(int id) {
+    std::lock_guard lock(_handlersMutex);
+    std::erase_if(_messageHandlers, [id](const auto& h) { return h.first == id; });
+}
+
+void LocalServices::RemoveTokenReceived(int id) {
+    std::lock_guard lock(_handlersMutex);
+    std::erase_if(_tokenHandlers, [id](const auto& h) { return h.first == id; });
+}
+
+void LocalServices::SubscribeAsync(const std::string&, Completion done) {
+    TaskResult result;
+    if (!_settings.enabled) {
+        result.state = TaskResult::State::Faulted;
+        result.errors.push_back({"services are switched off", "Unavailable"});
+    }
+    if (_post) _post([done = std::move(done), result] { done(result); });
+}
+
+void LocalServices::RequestPermissionAsync(Completion done) { SubscribeAsync({}, std::move(done)); }
+
+void LocalServices::Deliver(const PushMessage& message) {
+    std::vector<MessageHandler> handlers;
+    {
+        std::lock_guard lock(_handlersMutex);
+        for (const auto& h : _messageHandlers) handlers.push_back(h.second);
+    }
+    for (const auto& handler : handlers) handler(message);
+}
+
+int LocalServices::PollInbox() {
+    std::lock_guard pass(_inboxMutex);
+    std::error_code ec;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(InboxPath(), ec))
+        if (entry.is_regular_file(ec) && entry.path().extension() == ".json")
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());  // oldest name first, a stable delivery order
+    int delivered = 0;
+    for (const auto& path : files) {
+        std::string reason;
+        std::optional<PushMessage> message;
+        if (std::filesystem::file_size(path, ec) > kMaxMessageBytes) {
+            reason = "larger than 64 KB";
+        } else if (auto bytes = Storage::ReadFile(path, &reason)) {
+            try {
+                message = ParseMessage(std::string(bytes->begin(), bytes->end()));
+            } catch (const std::exception& e) {
+                reason = e.what();
+            }
+        }
+        if (message) {
+            std::filesystem::remove(path, ec);
+            Deliver(*message);
+            ++delivered;
+        } else {
+            // Set aside, so a bad file is reported once and not on every look.
+            GetLog().Error("Push message " + path.filename().string() + " skipped: " + reason);
+            std::filesystem::rename(path, path.string() + ".rejected", ec);
+        }
+    }
+    return delivered;
+}
+
+void LocalServices::StartInboxWatcher() {
+    _inboxThread = std::thread([this] {
+        std::unique_lock lock(_stopMutex);
+        while (!_stopping) {
+            lock.unlock();
+            PollInbox();
+            lock.lock();
+            _stopSignal.wait_for(lock, std::chrono::milliseconds(_settings.inboxPollMilliseconds),
+                                 [this] { return _stopping; });
+        }
+    });
+}
+
+}  // namespace platform

@@ -1,0 +1,71 @@
+#pragma once
+// The embedded default of the hosted services: works offline on one machine.
+// Analytics are appended as JSON lines to "analytics.jsonl" in the data folder; push messages
+// are delivered from JSON files dropped in its "inbox/" folder, each removed once delivered.
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "platform/hosted_services.h"
+
+namespace platform {
+
+struct LocalServicesSettings {
+    /// False turns the services off: the dependency check then reports them unavailable.
+    bool enabled = true;
+    std::filesystem::path dataDir;
+    /// How often the inbox folder is looked at; zero means only when PollInbox is called.
+    int inboxPollMilliseconds = 500;
+};
+
+class LocalServices final : public HostedServices, private Analytics, private Messaging {
+public:
+    LocalServices(LocalServicesSettings settings, MainThreadPoster post);
+    ~LocalServices() override;
+
+    void CheckAndFixDependencies(std::function<void(DependencyStatus)> done) override;
+    void InitializeDefaultApp() override;
+    Analytics& GetAnalytics() override { return *this; }
+    Messaging& GetMessaging() override { return *this; }
+
+    /// Delivers every message waiting in the inbox now; returns how many were delivered.
+    int PollInbox();
+    /// The analytics file.
+    std::filesystem::path AnalyticsPath() const;
+    /// The inbox folder.
+    std::filesystem::path InboxPath() const;
+
+private:
+    // Analytics
+    void SetCollectionEnabled(bool enabled) override;
+    void LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters) override;
+    // Messaging
+    int AddMessageReceived(MessageHandler handler) override;
+    int AddTokenReceived(TokenHandler handler) override;
+    void RemoveMessageReceived(int id) override;
+    void RemoveTokenReceived(int id) override;
+    void SubscribeAsync(const std::string& topic, Completion done) override;
+    void RequestPermissionAsync(Completion done) override;
+
+    void StartInboxWatcher();
+    void Deliver(const PushMessage& message);
+
+    LocalServicesSettings _settings;
+    MainThreadPoster _post;
+    std::atomic<bool> _collecting{false};
+    std::atomic<bool> _appReady{false};
+    std::mutex _handlersMutex;
+    std::vector<std::pair<int, MessageHandler>> _messageHandlers;
+    std::vector<std::pair<int, TokenHandler>> _tokenHandlers;
+    int _nextHandlerId = 1;
+    std::mutex _inboxMutex;  // one delivery pass at a time
+    std::thread _checkThread;
+    std::thread _inboxThread;
+    std::mutex _stopMutex;
+    std::condition_variable _stopSignal;
+    bool _stopping = false;
+};
+
+}  // namespace platform
