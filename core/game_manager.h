@@ -10,6 +10,11 @@
 
 #include "core/game_data.h"
 #include "engine/component.h"
+#include "engine/routine.h"
+
+namespace engine {
+class Engine;
+}
 
 namespace tenfold {
 
@@ -38,18 +43,15 @@ public:
     static void ToggleSound();
     static void ToggleMusic();
     static void OnSaveUserData(std::uint64_t userId, const std::string& userName);
-    static void UpdateAdsConfig(std::int64_t showAdsAfterMilliseconds,
-                                std::int64_t intervalBetweenBannerAds,
-                                std::int64_t intervalBetweenInterstitialAds, bool isHideAllAds,
-                                bool isHideBannerAds, bool isHideInterAds, bool isHideRewardAds,
-                                std::int64_t limitRequestRewardAds, int target1, int target2,
-                                int target3, int checkinDay1, int checkinDay2, int checkinDay3,
-                                int checkinDay4, int checkinDay5, int checkinDay6, int checkinDay7,
-                                int checkinType, int checkinCanMissingDay,
-                                int keyAfterRatingCompleted, int timeReviveCountdown,
-                                int minTimeShowRevive, int dailyRewardsKeys, int keysToOpenChest,
-                                int progressThreshold, int watchAdsGetKeys,
-                                int rotatesGetFromChest);
+    static void UpdateAdsConfig(
+        std::int64_t showAdsAfterMilliseconds, std::int64_t intervalBetweenBannerAds,
+        std::int64_t intervalBetweenInterstitialAds, bool isHideAllAds, bool isHideBannerAds,
+        bool isHideInterAds, bool isHideRewardAds, std::int64_t limitRequestRewardAds, int target1,
+        int target2, int target3, int checkinDay1, int checkinDay2, int checkinDay3,
+        int checkinDay4, int checkinDay5, int checkinDay6, int checkinDay7, int checkinType,
+        int checkinCanMissingDay, int keyAfterRatingCompleted, int timeReviveCountdown,
+        int minTimeShowRevive, int dailyRewardsKeys, int keysToOpenChest, int progressThreshold,
+        int watchAdsGetKeys, int rotatesGetFromChest);
     static void DoneTutorial();
     /// Resets the record to a fresh start (keeps settings, check-in, rating, identity); save.
     static void ClearGameData();
@@ -67,9 +69,24 @@ public:
     /// Pays the daily key gift.
     void CheckDailyReward();
 
+    /// Becomes the live manager that scene changes go through.
+    void Awake() override;
+    /// Starts the start-up routine ReadDataFile.
     void Start() override;
+    /// Handles the back key.
     void Update(float dt) override;
+    /// Reports the time spent in "Game" when the app goes to the background.
     void OnApplicationPause(bool paused) override;
+    void OnDestroy() override;
+
+private:
+    engine::Routine ReadDataFile();
+    /// The engine of the live manager, or null when no scene holds one.
+    static engine::Engine* LiveEngine();
+
+    static inline std::int64_t startTimeInGameScene = 0;
+    // The manager of the active scene; scene changes need its engine.
+    static inline GameManager* _live = nullptr;
 };
 
 }  // namespace tenfold

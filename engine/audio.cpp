@@ -24,7 +24,9 @@ void HeadlessAudio::Stop(PlayerId player) {
 
 void HeadlessAudio::SetVolume(PlayerId, float) {}
 
-bool HeadlessAudio::IsPlaying(PlayerId player) const { return _voices.count(player) != 0; }
+bool HeadlessAudio::IsPlaying(PlayerId player) const {
+    return _voices.count(player) != 0;
+}
 
 void HeadlessAudio::Advance(double seconds) {
     for (auto it = _voices.begin(); it != _voices.end();) {
@@ -64,7 +66,9 @@ void AudioSource::Stop() {
     if (_id != 0 && GetEngine().Audio().IsPlaying(_id)) GetEngine().Audio().Stop(_id);
 }
 
-bool AudioSource::IsPlaying() const { return _id != 0 && GetEngine().Audio().IsPlaying(_id); }
+bool AudioSource::IsPlaying() const {
+    return _id != 0 && GetEngine().Audio().IsPlaying(_id);
+}
 
 void AudioSource::SetVolume(float v) {
     volume = v;

@@ -7,7 +7,9 @@ namespace engine {
 
 Component::~Component() = default;
 
-Engine& Component::GetEngine() const { return _node->GetEngine(); }
+Engine& Component::GetEngine() const {
+    return _node->GetEngine();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
@@ -23,8 +25,12 @@ RoutineId Component::StartRoutine(Routine routine) {
     return GetEngine().StartRoutine(*this, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineId id) { GetEngine().StopRoutine(*this, id); }
+void Component::StopRoutine(RoutineId id) {
+    GetEngine().StopRoutine(*this, id);
+}
 
-void Component::StopAllRoutines() { GetEngine().StopRoutines(*this); }
+void Component::StopAllRoutines() {
+    GetEngine().StopRoutines(*this);
+}
 
 }  // namespace engine

@@ -113,7 +113,9 @@ void Engine::ComponentEnabled(Component& c) {
     if (!c._started) _pendingStart.push_back(&c);
 }
 
-void Engine::ComponentDisabled(Component& c) { StopRoutines(c); }
+void Engine::ComponentDisabled(Component& c) {
+    StopRoutines(c);
+}
 
 // ---------------------------------------------------------------- scenes
 
@@ -147,11 +149,17 @@ bool Engine::LoadScene(int buildIndex) {
     return false;
 }
 
-bool Engine::ReloadActiveScene() { return LoadScene(_scene->Name()); }
+bool Engine::ReloadActiveScene() {
+    return LoadScene(_scene->Name());
+}
 
-const std::string& Engine::ActiveSceneName() const { return _scene->Name(); }
+const std::string& Engine::ActiveSceneName() const {
+    return _scene->Name();
+}
 
-int Engine::ActiveSceneBuildIndex() const { return _scene->BuildIndex(); }
+int Engine::ActiveSceneBuildIndex() const {
+    return _scene->BuildIndex();
+}
 
 void Engine::CompleteLoad() {
     if (_pendingLoad < 0) return;
@@ -187,7 +195,9 @@ void Engine::KeepAcrossLoads(Node& root) {
         }
 }
 
-std::vector<std::unique_ptr<Node>>& Engine::RootListOf(Node&) { return _scene->_roots; }
+std::vector<std::unique_ptr<Node>>& Engine::RootListOf(Node&) {
+    return _scene->_roots;
+}
 
 Node& Engine::Instantiate(const Prefab& prefab, Node& parent) {
     ++_building;
@@ -234,7 +244,9 @@ Node* Engine::Find(std::string_view nameOrPath) const {
 
 // ---------------------------------------------------------------- destroy
 
-void Engine::QueueDestroy(Node& node) { _destroyQueue.push_back(&node); }
+void Engine::QueueDestroy(Node& node) {
+    _destroyQueue.push_back(&node);
+}
 
 void Engine::RunDestroys() {
     std::vector<Node*> batch;
@@ -263,8 +275,9 @@ void Engine::Teardown(Node& node) {
                 _updaters[c._updateSlot] = nullptr;
                 _updatersDirty = true;
             }
-            if (!c._started) std::replace(_pendingStart.begin(), _pendingStart.end(), &c,
-                                          static_cast<Component*>(nullptr));
+            if (!c._started)
+                std::replace(_pendingStart.begin(), _pendingStart.end(), &c,
+                             static_cast<Component*>(nullptr));
         }
         if (n._tweenRefs) _tweens.KillTargetsOf(n);
         for (std::size_t i = 0; i < n._children.size(); ++i) self(self, *n._children[i]);
@@ -365,11 +378,20 @@ void Engine::ResumeRoutines(bool endOfFrame) {
             ready = s->kind == WaitKind::EndOfFrame && s->tick < pass;
         } else if (s->kind != WaitKind::EndOfFrame && s->frame < _frame) {
             switch (s->kind) {
-                case WaitKind::NextFrame: ready = true; break;
-                case WaitKind::GameSeconds: ready = _time + kEpsilon >= s->deadline; break;
-                case WaitKind::RealSeconds: ready = _unscaledTime + kEpsilon >= s->deadline; break;
-                case WaitKind::Until: ready = !s->predicate || s->predicate(); break;
-                case WaitKind::EndOfFrame: break;
+                case WaitKind::NextFrame:
+                    ready = true;
+                    break;
+                case WaitKind::GameSeconds:
+                    ready = _time + kEpsilon >= s->deadline;
+                    break;
+                case WaitKind::RealSeconds:
+                    ready = _unscaledTime + kEpsilon >= s->deadline;
+                    break;
+                case WaitKind::Until:
+                    ready = !s->predicate || s->predicate();
+                    break;
+                case WaitKind::EndOfFrame:
+                    break;
             }
         }
         if (ready && !s->finished) Resume(*s);
@@ -384,7 +406,9 @@ void Engine::CollectRoutines() {
 
 // ---------------------------------------------------------------- input
 
-void Engine::QueueInput(InputEvent e) { _input.push_back(e); }
+void Engine::QueueInput(InputEvent e) {
+    _input.push_back(e);
+}
 
 void Engine::PointerDown(int id, Vec2 screen) {
     QueueInput({InputEvent::Kind::Down, id, ScreenToCanvas(screen), screen});
@@ -404,7 +428,9 @@ void Engine::PointerMoveCanvas(int id, Vec2 canvas) {
 void Engine::PointerUpCanvas(int id, Vec2 canvas) {
     QueueInput({InputEvent::Kind::Up, id, canvas, _mapping.CanvasToScreen(canvas)});
 }
-void Engine::PressBack() { QueueInput({InputEvent::Kind::Back, 0, {}, {}}); }
+void Engine::PressBack() {
+    QueueInput({InputEvent::Kind::Back, 0, {}, {}});
+}
 void Engine::NotifyBackground(bool paused) {
     QueueInput({paused ? InputEvent::Kind::Pause : InputEvent::Kind::Resume, 0, {}, {}});
 }
@@ -416,11 +442,20 @@ Vec2 Engine::ScreenToLocal(const Node& node, Vec2 screen) const {
 void Engine::DispatchInput() {
     _inputRun.swap(_input);
     for (const InputEvent& e : _inputRun) {
+        if (_inputObserver) _inputObserver(e, _frame);
         switch (e.kind) {
-            case InputEvent::Kind::Down: _pointers->Down(e.pointer, e.canvas, e.screen); break;
-            case InputEvent::Kind::Move: _pointers->Move(e.pointer, e.canvas, e.screen); break;
-            case InputEvent::Kind::Up: _pointers->Up(e.pointer, e.canvas, e.screen); break;
-            case InputEvent::Kind::Back: _backThisFrame = true; break;
+            case InputEvent::Kind::Down:
+                _pointers->Down(e.pointer, e.canvas, e.screen);
+                break;
+            case InputEvent::Kind::Move:
+                _pointers->Move(e.pointer, e.canvas, e.screen);
+                break;
+            case InputEvent::Kind::Up:
+                _pointers->Up(e.pointer, e.canvas, e.screen);
+                break;
+            case InputEvent::Kind::Back:
+                _backThisFrame = true;
+                break;
             case InputEvent::Kind::Pause:
             case InputEvent::Kind::Resume: {
                 std::vector<Component*> live;
@@ -431,7 +466,8 @@ void Engine::DispatchInput() {
                 };
                 ForEachRoot([&](Node& r) { collect(collect, r); });
                 for (Component* c : live)
-                    if (c->IsActiveAndEnabled()) c->OnApplicationPause(e.kind == InputEvent::Kind::Pause);
+                    if (c->IsActiveAndEnabled())
+                        c->OnApplicationPause(e.kind == InputEvent::Kind::Pause);
                 break;
             }
         }

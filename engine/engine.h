@@ -165,13 +165,20 @@ public:
     /// Runs Awake / OnEnable for a subtree that just became active.
     void Activate(Node& node);
 
-private:
+    /// One input event as the frame loop dispatches it.
     struct InputEvent {
         enum class Kind : std::uint8_t { Down, Move, Up, Back, Pause, Resume } kind;
         int pointer = 0;
         Vec2 canvas{};
         Vec2 screen{};
     };
+    /// Hears every input event as it is dispatched, with the frame it is dispatched in
+    /// (recordings of a session); empty to stop.
+    void SetInputObserver(std::function<void(const InputEvent&, std::uint64_t frame)> observer) {
+        _inputObserver = std::move(observer);
+    }
+
+private:
     void CompleteLoad();
     void UnloadScene();
     void RunPosted();
@@ -216,6 +223,7 @@ private:
     std::vector<std::function<void()>> _posted, _postedRun;
     std::vector<InputEvent> _input, _inputRun;
     ScreenMapping _mapping;
+    std::function<void(const InputEvent&, std::uint64_t)> _inputObserver;
 
     TweenManager _tweens;
     std::unique_ptr<TriggerWorld> _triggers;

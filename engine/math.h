@@ -32,10 +32,14 @@ struct Vec3 {
 };
 
 /// The game engine's vector equality: the squared distance is below 1e-10.
-inline bool NearlyEqual(Vec3 a, Vec3 b) { return (a - b).SqrLength() < 1e-10f; }
+inline bool NearlyEqual(Vec3 a, Vec3 b) {
+    return (a - b).SqrLength() < 1e-10f;
+}
 
 /// Linear interpolation without clamping.
-inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+inline float Lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 /// Component-wise linear interpolation without clamping.
 inline Vec3 Lerp(Vec3 a, Vec3 b, float t) {
     return {Lerp(a.x, b.x, t), Lerp(a.y, b.y, t), Lerp(a.z, b.z, t)};
@@ -64,16 +68,23 @@ struct Affine {
 
     /// Translation, then rotation (degrees, counter-clockwise), then scale, as a node composes.
     static Affine Compose(Vec3 position, float degrees, Vec3 scale) {
-        const float rad = degrees * 0.017453292519943295f;
-        const float cs = std::cos(rad), sn = std::sin(rad);
+        float cs = 1, sn = 0;
+        if (degrees != 0) {  // most nodes are not turned: skip the trigonometry
+            const float rad = degrees * 0.017453292519943295f;
+            cs = std::cos(rad);
+            sn = std::sin(rad);
+        }
         return {cs * scale.x, sn * scale.x, -sn * scale.y, cs * scale.y,
                 position.x,   position.y,   position.z};
     }
     /// This map applied after `inner`.
     Affine operator*(const Affine& inner) const {
-        return {a * inner.a + c * inner.b,       b * inner.a + d * inner.b,
-                a * inner.c + c * inner.d,       b * inner.c + d * inner.d,
-                a * inner.tx + c * inner.ty + tx, b * inner.tx + d * inner.ty + ty,
+        return {a * inner.a + c * inner.b,
+                b * inner.a + d * inner.b,
+                a * inner.c + c * inner.d,
+                b * inner.c + d * inner.d,
+                a * inner.tx + c * inner.ty + tx,
+                b * inner.tx + d * inner.ty + ty,
                 tz + inner.tz};
     }
     /// Maps a point.

@@ -11,7 +11,9 @@ Node::Node(Engine& engine, std::string name) : _engine(&engine), _name(std::move
 
 Node::~Node() = default;
 
-Graphic* Node::GraphicOf(Component* c) { return dynamic_cast<Graphic*>(c); }
+Graphic* Node::GraphicOf(Component* c) {
+    return dynamic_cast<Graphic*>(c);
+}
 
 Node& Node::Root() {
     Node* n = this;
@@ -29,7 +31,9 @@ Node& Node::AddChild(std::string name) {
     return child;
 }
 
-std::vector<std::unique_ptr<Node>>& Node::Siblings() const { return *_owner; }
+std::vector<std::unique_ptr<Node>>& Node::Siblings() const {
+    return *_owner;
+}
 
 std::size_t Node::SiblingIndex() const {
     const auto& list = Siblings();
@@ -48,8 +52,12 @@ void Node::SetSiblingIndex(std::size_t index) {
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), std::move(owned));
 }
 
-void Node::SetAsLastSibling() { SetSiblingIndex(Siblings().size() - 1); }
-void Node::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Node::SetAsLastSibling() {
+    SetSiblingIndex(Siblings().size() - 1);
+}
+void Node::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
 
 void Node::SetParent(Node* parent, bool keepWorld) {
     if (parent == _parent && parent) return;
@@ -175,7 +183,9 @@ bool Node::IsDestroying() const {
     return false;
 }
 
-void Node::DontDestroyOnLoad() { _engine->KeepAcrossLoads(Root()); }
+void Node::DontDestroyOnLoad() {
+    _engine->KeepAcrossLoads(Root());
+}
 
 bool Node::IsKeptAcrossLoads() const {
     const Node* n = this;
@@ -215,7 +225,8 @@ Vec3 Node::EffectiveLocalPosition() const {
     if (t.anchorMin.x != t.anchorMax.x)
         p.x += pr.xMin + pr.Width() * (t.anchorMin.x + (t.anchorMax.x - t.anchorMin.x) * t.pivot.x);
     if (t.anchorMin.y != t.anchorMax.y)
-        p.y += pr.yMin + pr.Height() * (t.anchorMin.y + (t.anchorMax.y - t.anchorMin.y) * t.pivot.y);
+        p.y +=
+            pr.yMin + pr.Height() * (t.anchorMin.y + (t.anchorMax.y - t.anchorMin.y) * t.pivot.y);
     return p;
 }
 
@@ -271,6 +282,8 @@ Vec2 Node::CanvasToLocal(Vec2 canvasPoint) const {
     return WorldMatrix().Inverse().Apply(canvasPoint);
 }
 
-Vec2 Node::LocalToCanvas(Vec2 localPoint) const { return WorldMatrix().Apply(localPoint); }
+Vec2 Node::LocalToCanvas(Vec2 localPoint) const {
+    return WorldMatrix().Apply(localPoint);
+}
 
 }  // namespace engine

@@ -76,13 +76,21 @@ struct RoutineWait {
 };
 
 /// Resumes on the first frame at least this many seconds of scaled game time later.
-inline RoutineWait WaitSeconds(double seconds) { return {WaitKind::GameSeconds, seconds, {}}; }
+inline RoutineWait WaitSeconds(double seconds) {
+    return {WaitKind::GameSeconds, seconds, {}};
+}
 /// Resumes on the first frame at least this many seconds of unscaled time later.
-inline RoutineWait WaitRealSeconds(double seconds) { return {WaitKind::RealSeconds, seconds, {}}; }
+inline RoutineWait WaitRealSeconds(double seconds) {
+    return {WaitKind::RealSeconds, seconds, {}};
+}
 /// Resumes on the next frame, after the updates.
-inline RoutineWait NextFrame() { return {WaitKind::NextFrame, 0, {}}; }
+inline RoutineWait NextFrame() {
+    return {WaitKind::NextFrame, 0, {}};
+}
 /// Resumes at the end of the current frame (after tweens and triggers, before destroys).
-inline RoutineWait EndOfFrame() { return {WaitKind::EndOfFrame, 0, {}}; }
+inline RoutineWait EndOfFrame() {
+    return {WaitKind::EndOfFrame, 0, {}};
+}
 /// Resumes on the first later frame on which the predicate holds (checked once per frame).
 inline RoutineWait WaitUntil(std::function<bool()> predicate) {
     return {WaitKind::Until, 0, std::move(predicate)};

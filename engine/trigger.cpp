@@ -9,7 +9,10 @@
 namespace engine {
 
 void BoxTrigger2D::WorldBounds(float out[4]) const {
-    const Affine m = GetNode().WorldMatrix();
+    BoundsUnder(GetNode().WorldMatrix(), out);
+}
+
+void BoxTrigger2D::BoundsUnder(const Affine& m, float out[4]) const {
     const float hx = size.x * 0.5f, hy = size.y * 0.5f;
     // Bounds of the mapped box: centre plus the absolute extents of the mapped half-axes.
     const Vec2 c = m.Apply(offset);
@@ -26,7 +29,9 @@ void BoxTrigger2D::OnEnable() {
     GetEngine().Triggers().Register(*this);
 }
 
-void BoxTrigger2D::OnDisable() { GetEngine().Triggers().Unregister(*this); }
+void BoxTrigger2D::OnDisable() {
+    GetEngine().Triggers().Unregister(*this);
+}
 
 void TriggerWorld::Register(BoxTrigger2D& box) {
     if (box._registered) return;
@@ -60,9 +65,15 @@ void TriggerWorld::Deliver(Notice kind, BoxTrigger2D& a, BoxTrigger2D& b) {
         for (std::size_t i = 0; i < node.Components().size(); ++i) {
             Component& c = *node.Components()[i];
             switch (kind) {
-                case Notice::Enter: c.OnTriggerEnter2D(other); break;
-                case Notice::Stay: c.OnTriggerStay2D(other); break;
-                case Notice::Exit: c.OnTriggerExit2D(other); break;
+                case Notice::Enter:
+                    c.OnTriggerEnter2D(other);
+                    break;
+                case Notice::Stay:
+                    c.OnTriggerStay2D(other);
+                    break;
+                case Notice::Exit:
+                    c.OnTriggerExit2D(other);
+                    break;
             }
         }
     };
@@ -72,9 +83,17 @@ void TriggerWorld::Deliver(Notice kind, BoxTrigger2D& a, BoxTrigger2D& b) {
 
 void TriggerWorld::Step() {
     _bounds.clear();
+    // Siblings sit next to each other in the list: their parent's matrix is computed once.
+    const Node* lastParent = nullptr;
+    Affine parentMatrix;
     for (BoxTrigger2D* box : _boxes) {
+        const Node& node = box->GetNode();
+        if (node.Parent() != lastParent || !lastParent) {
+            lastParent = node.Parent();
+            parentMatrix = lastParent ? lastParent->WorldMatrix() : Affine{};
+        }
         float b[4];
-        box->WorldBounds(b);
+        box->BoundsUnder(parentMatrix * node.LocalMatrix(), b);
         _bounds.push_back({b[0], b[1], b[2], b[3], box});
     }
     std::sort(_bounds.begin(), _bounds.end(),

@@ -21,6 +21,8 @@ public:
 
     /// The box's bounds in canvas space: min x, min y, max x, max y.
     void WorldBounds(float out[4]) const;
+    /// The same, given the node's world matrix.
+    void BoundsUnder(const Affine& world, float out[4]) const;
     /// Unique while the engine lives; orders contact pairs.
     std::uint32_t Id() const { return _id; }
 

@@ -27,7 +27,9 @@ float PunchCurve(float t, int vibrato, float elasticity) {
 
 // ---------------------------------------------------------------- handles
 
-bool Tween::IsActive() const { return _m && _m->Get(_slot, _gen); }
+bool Tween::IsActive() const {
+    return _m && _m->Get(_slot, _gen);
+}
 
 Tween& Tween::SetEase(Ease ease) {
     if (auto* d = _m ? _m->Get(_slot, _gen) : nullptr) d->ease = ease;
@@ -91,7 +93,8 @@ Sequence& Sequence::Append(Tween tween) {
 }
 
 Sequence& Sequence::Join(Tween tween) {
-    if (auto* d = _m ? _m->Get(_slot, _gen) : nullptr) _m->AddChild(_slot, tween, d->lastInsert, true);
+    if (auto* d = _m ? _m->Get(_slot, _gen) : nullptr)
+        _m->AddChild(_slot, tween, d->lastInsert, true);
     return *this;
 }
 
@@ -133,7 +136,9 @@ Sequence& Sequence::InsertCallback(float at, std::function<void()> callback) {
 
 // ---------------------------------------------------------------- creation
 
-TweenManager::~TweenManager() { KillAll(); }
+TweenManager::~TweenManager() {
+    KillAll();
+}
 
 Tween TweenManager::Make(Kind kind, Node* node, void* target, const float* to, int count,
                          float duration) {
@@ -347,9 +352,13 @@ void TweenManager::KillWhere(const void* target, bool complete) {
     }
 }
 
-void TweenManager::Kill(const Node& node, bool complete) { KillWhere(&node, complete); }
+void TweenManager::Kill(const Node& node, bool complete) {
+    KillWhere(&node, complete);
+}
 
-void TweenManager::Kill(const Graphic& graphic, bool complete) { KillWhere(&graphic, complete); }
+void TweenManager::Kill(const Graphic& graphic, bool complete) {
+    KillWhere(&graphic, complete);
+}
 
 void TweenManager::KillAll() {
     for (std::uint32_t i = 0; i < _slots.size(); ++i) MarkDead(i);
@@ -371,7 +380,8 @@ void TweenManager::KillSceneTweens() {
         return false;
     };
     for (std::uint32_t slot : _active)
-        if (_slots[slot].alive && !_slots[slot].inSequence && !targetsSomething(targetsSomething, slot))
+        if (_slots[slot].alive && !_slots[slot].inSequence &&
+            !targetsSomething(targetsSomething, slot))
             MarkDead(slot);
 }
 
@@ -408,8 +418,12 @@ void TweenManager::Read(const Data& d, float out[4]) const {
             out[2] = p.z;
             break;
         }
-        case Kind::LocalRotate: out[0] = n->transform.localRotation; break;
-        case Kind::Rotate: out[0] = n->WorldRotation(); break;
+        case Kind::LocalRotate:
+            out[0] = n->transform.localRotation;
+            break;
+        case Kind::Rotate:
+            out[0] = n->WorldRotation();
+            break;
         case Kind::Color: {
             const Color c = static_cast<const Graphic*>(d.target)->color;
             out[0] = c.r;
@@ -418,11 +432,16 @@ void TweenManager::Read(const Data& d, float out[4]) const {
             out[3] = c.a;
             break;
         }
-        case Kind::FillAmount: out[0] = static_cast<const Image*>(d.target)->fillAmount; break;
-        case Kind::SliderValue: out[0] = static_cast<const Slider*>(d.target)->Value(); break;
+        case Kind::FillAmount:
+            out[0] = static_cast<const Image*>(d.target)->fillAmount;
+            break;
+        case Kind::SliderValue:
+            out[0] = static_cast<const Slider*>(d.target)->Value();
+            break;
         case Kind::Value:
         case Kind::Delay:
-        case Kind::Sequence: break;
+        case Kind::Sequence:
+            break;
     }
 }
 
@@ -442,8 +461,12 @@ void TweenManager::Write(Data& d, const float v[4]) {
             p = {pick(0, p.x), pick(1, p.y), pick(2, p.z)};
             break;
         }
-        case Kind::Move: n->SetWorldPosition({v[0], v[1], v[2]}); break;
-        case Kind::LocalRotate: n->transform.localRotation = v[0]; break;
+        case Kind::Move:
+            n->SetWorldPosition({v[0], v[1], v[2]});
+            break;
+        case Kind::LocalRotate:
+            n->transform.localRotation = v[0];
+            break;
         case Kind::Rotate:
             n->transform.localRotation = v[0] - (n->Parent() ? n->Parent()->WorldRotation() : 0.0f);
             break;
@@ -452,13 +475,18 @@ void TweenManager::Write(Data& d, const float v[4]) {
             c = {pick(0, c.r), pick(1, c.g), pick(2, c.b), pick(3, c.a)};
             break;
         }
-        case Kind::FillAmount: static_cast<Image*>(d.target)->fillAmount = v[0]; break;
-        case Kind::SliderValue: static_cast<Slider*>(d.target)->SetValue(v[0]); break;
+        case Kind::FillAmount:
+            static_cast<Image*>(d.target)->fillAmount = v[0];
+            break;
+        case Kind::SliderValue:
+            static_cast<Slider*>(d.target)->SetValue(v[0]);
+            break;
         case Kind::Value:
             if (d.setter) d.setter(v[0]);
             break;
         case Kind::Delay:
-        case Kind::Sequence: break;
+        case Kind::Sequence:
+            break;
     }
 }
 

@@ -103,7 +103,9 @@ public:
     /// Local scale to a value.
     Tween Scale(Node& node, Vec3 to, float duration);
     /// Local scale to the same value on every axis.
-    Tween Scale(Node& node, float to, float duration) { return Scale(node, Vec3{to, to, to}, duration); }
+    Tween Scale(Node& node, float to, float duration) {
+        return Scale(node, Vec3{to, to, to}, duration);
+    }
     /// Local position to a value.
     Tween LocalMove(Node& node, Vec3 to, float duration);
     /// Local x to a value.
@@ -164,8 +166,19 @@ private:
     friend class Tween;
     friend class Sequence;
     enum class Kind : std::uint8_t {
-        Scale, LocalMove, Move, LocalRotate, Rotate, Color, FillAmount, SliderValue,
-        PunchScale, PunchPosition, Value, Delay, Sequence
+        Scale,
+        LocalMove,
+        Move,
+        LocalRotate,
+        Rotate,
+        Color,
+        FillAmount,
+        SliderValue,
+        PunchScale,
+        PunchPosition,
+        Value,
+        Delay,
+        Sequence
     };
     struct Child {
         std::uint32_t slot = 0;  // tween slot, unused for callbacks

@@ -30,6 +30,7 @@ struct Value {
     // of its text in the graph's bytes.
     std::uint64_t bits = 0;
 
+    // Kind tests and typed views of the bits.
     bool IsNull() const { return kind == ValueKind::Null; }
     bool IsObject() const { return kind == ValueKind::Object; }
     bool IsPrimitive(PrimitiveType t) const {

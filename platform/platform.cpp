@@ -45,6 +45,7 @@ Platform& Current() {
 }
 
 std::unique_ptr<Platform> Install(std::unique_ptr<Platform> bundle) {
+    if (!bundle) bundle = std::make_unique<Platform>();
     FillDefaults(*bundle);
     return std::exchange(Slot(), std::move(bundle));
 }

@@ -1,6 +1,8 @@
 #include "platform/storage.h"
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -25,6 +27,21 @@ bool WriteAll(int fd, const std::uint8_t* data, size_t size) {
         size -= static_cast<size_t>(n);
     }
     return true;
+}
+
+// Puts the temporary file in the target's place. Without a flush, swapping the two names and
+// dropping the old file is several times cheaper than a rename over it, which makes ext4 write
+// the new data out first; a file system without the swap takes the plain rename.
+bool ReplaceFile(const std::string& temp, const std::filesystem::path& path, bool flushed) {
+    if (!flushed) {
+        if (::syscall(SYS_renameat2, AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(),
+                      RENAME_EXCHANGE) == 0) {
+            ::unlink(temp.c_str());
+            return true;
+        }
+        if (errno != ENOENT && errno != EINVAL && errno != ENOSYS && errno != EPERM) return false;
+    }
+    return std::rename(temp.c_str(), path.c_str()) == 0;
 }
 
 }  // namespace
@@ -83,7 +100,7 @@ bool Storage::WriteFileAtomic(const std::filesystem::path& path,
         SetError(error, "cannot close " + temp);
         ok = false;
     }
-    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
+    if (ok && !ReplaceFile(temp, path, flushToDisk)) {
         SetError(error, "cannot replace " + path.string());
         ok = false;
     }

@@ -2,6 +2,7 @@
 // The game's sprite atlas: every sprite painted in code at start and packed
 // into one RGBA page.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,5 +49,14 @@ Atlas BuildAtlas();
 /// One sprite painted on its own, unpacked (the gallery and tests look at
 /// single sprites).
 Bitmap PaintSprite(std::string_view name);
+
+/// A sprite's size in pixels and its nine-slice border, known without painting it.
+struct SpriteInfo {
+    int width = 0;
+    int height = 0;
+    int border = 0;
+};
+/// The size of a sprite by name, or nothing for an unknown name.
+std::optional<SpriteInfo> DescribeSprite(std::string_view name);
 
 }  // namespace tenfold::content

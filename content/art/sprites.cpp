@@ -710,9 +710,14 @@ const std::vector<Recipe>& Recipes() {
     return recipes;
 }
 
-const Recipe& FindRecipe(std::string_view name) {
+const Recipe* LookUp(std::string_view name) {
     for (const Recipe& r : Recipes())
-        if (r.name == name) return r;
+        if (r.name == name) return &r;
+    return nullptr;
+}
+
+const Recipe& FindRecipe(std::string_view name) {
+    if (const Recipe* r = LookUp(name)) return *r;
     throw std::invalid_argument("no sprite named " + std::string(name));
 }
 
@@ -723,6 +728,12 @@ Bitmap PaintSprite(std::string_view name) {
     Canvas canvas(r.width, r.height);
     r.paint(canvas);
     return canvas.ToBitmap();
+}
+
+std::optional<SpriteInfo> DescribeSprite(std::string_view name) {
+    const Recipe* r = LookUp(name);
+    if (!r) return std::nullopt;
+    return SpriteInfo{r->width, r->height, r->border};
 }
 
 Atlas BuildAtlas() {

@@ -1,7 +1,9 @@
 #include "content/gallery/gallery.h"
 
+#include <algorithm>
 #include <string>
 
+#include "content/art/atlas.h"
 #include "content/art/sprite_names.h"
 #include "engine/engine.h"
 #include "engine/image.h"
@@ -93,8 +95,12 @@ void BuildSpriteGrid(Node& root) {
         auto& tile = cell.AddComponent<engine::Image>();
         tile.color = {0.08f, 0.1f, 0.32f, 0.28f};
         tile.raycastTarget = false;
-        auto& image = AddImage(cell, name, name, {0, 12}, {104, 104});
-        image.preserveAspect = true;
+        // Shown at its own size and scaled down, so nine-slice borders keep their shape.
+        auto info = DescribeSprite(name).value_or(SpriteInfo{104, 104, 0});
+        Node& sprite =
+            AddImage(cell, name, name, {0, 12}, {float(info.width), float(info.height)}).GetNode();
+        float fit = std::min(104.0f / info.width, 104.0f / info.height);
+        sprite.transform.localScale = {fit, fit, 1};
         std::string label = name;
         for (char& ch : label)
             if (ch == '_') ch = ' ';
@@ -126,9 +132,9 @@ void BuildButtons(Node& root) {
         std::string_view sprite, label;
         float y;
     };
-    const Sample samples[] = {{sp::kButtonNormal, "Play", -265},
-                              {sp::kButtonBluePressed, "Pressed", -390},
-                              {sp::kButtonDisabled, "Disabled", -515}};
+    const Sample samples[] = {{sp::kButtonNormal, "Play", -262},
+                              {sp::kButtonBluePressed, "Pressed", -380},
+                              {sp::kButtonDisabled, "Disabled", -498}};
     for (const Sample& s : samples) {
         Node& button =
             AddImage(root, std::string(s.label) + "Button", s.sprite, {190, s.y}, {300, 112})
@@ -140,7 +146,7 @@ void BuildButtons(Node& root) {
                                        sp::kButtonRoundDisabled};
     const std::string_view glyphs[] = {sp::kIconGear, sp::kIconMusic, sp::kIconSoundOff};
     for (int i = 0; i < 3; ++i) {
-        Node& b = AddImage(root, "Round" + std::to_string(i), rounds[i], {430, -265.0f - i * 125},
+        Node& b = AddImage(root, "Round" + std::to_string(i), rounds[i], {430, -262.0f - i * 118},
                            {116, 116})
                       .GetNode();
         AddImage(b, "Glyph", glyphs[i], {0, 4}, {70, 70});
@@ -149,22 +155,22 @@ void BuildButtons(Node& root) {
 
 void BuildTexts(Node& root) {
     const float sizes[] = {24, 36, 48, 64, 96};
-    float x = -520;
+    float x = -525;
     for (float size : sizes) {
-        float width = size * 2.1f;
+        float width = size * 2.5f + 16;
         AddText(root, "Size" + std::to_string(int(size)), "Aa" + std::to_string(int(size)),
-                {x + width / 2, -620}, {width, 110}, size, size >= 64,
+                {x + width / 2, -640}, {width, 110}, size, size >= 64,
                 engine::TextAlign::LowerCenter);
-        x += width + 24;
+        x += width + 12;
     }
-    AddText(root, "Sample", "Tap, drag, clear\nlines in colour!", {330, -598}, {380, 110}, 30,
-            false, engine::TextAlign::LowerRight)
-        .color = {1, 0.95f, 0.7f, 1};
+    AddText(root, "Sample", "Tap, drag and clear\nlines in colour!", {292, -140}, {440, 110}, 36,
+            false)
+        .color = {1, 0.96f, 0.75f, 1};
 }
 
 GalleryAnimator& BuildTweens(Node& root) {
     auto& animator = root.AddComponent<GalleryAnimator>();
-    const float y = -745;
+    const float y = -762;
     AddImage(root, "RingBack", sp::kRing, {-460, y}, {110, 110}, {0.1f, 0.12f, 0.35f, 0.45f});
     auto& ring =
         AddImage(root, "Countdown", sp::kRing, {-460, y}, {110, 110}, {1, 0.85f, 0.25f, 1});

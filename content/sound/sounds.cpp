@@ -135,8 +135,8 @@ Clip Handsclap() {
 
 Clip Score() {
     Track t(0.09, false);
-    synth::Note(t, 0, MidiHz(96), 0.08, 0.7f, kMarimba, 0.001, 0.02);  // C7
-    synth::Note(t, 0, MidiHz(103), 0.05, 0.2f, kMarimba, 0.001, 0.015);
+    synth::Note(t, 0, MidiHz(96), 0.08, 0.7f, kMarimba, 0.003, 0.02);  // C7
+    synth::Note(t, 0, MidiHz(103), 0.05, 0.2f, kMarimba, 0.003, 0.015);
     return Done(sounds::kScore, t, 0.6f, false);
 }
 

@@ -206,7 +206,7 @@ void Renderer::DrawImage(const engine::Node& node, const engine::Image& image) {
         angles.push_back(1.0f);
         std::sort(angles.begin(), angles.end());
         for (float f : angles) _scratch.push_back(vertexAt(RayToEdge(r, start + sweep * f)));
-        Submit(world, _atlasTexture, texW, texH, image.color, _scratch);
+        Submit(world, _atlasTexture, texW, texH, image.color, _scratch, /*quad=*/false);
         return;
     }
 
@@ -224,7 +224,7 @@ void Renderer::DrawImage(const engine::Node& node, const engine::Image& image) {
                     {q.x1, q.y1, q.u1, q.v0},
                     {q.x1, q.y0, q.u1, q.v1},
                     {q.x0, q.y0, q.u0, q.v1}};
-        Submit(world, _atlasTexture, texW, texH, image.color, _scratch);
+        Submit(world, _atlasTexture, texW, texH, image.color, _scratch, /*quad=*/true);
     }
 }
 
@@ -248,27 +248,30 @@ void Renderer::DrawText(const engine::Node& node, const engine::Text& text) {
                 {x0 + w, y1, float(t->width), 0},
                 {x0 + w, y1 - h, float(t->width), float(t->height)},
                 {x0, y1 - h, 0, float(t->height)}};
-    Submit(node.WorldMatrix(), t->texture, t->width, t->height, text.color, _scratch);
+    Submit(node.WorldMatrix(), t->texture, t->width, t->height, text.color, _scratch,
+           /*quad=*/true);
 }
 
 void Renderer::Submit(const Affine& world, SDL_Texture* texture, int texW, int texH,
-                      engine::Color color, const std::vector<Vertex>& polygon) {
+                      engine::Color color, const std::vector<Vertex>& polygon, bool quad) {
     SDL_Color c{Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)};
     bool axisAligned =
         std::abs(world.b) < 1e-5f && std::abs(world.c) < 1e-5f && world.a > 0 && world.d > 0;
-    if (axisAligned && polygon.size() == 4) {
+    if (axisAligned && quad) {
         // Quads the size of their rectangle, upright: a plain copy (fast in
         // software too).
         const Vertex& tl = polygon[0];
         const Vertex& br = polygon[2];
         SDL_FPoint p0 = ToPixel(world, tl.x, tl.y), p1 = ToPixel(world, br.x, br.y);
-        SDL_FRect dst{p0.x, p0.y, p1.x - p0.x, p1.y - p0.y};
+        // Edges snap to whole pixels, so the pieces of a nine-slice meet without seams.
+        int x0 = int(std::lround(p0.x)), y0 = int(std::lround(p0.y));
+        SDL_Rect dst{x0, y0, int(std::lround(p1.x)) - x0, int(std::lround(p1.y)) - y0};
         SDL_Rect src{int(std::lround(tl.u)), int(std::lround(tl.v)), int(std::lround(br.u - tl.u)),
                      int(std::lround(br.v - tl.v))};
         if (dst.w <= 0 || dst.h <= 0 || src.w <= 0 || src.h <= 0) return;
         SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(texture, c.a);
-        SDL_RenderCopyF(_sdl, texture, &src, &dst);
+        SDL_RenderCopy(_sdl, texture, &src, &dst);
         return;
     }
     _vertices.clear();

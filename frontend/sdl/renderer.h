@@ -55,10 +55,10 @@ private:
     void DrawNode(const engine::Node& node, DrawStats& stats);
     void DrawImage(const engine::Node& node, const engine::Image& image);
     void DrawText(const engine::Node& node, const engine::Text& text);
-    // Draws local-space triangles (a fan per polygon) or an axis-aligned quad
-    // fast path.
+    // Draws a convex polygon in local space as a triangle fan; an upright `quad` (corners
+    // top-left, top-right, bottom-right, bottom-left) takes the plain copy path.
     void Submit(const engine::Affine& world, SDL_Texture* texture, int texW, int texH,
-                engine::Color color, const std::vector<Vertex>& polygon);
+                engine::Color color, const std::vector<Vertex>& polygon, bool quad);
     SDL_FPoint ToPixel(const engine::Affine& world, float x, float y) const;
 
     SDL_Renderer* _sdl;

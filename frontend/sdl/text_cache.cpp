@@ -50,6 +50,19 @@ const TextTexture* TextCache::Get(const std::string& text, int pixelSize, bool b
     TTF_SetFontWrappedAlign(font, align == LineAlign::Left     ? TTF_WRAPPED_ALIGN_LEFT
                                   : align == LineAlign::Center ? TTF_WRAPPED_ALIGN_CENTER
                                                                : TTF_WRAPPED_ALIGN_RIGHT);
+    // Lines break between words only: a word wider than the box overflows it whole.
+    if (wrapWidth > 0) {
+        size_t start = 0;
+        while (start < text.size()) {
+            size_t end = text.find_first_of(" \n", start);
+            if (end == std::string::npos) end = text.size();
+            int w = 0, h = 0;
+            if (end > start &&
+                TTF_SizeUTF8(font, text.substr(start, end - start).c_str(), &w, &h) == 0)
+                wrapWidth = std::max(wrapWidth, w + 1);
+            start = end + 1;
+        }
+    }
     SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(
         font, text.c_str(), SDL_Color{255, 255, 255, 255}, std::uint32_t(std::max(0, wrapWidth)));
     if (!surface) return nullptr;

@@ -1,3 +1,5 @@
+#include "engine/event.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -5,8 +7,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "engine/event.h"
 
 using testing::ElementsAre;
 
@@ -39,8 +39,8 @@ TEST(EventTest, TheHandlerListIsFixedWhenARaiseStarts) {
     engine::HandlerId b = 0;
     e.Add([&] {
         calls.push_back("a");
-        e.Remove(b);                                   // still runs in this raise
-        e.Add([&] { calls.push_back("late"); });       // first runs in the next raise
+        e.Remove(b);                              // still runs in this raise
+        e.Add([&] { calls.push_back("late"); });  // first runs in the next raise
     });
     b = e.Add([&] { calls.push_back("b"); });
     e.Raise();

@@ -38,9 +38,8 @@ struct LifecycleTest : testing::Test {
 
 TEST_F(LifecycleTest, SceneLoadWakesEverythingBeforeStartAndUpdate) {
     h.Boot("A");
-    EXPECT_THAT(j.lines, ElementsAre("root:Awake", "root:OnEnable", "child:Awake",
-                                     "child:OnEnable", "root:Start", "child:Start",
-                                     "root:Update", "child:Update"));
+    EXPECT_THAT(j.lines, ElementsAre("root:Awake", "root:OnEnable", "child:Awake", "child:OnEnable",
+                                     "root:Start", "child:Start", "root:Update", "child:Update"));
 }
 
 TEST_F(LifecycleTest, BuilderReferencesAreSetBeforeAwake) {
@@ -68,8 +67,8 @@ TEST_F(LifecycleTest, HidingAndShowingCallsOnlyDisableAndEnable) {
     j.Clear();
     root.SetActive(true);
     h.Step();
-    EXPECT_THAT(j.lines, ElementsAre("root:OnEnable", "child:OnEnable", "root:Update",
-                                     "child:Update"));
+    EXPECT_THAT(j.lines,
+                ElementsAre("root:OnEnable", "child:OnEnable", "root:Update", "child:Update"));
 }
 
 TEST_F(LifecycleTest, HiddenChildStaysHiddenWhenParentReturns) {
@@ -125,8 +124,8 @@ TEST_F(LifecycleTest, DestroyDuringUpdateIsDeferredToTheEndOfTheFrame) {
     j.Clear();
     h.Step();
     // The child still updates in this frame; it goes after the frame's work.
-    EXPECT_THAT(j.lines, ElementsAre("root:Update", "child:Update", "child:OnDisable",
-                                     "child:OnDestroy"));
+    EXPECT_THAT(j.lines,
+                ElementsAre("root:Update", "child:Update", "child:OnDisable", "child:OnDestroy"));
     EXPECT_EQ(h.Find("Root/Child"), nullptr);
     j.Clear();
     h.Step();

@@ -1,10 +1,11 @@
+#include "engine/pointer.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
 #include "engine/image.h"
 #include "engine/node.h"
-#include "engine/pointer.h"
 #include "engine/text.h"
 #include "tests/support/harness.h"
 
@@ -51,6 +52,34 @@ public:
         std::string line = GetNode().Name();
         _log->push_back(line.append(":tap"));
     }
+
+private:
+    std::vector<std::string>* _log;
+};
+
+// Only press and release.
+class PressOnly : public engine::Component,
+                  public engine::IPointerDownHandler,
+                  public engine::IPointerUpHandler {
+public:
+    explicit PressOnly(std::vector<std::string>& log) : _log(&log) {}
+    void OnPointerDown(const engine::PointerEvent&) override { _log->push_back("Row:down"); }
+    void OnPointerUp(const engine::PointerEvent&) override { _log->push_back("Row:up"); }
+
+private:
+    std::vector<std::string>* _log;
+};
+
+// Only drags.
+class DragOnly : public engine::Component,
+                 public engine::IBeginDragHandler,
+                 public engine::IDragHandler,
+                 public engine::IEndDragHandler {
+public:
+    explicit DragOnly(std::vector<std::string>& log) : _log(&log) {}
+    void OnBeginDrag(const engine::PointerEvent&) override { _log->push_back("List:begin"); }
+    void OnDrag(const engine::PointerEvent&) override { _log->push_back("List:drag"); }
+    void OnEndDrag(const engine::PointerEvent&) override { _log->push_back("List:end"); }
 
 private:
     std::vector<std::string>* _log;
@@ -151,15 +180,16 @@ TEST_F(PointerTest, ReleaseOverAnotherHandlerIsNoTap) {
 }
 
 TEST_F(PointerTest, PressOnANodeThatDoesNotDragHandsTheDragToAnAncestor) {
-    // The list drags; the row only taps. The row is released when the drag begins.
-    engine::Node& list = Button(Canvas(), "List", {0, 0});
+    // The list drags; the row is pressed. The row is released when the drag begins.
+    engine::Node& list = Button(Canvas(), "List", {0, 0}, false);
     list.transform.size = {400, 400};
+    list.AddComponent<DragOnly>(log);
     engine::Node& row = Button(list, "Row", {0, 0}, false);
-    row.AddComponent<TapOnly>(log);
+    row.AddComponent<PressOnly>(log);
     h.Press({0, 0});
     h.Move({0, 50});
     h.Release({0, 50});
-    EXPECT_THAT(log, ElementsAre("List:begin", "List:drag", "List:end"));
+    EXPECT_THAT(log, ElementsAre("Row:down", "List:begin", "Row:up", "List:drag", "List:end"));
 }
 
 TEST_F(PointerTest, DisabledHandlersAreSkipped) {
@@ -181,7 +211,8 @@ TEST_F(PointerTest, ScreenPointsMapThroughTheLetterbox) {
     EXPECT_NEAR(topLeft.y, 960, 1e-3);
     engine::Node& b = Button(Canvas(), "B", {100, 200});
     b.transform.localRotation = 90;
-    const engine::Vec2 local = h.Engine().ScreenToLocal(b, h.Engine().Mapping().CanvasToScreen({100, 230}));
+    const engine::Vec2 local =
+        h.Engine().ScreenToLocal(b, h.Engine().Mapping().CanvasToScreen({100, 230}));
     EXPECT_NEAR(local.x, 30, 1e-3);  // 30 up in canvas is +x after a quarter turn
     EXPECT_NEAR(local.y, 0, 1e-3);
     h.Engine().PointerDown(0, h.Engine().Mapping().CanvasToScreen({100, 200}));

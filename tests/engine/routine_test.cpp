@@ -1,3 +1,5 @@
+#include "engine/routine.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -5,7 +7,6 @@
 
 #include "engine/engine.h"
 #include "engine/node.h"
-#include "engine/routine.h"
 #include "tests/support/harness.h"
 
 using testing::ElementsAre;
@@ -136,11 +137,21 @@ TEST_F(RoutineTest, StoppedRoutinesNeverResumeButTheirGuardsRun) {
         ASSERT_TRUE(id);
         EXPECT_FALSE(flag);
         switch (how) {
-            case Stop::HideNode: n.SetActive(false); break;
-            case Stop::DisableComponent: r.SetEnabled(false); break;
-            case Stop::DestroyNode: n.Destroy(); break;
-            case Stop::StopById: r.StopRoutine(id); break;
-            case Stop::StopAll: r.StopAllRoutines(); break;
+            case Stop::HideNode:
+                n.SetActive(false);
+                break;
+            case Stop::DisableComponent:
+                r.SetEnabled(false);
+                break;
+            case Stop::DestroyNode:
+                n.Destroy();
+                break;
+            case Stop::StopById:
+                r.StopRoutine(id);
+                break;
+            case Stop::StopAll:
+                r.StopAllRoutines();
+                break;
         }
         h.Step();  // a destroy takes effect at the end of the frame
         EXPECT_TRUE(flag) << static_cast<int>(how);

@@ -1,3 +1,5 @@
+#include "engine/tween.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -8,7 +10,6 @@
 #include "engine/image.h"
 #include "engine/node.h"
 #include "engine/text.h"
-#include "engine/tween.h"
 #include "tests/support/harness.h"
 
 using engine::Ease;
@@ -138,7 +139,7 @@ TEST_F(TweenTest, DelayedTweenReadsItsStartValueWhenItStarts) {
     Run(0.5);
     EXPECT_TRUE(started);
     EXPECT_NEAR(box->transform.localPosition.y, 75, 2);  // halfway from 50
-    EXPECT_EQ(box->transform.localPosition.x, 9);         // an axis tween leaves the others
+    EXPECT_EQ(box->transform.localPosition.x, 9);        // an axis tween leaves the others
 }
 
 TEST_F(TweenTest, RelativeTweensAddToTheStartValue) {

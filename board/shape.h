@@ -1,0 +1,130 @@
+#pragma once
+// A piece on screen: builds its cells from a definition, rests in its tray slot, follows the
+// finger while held, and lands on the board or travels back. The four piece objects of the
+// scene are reused for every piece dealt into their slot.
+
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/event.h"
+#include "engine/math.h"
+#include "engine/pointer.h"
+#include "engine/scene.h"
+
+namespace engine {
+class BoxTrigger2D;
+}
+
+namespace tenfold {
+
+class ShapeData;
+class ShapeSquare;
+
+class Shape final : public engine::Component {
+public:
+    /// Template of one cell (a node with a ShapeSquare).
+    engine::Prefab squareShapeImage;
+    /// Scale while held.
+    engine::Vec3 shapeSelectedScale{1, 1, 1};
+    /// How far the held piece sits from the pointer, in canvas units.
+    engine::Vec2 offset{0, 900};
+    /// Gap between neighbouring cells.
+    float everySquareOffset = 0;
+    /// True only for the hold frame's own piece.
+    bool IsShapeSaved = false;
+    /// The piece's own box area.
+    engine::BoxTrigger2D* shapeTrigger = nullptr;
+
+    /// The current definition; null before the first deal.
+    ShapeData* CurrentShapeData = nullptr;
+    /// Cells of the definition the piece was built from.
+    int TotalSquareNumber = 0;
+
+    ShapeData* _shapeBeforeRotate = nullptr;
+    ShapeData* _shapeAfterRotate = nullptr;
+
+    void Awake() override;
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    /// Builds the piece's cells from a definition.
+    void CreateShape(ShapeData* shapeData, bool isGenerateInFrameStorage,
+                     ShapeData* shapeBeforeRotate, ShapeData* shapeAfterRotate);
+    /// Puts the piece at rest at once, then builds it.
+    void RequestNewShape(ShapeData* shapeData, bool isGenerateInFrameStorage,
+                         ShapeData* shapeBeforeRotate, ShapeData* shapeAfterRotate);
+    /// Number of true cells over every entry of every row.
+    static int GetNumberOfSquares(const ShapeData& shapeData);
+    /// Local x of a cell of the given column; moveDistance is the cell width.
+    float GetXPositionForShapeSquare(const ShapeData& shapeData, int column,
+                                     float moveDistance) const;
+    /// Local y of a cell of the given row; moveDistance is the cell height.
+    float GetYPositionForShapeSquare(const ShapeData& shapeData, int row,
+                                     float moveDistance) const;
+    /// At its rest position.
+    bool IsOnStartPosition() const;
+    /// At least one pooled cell is shown.
+    bool IsAnyOfShapeSquareActive() const;
+    /// The look of a piece that fits nowhere.
+    void SetDisableShape();
+    /// The normal look.
+    void UnSetDisableShape();
+    /// Held or normal look for every cell.
+    void SetShapeSquareIsDragging(bool isDragging);
+    /// Hides the piece when it is away from rest and present (it has just landed).
+    void SetShapeInActivate();
+    /// Travels back to rest.
+    void MoveShapeToStartPosition();
+    /// Travels into the hold frame, then hands its definition to the frame's piece.
+    void MoveShapeToFrameStoragePosition();
+    /// Slot index from the object name: "Shape1" 0 ... "ShapeSaved" 3, else -1.
+    int GetIndexOfShape() const;
+    /// Input areas stay off while a popup shows.
+    void OnPopupShow(bool isPopupShowing);
+
+    /// Rotate mode switched on or off by the rotate button.
+    void OnClickRotateButton(bool isClicked);
+    /// Undoes the turns made in rotate mode.
+    void ResetRotation();
+    /// The tray's next orientation after a turn.
+    void UpdateShapeDataAfterRotate(ShapeData* shapeData);
+    /// Keeps every cell image upright after the piece turned clockwise.
+    void RotateAllChildrenShapeSquare();
+    /// Charges one rotation when the landing piece was turned.
+    void OnShapeRotateCanPlaceInGrid();
+
+    // Pointer handlers, called by ShapeTouchArea.
+    void OnPointerDown(const engine::PointerEvent& e);
+    void OnBeginDrag(const engine::PointerEvent& e);
+    void OnDrag(const engine::PointerEvent& e);
+    void OnEndDrag(const engine::PointerEvent& e);
+    void OnPointerUp(const engine::PointerEvent& e);
+    void OnPointerClick(const engine::PointerEvent& e);
+
+    /// The pooled cells (grows on demand, never shrinks).
+    const std::vector<ShapeSquare*>& Cells() const { return _currentShape; }
+    /// The rest position in the parent's space.
+    engine::Vec3 StartPosition() const { return _startPosition; }
+    /// The piece fits nowhere on the board.
+    bool IsShapeInValid() const { return _isShapeInValid; }
+
+private:
+    void BuildCells(const ShapeData& shapeData);
+    void PlaceAtPointer(const engine::PointerEvent& e);
+    void PickUp(const engine::PointerEvent& e);
+    engine::Routine DoCheckShapeCanPlace();
+
+    std::vector<ShapeSquare*> _currentShape;
+    engine::Node* _canvas = nullptr;
+    engine::Vec3 _startPosition{};
+    engine::Vec3 _shapeNormalScale{1, 1, 1};
+    bool _isShapeInValid = false;
+    bool _isClickRotateButton = false;
+    bool _isShapePressed = false;
+    bool _isShapeDragged = false;
+    bool _isJustRequestNewShape = false;
+    engine::Subscriptions _subscriptions;
+};
+
+}  // namespace tenfold

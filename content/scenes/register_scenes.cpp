@@ -1,0 +1,14 @@
+#include "content/scenes/register_scenes.h"
+
+#include "content/scenes/game_scene.h"
+#include "content/scenes/home_scene.h"
+#include "engine/engine.h"
+
+namespace tenfold::content {
+
+void RegisterScenes(engine::Engine& engine) {
+    engine.RegisterScene("Home", 0, BuildHomeScene);
+    engine.RegisterScene("Game", 1, BuildGameScene);
+}
+
+}  // namespace tenfold::content

@@ -1,0 +1,13 @@
+#pragma once
+// The game's scenes in build order: "Home" (0), "Game" (1).
+
+namespace engine {
+class Engine;
+}
+
+namespace tenfold::content {
+
+/// Registers "Home" and "Game" with the engine.
+void RegisterScenes(engine::Engine& engine);
+
+}  // namespace tenfold::content

@@ -1,0 +1,62 @@
+#include "content/scenes/scene_parts.h"
+
+#include <string>
+
+#include "content/art/sprite_names.h"
+#include "content/sound/sound_names.h"
+#include "core/game_manager.h"
+#include "engine/audio.h"
+#include "engine/engine.h"
+#include "engine/image.h"
+#include "engine/node.h"
+#include "engine/scene.h"
+#include "online/fcm_manager.h"
+#include "online/fire_base_init.h"
+#include "session/game_sound_manager.h"
+
+namespace tenfold::content {
+namespace {
+
+constexpr const char* kServicesNode = "Firebase";
+
+engine::AudioSource& AddPlayer(engine::Node& parent, std::string_view sound, bool loop) {
+    engine::Node& node = parent.AddChild(std::string(sound));
+    auto& source = node.AddComponent<engine::AudioSource>();
+    source.clip = std::string(sound);
+    source.loop = loop;
+    return source;
+}
+
+}  // namespace
+
+engine::Node& BuildCanvas(engine::Scene& scene) {
+    engine::Node& canvas = scene.CreateRoot("Canvas");
+    canvas.transform.size = {engine::kCanvasWidth, engine::kCanvasHeight};
+    auto& background = canvas.AddComponent<engine::Image>();
+    background.sprite = std::string(sprites::kBackground);
+    background.raycastTarget = false;
+    return canvas;
+}
+
+void BuildGameManager(engine::Node& parent) {
+    parent.AddChild("GameManager").AddComponent<GameManager>();
+}
+
+GameSoundManager& BuildSoundPlayer(engine::Node& parent) {
+    engine::Node& node = parent.AddChild("GameSoundManager");
+    auto& manager = node.AddComponent<GameSoundManager>();
+    for (std::string_view effect : sounds::kEffects)
+        manager.SoundAudioSources.push_back(&AddPlayer(node, effect, false));
+    for (std::string_view tune : sounds::kTunes)
+        manager.MusicAudioSources.push_back(&AddPlayer(node, tune, true));
+    return manager;
+}
+
+void EnsureServices(engine::Scene& scene) {
+    if (scene.GetEngine().Find(kServicesNode)) return;
+    engine::Node& root = scene.CreateRoot(kServicesNode);
+    root.AddComponent<FireBaseInit>();
+    root.AddComponent<FCMManager>();
+}
+
+}  // namespace tenfold::content

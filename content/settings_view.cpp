@@ -1,0 +1,128 @@
+#include "content/settings_view.h"
+
+#include <string>
+#include <string_view>
+
+#include "content/art/sprite_names.h"
+#include "engine/image.h"
+#include "engine/text.h"
+#include "session/common_button.h"
+#include "session/settings_music_button.h"
+#include "session/settings_sound_button.h"
+
+namespace tenfold::content {
+
+namespace {
+
+using engine::Color;
+using engine::Node;
+using engine::Vec2;
+
+constexpr Color kInk{0.22f, 0.25f, 0.4f, 1};
+
+Node& Place(Node& parent, std::string name, Vec2 at, Vec2 size) {
+    Node& n = parent.AddChild(std::move(name));
+    n.transform.localPosition = {at.x, at.y, 0};
+    n.transform.size = size;
+    return n;
+}
+
+// Hit-testable unless it only decorates.
+engine::Image& AddImage(Node& node, std::string_view sprite, bool raycast,
+                        Color color = Color::White()) {
+    auto& image = node.AddComponent<engine::Image>();
+    image.sprite = std::string(sprite);
+    image.color = color;
+    image.raycastTarget = raycast;
+    return image;
+}
+
+void AddLabel(Node& parent, std::string text, Vec2 size, float fontSize, Color color) {
+    auto& t = Place(parent, "Text", {0, 4}, size).AddComponent<engine::Text>();
+    t.text = std::move(text);
+    t.fontSize = fontSize;
+    t.bold = true;
+    t.color = color;
+}
+
+// One look of a button: its background with an optional icon on top.
+engine::Image& AddLook(Node& button, std::string name, std::string_view background,
+                       std::string_view icon, bool shown) {
+    const Vec2 size = button.transform.size;
+    Node& look = Place(button, std::move(name), {0, 0}, size);
+    engine::Image& image = AddImage(look, background, true);
+    if (!icon.empty()) AddImage(Place(look, "Icon", {0, 0}, size * 0.55f), icon, false);
+    look.SetActive(shown);
+    return image;
+}
+
+CommonButton& AddCommonButton(Node& parent, std::string name, Vec2 at, Vec2 size,
+                              std::string_view normal, std::string_view pressed,
+                              std::string_view icon) {
+    Node& node = Place(parent, std::move(name), at, size);
+    auto& button = node.AddComponent<CommonButton>();
+    button.normalImage = &AddLook(node, "Normal", normal, icon, true);
+    button.clickedImage = &AddLook(node, "Clicked", pressed, icon, false);
+    return button;
+}
+
+CommonButton& AddDialogButton(Node& popup, std::string name, std::string label, float y,
+                              SettingsControl& control, void (SettingsControl::*action)()) {
+    CommonButton& button = AddCommonButton(popup, std::move(name), {0, y}, {560, 130},
+                                           sprites::kButtonNormal, sprites::kButtonPressed, {});
+    AddLabel(button.GetNode(), std::move(label), {520, 100}, 52, Color::White());
+    button.onClick.push_back([&control, action] { (control.*action)(); });
+    return button;
+}
+
+template <class SwitchButton>
+void AddSwitchButton(Node& popup, std::string name, float x, SettingsControl& control,
+                     std::string_view offIcon, std::string_view onIcon) {
+    Node& node = Place(popup, std::move(name), {x, 270}, {180, 180});
+    auto& button = node.AddComponent<SwitchButton>();
+    button.settingsControl = &control;
+    button.normalImage = &AddLook(node, "Normal", sprites::kButtonRoundDisabled, offIcon, true);
+    button.clickedImage = &AddLook(node, "Clicked", sprites::kButtonRoundNormal, onIcon, false);
+}
+
+}  // namespace
+
+SettingsControl& BuildSettings(Node& parent) {
+    Node& root = Place(parent, "Settings", {0, 0}, {1080, 1920});
+    auto& control = root.AddComponent<SettingsControl>();
+
+    CommonButton& open =
+        AddCommonButton(root, "SettingsButton", {430, 860}, {130, 130}, sprites::kButtonRoundNormal,
+                        sprites::kButtonRoundPressed, sprites::kIconGear);
+    open.onClick.push_back([&control] { control.ShowSettingsPopup(); });
+
+    // The dim layer catches every press behind the dialog.
+    Node& dialog = Place(root, "SettingsDialog", {0, 0}, {1080, 1920});
+    AddImage(dialog, sprites::kDim, true);
+    control.settingsPopup = &dialog;
+
+    Node& popup = Place(dialog, "SettingsPopup", {0, 0}, {820, 1120});
+    AddImage(popup, sprites::kPanel, true);
+    auto& title = Place(popup, "Title", {0, 450}, {700, 110}).AddComponent<engine::Text>();
+    title.text = "SETTINGS";
+    title.fontSize = 72;
+    title.bold = true;
+    title.color = kInk;
+
+    AddSwitchButton<SettingsMusicButton>(popup, "MusicButton", -130, control,
+                                         sprites::kIconMusicOff, sprites::kIconMusic);
+    AddSwitchButton<SettingsSoundButton>(popup, "SoundButton", 130, control, sprites::kIconSoundOff,
+                                         sprites::kIconSound);
+    AddDialogButton(popup, "ContinueButton", "CONTINUE", 50, control,
+                    &SettingsControl::OnContinuePress);
+    AddDialogButton(popup, "RestartButton", "RESTART", -110, control,
+                    &SettingsControl::OnRestartPress);
+    AddDialogButton(popup, "HomeButton", "HOME", -270, control, &SettingsControl::OnHomePress);
+    AddDialogButton(popup, "LeaderboardButton", "LEADERBOARD", -430, control,
+                    &SettingsControl::OnRankingPress);
+
+    dialog.SetActive(false);
+    return control;
+}
+
+}  // namespace tenfold::content

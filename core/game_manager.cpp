@@ -1,0 +1,329 @@
+#include "core/game_manager.h"
+
+#include <exception>
+#include <memory>
+#include <utility>
+
+#include "core/binary_data_stream.h"
+#include "core/data.h"
+#include "core/game_events.h"
+#include "engine/engine.h"
+#include "online/tracking_manager.h"
+#include "platform/platform.h"
+
+namespace tenfold {
+namespace {
+
+constexpr const char* kGameScene = "Game";
+constexpr const char* kHomeScene = "Home";
+constexpr const char* kNormalTune = "Background";
+constexpr const char* kNewBestTune = "BGNewBest";
+
+// The record in use; created from the default record on first use.
+std::unique_ptr<GameData>& RecordSlot() {
+    static std::unique_ptr<GameData> record;
+    return record;
+}
+
+std::int64_t NowMs() {
+    return platform::GetClock().UtcMilliseconds();
+}
+
+// Any failure to find or read the file counts as no record.
+std::optional<GameData> ReadRecord(const std::string& name) {
+    try {
+        if (!BinaryDataStream::Exist(name)) return std::nullopt;
+        return BinaryDataStream::Read(name);
+    } catch (const std::exception& e) {
+        platform::GetLog().Error(std::string("Read file: Error: ") + e.what());
+    } catch (...) {
+        platform::GetLog().Error("Read file: Error: unknown");
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+GameData& GameManager::CurrentGameData() {
+    auto& slot = RecordSlot();
+    if (!slot) slot = std::make_unique<GameData>(GameData::Instance());
+    return *slot;
+}
+
+void GameManager::SetCurrentGameData(GameData data) {
+    RecordSlot() = std::make_unique<GameData>(std::move(data));
+}
+
+std::int64_t GameManager::GetStartTimeInGameScene() {
+    return startTimeInGameScene;
+}
+
+void GameManager::SaveGameData() {
+    try {
+        BinaryDataStream::Save(CurrentGameData(), gameDataKey);
+    } catch (...) {
+        // The record stays in memory and is written whole at the next save.
+    }
+}
+
+void GameManager::OnAddScore(std::int64_t score) {
+    CurrentGameData().currentScore += score;
+    SaveGameData();
+}
+
+void GameManager::SaveBestScore(std::int64_t newHighScore) {
+    GameEvents::OnHighScore.Raise(newHighScore, false);
+    CurrentGameData().highScore = newHighScore;
+    SaveGameData();
+}
+
+void GameManager::OnAddKey(std::int64_t keys) {
+    CurrentGameData().keys += keys;
+    SaveGameData();
+}
+
+void GameManager::OnAddRotation(int rotate) {
+    CurrentGameData().numberOfRotation += rotate;
+    SaveGameData();
+}
+
+void GameManager::UpdateLevel(int level) {
+    GameData& data = CurrentGameData();
+    data.level = level;
+    if (level >= data.highestLevel) {
+        data.highestLevel = level;
+        TrackingManager::LogLevel(level);
+    }
+    SaveGameData();
+}
+
+void GameManager::SaveGridStatus(const std::vector<bool>& gridStatus) {
+    GameData& data = CurrentGameData();
+    if (&gridStatus != &data.gridStatus) data.gridStatus = gridStatus;
+    SaveGameData();
+}
+
+void GameManager::SaveShapeData(const std::vector<std::optional<std::string>>& shapeData) {
+    GameData& data = CurrentGameData();
+    if (&shapeData != &data.shapeData) data.shapeData = shapeData;
+    SaveGameData();
+}
+
+void GameManager::ToggleSound() {
+    GameData& data = CurrentGameData();
+    data.isSoundOn = !data.isSoundOn;
+    SaveGameData();
+    GameEvents::OnToggleSound.Raise();
+}
+
+void GameManager::ToggleMusic() {
+    GameData& data = CurrentGameData();
+    data.isMusicOn = !data.isMusicOn;
+    SaveGameData();
+    GameEvents::OnToggleMusic.Raise();
+}
+
+void GameManager::OnSaveUserData(std::uint64_t userId, const std::string& userName) {
+    GameData& data = CurrentGameData();
+    data.userId = userId;
+    data.userName = userName;
+    SaveGameData();
+}
+
+void GameManager::UpdateAdsConfig(
+    std::int64_t showAdsAfterMilliseconds, std::int64_t intervalBetweenBannerAds,
+    std::int64_t intervalBetweenInterstitialAds, bool isHideAllAds, bool isHideBannerAds,
+    bool isHideInterAds, bool isHideRewardAds, std::int64_t limitRequestRewardAds, int target1,
+    int target2, int target3, int checkinDay1, int checkinDay2, int checkinDay3, int checkinDay4,
+    int checkinDay5, int checkinDay6, int checkinDay7, int checkinType, int checkinCanMissingDay,
+    int keyAfterRatingCompleted, int timeReviveCountdown, int minTimeShowRevive,
+    int dailyRewardsKeys, int keysToOpenChest, int progressThreshold, int watchAdsGetKeys,
+    int rotatesGetFromChest) {
+    GameData& d = CurrentGameData();
+    d.showAdsAfterMilliseconds = showAdsAfterMilliseconds;
+    d.intervalBetweenBannerAds = intervalBetweenBannerAds;
+    d.intervalBetweenInterstitialAds = intervalBetweenInterstitialAds;
+    d.isHideAllAds = isHideAllAds;
+    d.isHideBannerAds = isHideBannerAds;
+    d.isHideInterAds = isHideInterAds;
+    d.isHideRewardAds = isHideRewardAds;
+    d.limitRequestRewardAds = limitRequestRewardAds;
+    d.target1 = target1;
+    d.target2 = target2;
+    d.target3 = target3;
+    d.checkinDay1 = checkinDay1;
+    d.checkinDay2 = checkinDay2;
+    d.checkinDay3 = checkinDay3;
+    d.checkinDay4 = checkinDay4;
+    d.checkinDay5 = checkinDay5;
+    d.checkinDay6 = checkinDay6;
+    d.checkinDay7 = checkinDay7;
+    d.checkinType = checkinType;
+    d.canMissingDay = checkinCanMissingDay;
+    d.keysAfterRatingCompleted = keyAfterRatingCompleted;
+    d.timeReviveCountDown = timeReviveCountdown;
+    d.minTimeShowRevive = minTimeShowRevive;
+    d.dailyRewardsKeys = dailyRewardsKeys;
+    d.keysToOpenChest = keysToOpenChest;
+    d.progressThreshold = progressThreshold;
+    d.watchAdsGetKeys = watchAdsGetKeys;
+    d.rotatesGetFromChest = rotatesGetFromChest;
+    SaveGameData();
+}
+
+void GameManager::DoneTutorial() {
+    ClearGameData();
+    GameData& data = CurrentGameData();
+    data.isTutorialDone = true;
+    data.numberOfRotation = 0;
+    SaveGameData();
+    ReloadScence();
+}
+
+void GameManager::ClearGameData() {
+    GameData& d = CurrentGameData();
+    d.highScore = platform::GetEncryptedPrefs().GetInt(Data::KEY_BEST_SCORE, 0);
+    d.isShowNewBest = true;
+    d.currentScore = 0;
+    d.level = 1;
+    d.highestLevel = 1;
+    d.keys = 0;
+    d.numberOfRotation = 1;
+    d.session = 0;
+    d.showAdsAfterMilliseconds = 0;
+    d.intervalBetweenBannerAds = 0;
+    d.intervalBetweenInterstitialAds = 0;
+    d.isHideAllAds = false;
+    d.isTutorialDone = false;
+    d.currentTutorialStep = 1;
+    d.ResetGridStatus();
+    d.RestShapeData();
+    SaveGameData();
+}
+
+void GameManager::ResetGameData() {
+    GameData& d = CurrentGameData();
+    d.level = 1;
+    d.currentScore = 0;
+    d.ResetGridStatus();
+    d.RestShapeData();
+    SaveGameData();
+}
+
+void GameManager::ReplayGame() {
+    CurrentGameData().isShowNewBest = false;
+    ResetGameData();
+    ReloadScence();
+}
+
+void GameManager::GoBackHome() {
+    CurrentGameData().isShowNewBest = false;
+    // Saved, or the next scene's fresh read would bring the old flag back.
+    SaveGameData();
+    LoadScene(kHomeScene);
+}
+
+void GameManager::LoadScene(const std::string& name) {
+    if (engine::Engine* engine = LiveEngine())
+        engine->LoadScene(name);
+    else
+        platform::GetLog().Error("LoadScene: no scene is running");
+}
+
+void GameManager::ReloadScence() {
+    if (engine::Engine* engine = LiveEngine())
+        engine->ReloadActiveScene();
+    else
+        platform::GetLog().Error("ReloadScence: no scene is running");
+}
+
+void GameManager::OnLaterClick() {
+    GameData& data = CurrentGameData();
+    data.numberLaterClick += 1;
+    if (data.numberLaterClick > 2) OnRated();
+    SaveGameData();
+}
+
+void GameManager::OnRated() {
+    CurrentGameData().isRated = true;
+    SaveGameData();
+}
+
+void GameManager::CheckDailyReward() {
+    GameData& data = CurrentGameData();
+    const platform::DateTime now = platform::GetClock().LocalNow();
+    if (now.TotalDaysSince(data.lastReward) < 1) return;
+    // Only the day of the month is compared, as the gift always has.
+    if (now.Day() != data.lastReward.Day()) data.isReceived = false;
+    if (data.isReceived) return;
+    data.lastReward = now;
+    data.isReceived = true;
+    OnAddKey(data.dailyRewardsKeys);
+    GameEvents::OnKeyChange.Raise();
+    GameEvents::OnShowAddKeyAnimation.Raise(data.dailyRewardsKeys);
+}
+
+void GameManager::Awake() {
+    _live = this;
+}
+
+void GameManager::Start() {
+    StartRoutine(ReadDataFile());
+}
+
+engine::Routine GameManager::ReadDataFile() {
+    std::optional<GameData> read = ReadRecord(gameDataKey);
+    // Every component of the new scene subscribes before anything is announced.
+    co_await engine::EndOfFrame();
+
+    if (read) {
+        SetCurrentGameData(std::move(*read));
+        // Leaving during the tutorial starts it again from step 1.
+        if (!CurrentGameData().isTutorialDone) ClearGameData();
+        GameEvents::OnHighScore.Raise(CurrentGameData().highScore, true);
+    } else {
+        SetCurrentGameData(GameData::Instance());
+        TrackingManager::LogLevel(1);
+    }
+    GameData& data = CurrentGameData();
+    if (data.session == 0) data.session = NowMs();
+
+    GameEvents::OnGameDataLoaded.Raise();
+
+    const bool inGame = GetEngine().ActiveSceneName() == kGameScene;
+    if (data.highScore != 0 && data.highScore == data.currentScore) {
+        GameEvents::PlaySound.Raise(kNewBestTune, 1.0f, true);
+        if (inGame) GameEvents::OnNewBestSkin.Raise();
+    } else {
+        GameEvents::PlaySound.Raise(kNormalTune, 1.0f, true);
+    }
+
+    if (inGame) {
+        startTimeInGameScene = NowMs();
+        CheckDailyReward();
+    }
+}
+
+void GameManager::Update(float) {
+    if (!GetEngine().BackPressed()) return;
+    CurrentGameData().session = 0;
+    SaveGameData();
+    GetEngine().Quit();
+}
+
+void GameManager::OnApplicationPause(bool paused) {
+    if (!paused || GetEngine().ActiveSceneName() != kGameScene) return;
+    const std::int64_t now = NowMs();
+    TrackingManager::LogTimeInGameScene(static_cast<float>(now - startTimeInGameScene) / 1000.0f);
+    startTimeInGameScene = now;
+}
+
+void GameManager::OnDestroy() {
+    if (_live == this) _live = nullptr;
+}
+
+engine::Engine* GameManager::LiveEngine() {
+    return _live ? &_live->GetEngine() : nullptr;
+}
+
+}  // namespace tenfold

@@ -1,0 +1,92 @@
+#include "online/fire_base_init.h"
+
+#include <exception>
+#include <mutex>
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/node.h"
+#include "online/firebase_event.h"
+#include "platform/platform.h"
+
+namespace tenfold {
+
+struct FireBaseInit::Pending {
+    std::mutex mutex;
+    FireBaseInit* owner = nullptr;  // null once the component is gone
+    engine::Engine* engine = nullptr;
+};
+
+FireBaseInit::FireBaseInit() = default;
+FireBaseInit::~FireBaseInit() = default;
+
+void FireBaseInit::Awake() {
+    _handlers.Add(OnFirebaseLoaded, [] { FirebaseEvent::FireInitSuccses(); });
+    _handlers.Add(OnFirebaseFailed, [] { FirebaseEvent::FireInitFailed(); });
+    GetNode().DontDestroyOnLoad();
+}
+
+void FireBaseInit::Start() {
+    CheckIfReady([this](bool ready) {
+        if (ready)
+            OnFirebaseLoaded.Raise();
+        else
+            OnFirebaseFailed.Raise();
+    });
+}
+
+void FireBaseInit::OnDestroy() {
+    _handlers.Clear();
+    if (!_pending) return;
+    std::lock_guard lock(_pending->mutex);
+    _pending->owner = nullptr;
+    _pending->engine = nullptr;
+}
+
+void FireBaseInit::CheckIfReady(std::function<void(bool)> answer) {
+    if (!_pending) {
+        _pending = std::make_shared<Pending>();
+        _pending->owner = this;
+        _pending->engine = &GetEngine();
+    }
+    std::shared_ptr<Pending> pending = _pending;
+    try {
+        // The check completes on the client's thread: hand the status to the main thread and
+        // touch nothing else there.
+        platform::GetServices().CheckAndFixDependencies(
+            [pending, answer = std::move(answer)](platform::DependencyStatus status) {
+                std::lock_guard lock(pending->mutex);
+                if (!pending->engine) return;
+                pending->engine->Post([pending, answer, status] {
+                    FireBaseInit* owner = nullptr;
+                    {
+                        std::lock_guard inner(pending->mutex);
+                        owner = pending->owner;
+                    }
+                    if (owner) owner->Conclude(status, answer);
+                });
+            });
+    } catch (const std::exception& e) {
+        // A failing check leaves the services off for this run.
+        platform::GetLog().Error(std::string("Firebase dependency check failed: ") + e.what());
+    }
+}
+
+void FireBaseInit::Conclude(platform::DependencyStatus status,
+                            const std::function<void(bool)>& answer) {
+    platform::HostedServices& services = platform::GetServices();
+    services.GetAnalytics().SetCollectionEnabled(true);
+    if (status != platform::DependencyStatus::Available) {
+        firebaseReady = false;
+        platform::GetLog().Error(std::string("Could not resolve all Firebase dependencies: ") +
+                                 platform::DependencyStatusName(status));
+        answer(false);
+        return;
+    }
+    services.InitializeDefaultApp();
+    firebaseReady = true;
+    platform::GetLog().Info("Firebase is ready for use.");
+    answer(true);
+}
+
+}  // namespace tenfold

@@ -1,0 +1,45 @@
+#pragma once
+// Checks the hosted services' dependencies once when the app starts and publishes the outcome
+// in firebaseReady; on success the remote configuration and push messages start.
+
+#include <atomic>
+#include <memory>
+
+#include "engine/component.h"
+#include "engine/event.h"
+#include "platform/hosted_services.h"
+
+namespace tenfold {
+
+class FireBaseInit final : public engine::Component {
+public:
+    /// True once the dependency check found everything available; never reset.
+    static inline std::atomic<bool> firebaseReady{false};
+
+    /// Raised on the main thread when the services are ready.
+    engine::Event<> OnFirebaseLoaded;
+    /// Raised on the main thread when they are not.
+    engine::Event<> OnFirebaseFailed;
+
+    FireBaseInit();
+    ~FireBaseInit() override;
+
+    /// Adds the start-up handlers and keeps this object across scene loads.
+    void Awake() override;
+    /// Starts the readiness check.
+    void Start() override;
+    void OnDestroy() override;
+
+    /// Runs the dependency check; `answer` gets true exactly when the dependencies are
+    /// available, on the main thread.
+    void CheckIfReady(std::function<void(bool)> answer);
+
+private:
+    // Shared with the check's continuation, which may finish after this component is gone.
+    struct Pending;
+    void Conclude(platform::DependencyStatus status, const std::function<void(bool)>& answer);
+    std::shared_ptr<Pending> _pending;
+    engine::Subscriptions _handlers;
+};
+
+}  // namespace tenfold

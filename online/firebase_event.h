@@ -1,0 +1,22 @@
+#pragma once
+// The two handlers of the hosted-services start-up outcome.
+
+#include <functional>
+
+namespace tenfold {
+
+class FirebaseEvent {
+public:
+    FirebaseEvent() = delete;
+
+    /// Starts the remote configuration once the services are ready. Empty until the remote
+    /// configuration component sets it; FireInitSuccses then skips that step.
+    static inline std::function<void()> InitializeRemoteConfig;
+
+    /// Logs "Firebase Init Succes", starts remote configuration, then push messages.
+    static void FireInitSuccses();
+    /// Logs "Firebase Init Failed".
+    static void FireInitFailed();
+};
+
+}  // namespace tenfold

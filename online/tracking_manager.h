@@ -1,0 +1,42 @@
+#pragma once
+// The game's single door to analytics: one static operation per tracked moment. Each writes its
+// own name to the log first and sends nothing until the hosted services are ready.
+
+#include <string>
+#include <vector>
+
+namespace tenfold {
+
+class TrackingManager {
+public:
+    TrackingManager() = delete;
+
+    static inline const std::string RATING_BAD_EXPERIENCE = "rating_bad_experience";
+    static inline const std::string RATING_TOO_MANY_ADS = "rating_too_many_ads";
+    static inline const std::string RATING_TOO_MANY_BUGS = "rating_too_many_bugs";
+
+    /// "number_of_game_over".
+    static void LogGameOver();
+    /// "number_of_watch_ads_to_get_rotate".
+    static void LogWatchAdsGetRotate();
+    /// "number_of_click_ranking".
+    static void LogClickRanking();
+    /// "Level_" + level.
+    static void LogLevel(int level);
+    /// "highest_level" with "highest_level_value".
+    static void LogHighestLevel(int highestLevel);
+    /// "number_of_achieved_new_best".
+    static void LogAchievedNewBest();
+    /// "time_in_game_scene" with "time_in_game_scene_value" (seconds).
+    static void LogTimeInGameScene(float second);
+    /// "number_of_request_ads".
+    static void LogRequestAds();
+    /// "number_of_show_ads_success".
+    static void LogShowAdsSuccess();
+    /// "bad_reason_rating_" + value, one event per value in order.
+    static void LogBadReasonRating(const std::vector<std::string>& values);
+    /// "number_of_click_revive".
+    static void LogClickRevive();
+};
+
+}  // namespace tenfold

@@ -1,0 +1,142 @@
+#include "session/combo_controller.h"
+
+#include <string>
+#include <vector>
+
+#include "core/game_events.h"
+#include "engine/engine.h"
+#include "engine/graphic.h"
+#include "platform/platform.h"
+#include "session/count_text.h"
+
+namespace tenfold {
+
+namespace {
+
+engine::Routine ShowFirework(engine::Node* firework) {
+    co_await engine::WaitSeconds(0.2);
+    if (firework) firework->SetActive(true);
+}
+
+void SetActive(engine::Node* node, bool active) {
+    if (node) node->SetActive(active);
+}
+
+void SetAlpha(engine::Graphic* graphic, float alpha) {
+    if (graphic) graphic->color.a = alpha;
+}
+
+engine::Graphic* GraphicOf(engine::Node* node) {
+    return node ? node->GetGraphic() : nullptr;
+}
+
+}  // namespace
+
+void ComboController::Awake() {
+    milliseconds = 0;
+    curCombo = 1;
+    if (!comboUI) return;
+    _startPosition = comboUI->transform.localPosition;
+    firework = comboUI->FindChild("Firework");
+    combo1BG = comboUI->FindChild("Combo1BG");
+    combo2BG = comboUI->FindChild("Combo2BG");
+    combo3BG = comboUI->FindChild("Combo3BG");
+    // The number is the badge's one direct child that holds a text.
+    for (std::size_t i = 0; i < comboUI->ChildCount() && !text; ++i)
+        text = comboUI->Child(i).GetComponent<engine::Text>();
+}
+
+void ComboController::OnCompleteLine() {
+    const std::int64_t now = platform::GetClock().UtcMilliseconds();
+    if (milliseconds == 0) {
+        GameEvents::PlaySound("Eat1", 1.0f, false);
+    } else if (now - milliseconds > THRESHOLD) {
+        curCombo = 1;
+        GameEvents::PlaySound("Eat1", 1.0f, false);
+    } else {
+        curCombo += 1;
+        UpdateComboUI();
+    }
+    milliseconds = now;
+}
+
+void ComboController::UpdateComboUI() {
+    if (curCombo <= 0) return;
+    const int bonus = curCombo * 10;
+    if (scoreText) {
+        engine::Node& copy = GetEngine().Instantiate(scoreText, GetNode());
+        _scoreText = &copy;
+        engine::Text* label = copy.GetComponentInChildren<engine::Text>();
+        if (label) label->text = PlusText(bonus);
+        engine::Vec3 at = GetNode().transform.localPosition;
+        at.y -= 300;
+        copy.transform.localPosition = at;
+        copy.transform.localScale = {1.5f, 1.5f, 1.5f};
+        auto& tweens = GetEngine().Tweens();
+        engine::Sequence s = tweens.NewSequence();
+        s.Append(tweens.LocalMoveY(copy, 50, 1.6f).SetRelative());
+        if (label) {
+            s.Join(tweens.Fade(*label, 1, 0.8f));
+            s.Insert(0.8f, tweens.Fade(*label, 0, 0.8f));
+        }
+        engine::Node* animated = &copy;  // a later combo replaces _scoreText
+        s.OnComplete([animated] { animated->Destroy(); });
+    }
+    ShowCombo();
+    GameEvents::GetScore(bonus);
+}
+
+void ComboController::ShowCombo() {
+    if (!comboUI) return;
+    _tween.Kill();
+    _s.Kill();
+    // A firework pending from the previous pop would show too early on this one.
+    if (_fireworkRoutine) StopRoutine(_fireworkRoutine);
+    _fireworkRoutine = {};
+    SetActive(firework, false);
+    comboUI->SetActive(false);
+    comboUI->transform.localPosition = _startPosition;
+
+    for (engine::Node* bg : {combo1BG, combo2BG, combo3BG}) SetAlpha(GraphicOf(bg), 1);
+    SetAlpha(text, 1);
+    SetActive(combo1BG, curCombo == 1);
+    SetActive(combo2BG, curCombo == 2);
+    SetActive(combo3BG, curCombo >= 3);
+    if (text) {
+        text->text = std::to_string(curCombo);
+        text->GetNode().SetActive(true);
+    }
+
+    comboUI->transform.localScale = {0.01f, 0.01f, 0.01f};
+    const int combo = curCombo;
+    _tween = GetEngine().Tweens().Scale(*comboUI, 1, 1.2f).SetEase(ease);
+    _tween.OnStart([this, combo] {
+        comboUI->SetActive(true);
+        _fireworkRoutine = StartRoutine(ShowFirework(firework));
+        const char* sound = combo >= 3 ? "Eat3" : combo == 2 ? "Eat2" : "Eat1";
+        GameEvents::PlaySound(sound, 1.0f, false);
+    });
+    _tween.OnComplete([this] { FadeOutCombo(); });
+}
+
+void ComboController::FadeOutCombo() {
+    auto& tweens = GetEngine().Tweens();
+    _s = tweens.NewSequence();
+    bool first = true;
+    for (engine::Graphic* g : {GraphicOf(combo1BG), GraphicOf(combo2BG), GraphicOf(combo3BG),
+                               static_cast<engine::Graphic*>(text)}) {
+        if (!g) continue;
+        engine::Tween fade = tweens.Fade(*g, 0, 1.2f);
+        if (first)
+            _s.Append(fade);
+        else
+            _s.Join(fade);
+        first = false;
+    }
+    _s.OnComplete([this] {
+        comboUI->SetActive(false);
+        comboUI->transform.localPosition = _startPosition;
+    });
+}
+
+}  // namespace tenfold

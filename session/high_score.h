@@ -1,0 +1,39 @@
+#pragma once
+// The best-score display: counts up when the best is beaten and starts the new-best celebration
+// the first time that happens in a game.
+
+#include <cstdint>
+
+#include "engine/component.h"
+#include "engine/event.h"
+#include "engine/routine.h"
+#include "engine/text.h"
+
+namespace tenfold {
+
+class HighScore final : public engine::Component {
+public:
+    /// The best-score display.
+    engine::Text* highScore = nullptr;
+    /// Count-up steps per second.
+    int CountFPS = 15;
+    /// Seconds a full count-up may take.
+    float Duration = 5;
+
+    /// Subscribes to the best-score announcements.
+    void OnEnable() override;
+    /// Unsubscribes.
+    void OnDisable() override;
+
+    /// The best score is now `best`; `initialLoad` marks the start-up announcement.
+    void OnHighScore(std::int64_t best, bool initialLoad);
+
+private:
+    void Show(std::int64_t value);
+    void StopCount();
+
+    engine::RoutineId _countRoutine;
+    engine::Subscriptions _subscriptions;
+};
+
+}  // namespace tenfold

@@ -1,0 +1,17 @@
+#pragma once
+// The press feedback every button of the game shares: the click sound and the punch-scale.
+
+#include "engine/component.h"
+#include "engine/node.h"
+
+namespace tenfold {
+
+/// Punches the node's scale by -0.2 on each axis over 0.25 s (vibrato 10, elasticity 1), unless
+/// `isComplete` (the button's _isPressAnimtaionComplete) says an effect already runs. The flag is
+/// false while the punch runs and comes back when it ends or when `owner` goes inactive.
+void PlayPressEffect(engine::Component& owner, engine::Node& target, bool& isComplete);
+
+/// Requests the click every button plays: "Button" at volume 1, no loop.
+void PlayButtonSound();
+
+}  // namespace tenfold
