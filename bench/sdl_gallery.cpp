@@ -1,5 +1,5 @@
-// Frames per second of the software renderer drawing the gallery at full size (1080 x 1920),
-// and the cost of generating the art and sound at start.
+// Frames per second of the software renderer drawing the gallery at full size (1080 x 1920), and
+// the cost of generating the art and sound at start.
 
 #include <benchmark/benchmark.h>
 

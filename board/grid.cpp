@@ -24,12 +24,18 @@ namespace {
 
 constexpr int kCells = 100;
 
-bool TutorialDone() { return GameManager::CurrentGameData().isTutorialDone; }
-int TutorialStep() { return GameManager::CurrentGameData().currentTutorialStep; }
+bool TutorialDone() {
+    return GameManager::CurrentGameData().isTutorialDone;
+}
+int TutorialStep() {
+    return GameManager::CurrentGameData().currentTutorialStep;
+}
 
 }  // namespace
 
-void Grid::Awake() { _gridIndicator = GetNode().GetComponent<GridIndicator>(); }
+void Grid::Awake() {
+    _gridIndicator = GetNode().GetComponent<GridIndicator>();
+}
 
 void Grid::OnEnable() {
     _subscriptions.Add(GameEvents::OnCheckGameOver, [this] { OnCheckGameOver(); });
@@ -44,9 +50,13 @@ void Grid::OnEnable() {
     _subscriptions.Add(GameEvents::OnNewBestSkin, [this] { OnNewBestSkin(); });
 }
 
-void Grid::OnDisable() { _subscriptions.Clear(); }
+void Grid::OnDisable() {
+    _subscriptions.Clear();
+}
 
-std::vector<bool>& Grid::GridStatus() const { return GameManager::CurrentGameData().gridStatus; }
+std::vector<bool>& Grid::GridStatus() const {
+    return GameManager::CurrentGameData().gridStatus;
+}
 
 int Grid::LineBonus(int n) {
     static constexpr int kBonus[] = {0, 30, 50, 100, 250, 500};
@@ -175,9 +185,13 @@ int Grid::CountRestingTrayPieces() const {
     return count;
 }
 
-bool Grid::FrameOccupied() const { return frameStorageShape && frameStorageShape->FrameOccupied; }
+bool Grid::FrameOccupied() const {
+    return frameStorageShape && frameStorageShape->FrameOccupied;
+}
 
-bool Grid::FrameIsShapeEnter() const { return frameStorageShape && frameStorageShape->IsShapeEnter; }
+bool Grid::FrameIsShapeEnter() const {
+    return frameStorageShape && frameStorageShape->IsShapeEnter;
+}
 
 void Grid::CheckIfShapeCanBePlaced() {
     const bool done = TutorialDone();
@@ -273,7 +287,8 @@ int Grid::CheckIfSquaresAreCompleted(const std::vector<std::array<int, 10>>& lin
     engine::Color color = engine::Color::White();
     if (!defaultCompleteColors.empty()) {
         const int count = static_cast<int>(defaultCompleteColors.size());
-        color = defaultCompleteColors[std::clamp(platform::GetRandom().Range(0, count), 0, count - 1)];
+        color =
+            defaultCompleteColors[std::clamp(platform::GetRandom().Range(0, count), 0, count - 1)];
     }
     std::vector<bool>& status = GridStatus();
     auto& tweens = GetEngine().Tweens();
@@ -321,8 +336,8 @@ void Grid::FillFreeCells(std::array<bool, 100>& free) const {
     const std::size_t n = std::min<std::size_t>(_gridSquares.size(), free.size());
     // Cells still in their clearing animation count as free.
     for (std::size_t i = 0; i < n; ++i)
-        free[i] = done ? !_gridSquares[i]->SquareOccupied
-                       : _gridSquares[i]->TutorialProccessingCanPlace;
+        free[i] =
+            done ? !_gridSquares[i]->SquareOccupied : _gridSquares[i]->TutorialProccessingCanPlace;
 }
 
 bool Grid::Fits(const Shape& shape, const std::array<bool, 100>& free) {
@@ -363,7 +378,8 @@ std::vector<std::vector<int>> Grid::GetAllSquaresCombination(int boxColumns, int
         std::vector<int> cells;
         cells.reserve(static_cast<std::size_t>(boxColumns * boxRows));
         for (int i = 0; i < boxRows; ++i)
-            for (int j = 0; j < boxColumns; ++j) cells.push_back(indicator.lineData[top + i][left + j]);
+            for (int j = 0; j < boxColumns; ++j)
+                cells.push_back(indicator.lineData[top + i][left + j]);
         positions.push_back(std::move(cells));
         if (left + boxColumns > 9) ++top;
         left = left + boxColumns >= 10 ? 0 : left + 1;

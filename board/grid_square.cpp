@@ -26,11 +26,14 @@ void GridSquare::OnEnable() {
     _subscriptions.Add(GameEvents::OnPopupShow, [this](bool shown) { OnPopupShow(shown); });
 }
 
-void GridSquare::OnDisable() { _subscriptions.Clear(); }
+void GridSquare::OnDisable() {
+    _subscriptions.Clear();
+}
 
 void GridSquare::OnTriggerEnter2D(engine::BoxTrigger2D& other) {
     ShapeSquare* cell = PieceCellOf(other);
     if (!cell) return;
+    ++_pieceCellsOver;
     if (!SquareOccupied) {
         Selected = true;
         SetHoverActive(true);
@@ -52,7 +55,11 @@ void GridSquare::OnTriggerStay2D(engine::BoxTrigger2D& other) {
 void GridSquare::OnTriggerExit2D(engine::BoxTrigger2D& other) {
     ShapeSquare* cell = PieceCellOf(other);
     if (!cell) return;
+    if (_pieceCellsOver > 0) --_pieceCellsOver;
+    // One piece cell may leave while the next one enters in the same step; the cell stays
+    // selected as long as any piece cell still covers it.
     if (!SquareOccupied) {
+        if (_pieceCellsOver > 0) return;
         Selected = false;
         SetHoverActive(false);
     } else {
@@ -78,13 +85,21 @@ void GridSquare::Deactivate() {
     Show(normalImage, true);
 }
 
-void GridSquare::SetHoverActive(bool onActive) { Show(hoverImage, _isShapeCanPlaced && onActive); }
+void GridSquare::SetHoverActive(bool onActive) {
+    Show(hoverImage, _isShapeCanPlaced && onActive);
+}
 
-void GridSquare::OnShowCanCompleteLineImage(bool isShow) { Show(canCompleteLineImage, isShow); }
+void GridSquare::OnShowCanCompleteLineImage(bool isShow) {
+    Show(canCompleteLineImage, isShow);
+}
 
-bool GridSquare::IsHovering() const { return hoverImage && hoverImage->GetNode().ActiveSelf(); }
+bool GridSquare::IsHovering() const {
+    return hoverImage && hoverImage->GetNode().ActiveSelf();
+}
 
-bool GridSquare::IsGridSquareOccupiedOrHovering() const { return SquareOccupied || IsHovering(); }
+bool GridSquare::IsGridSquareOccupiedOrHovering() const {
+    return SquareOccupied || IsHovering();
+}
 
 void GridSquare::SetImage(bool setFirstImage) {
     (void)setFirstImage;  // every cell takes the first sprite

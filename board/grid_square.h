@@ -74,6 +74,7 @@ public:
 private:
     static void Show(engine::Image* image, bool visible);
     bool _isShapeCanPlaced = false;
+    int _pieceCellsOver = 0;  // piece cells whose trigger overlaps this cell
     engine::Subscriptions _subscriptions;
 };
 

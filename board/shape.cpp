@@ -34,13 +34,18 @@ void Shape::Start() {
 
 void Shape::OnEnable() {
     _subscriptions.Add(GameEvents::SetShapeInActivate, [this] { SetShapeInActivate(); });
-    _subscriptions.Add(GameEvents::MoveShapeToStartPosition, [this] { MoveShapeToStartPosition(); });
+    _subscriptions.Add(GameEvents::MoveShapeToStartPosition,
+                       [this] { MoveShapeToStartPosition(); });
     _subscriptions.Add(GameEvents::OnPopupShow, [this](bool shown) { OnPopupShow(shown); });
 }
 
-void Shape::OnDisable() { _subscriptions.Clear(); }
+void Shape::OnDisable() {
+    _subscriptions.Clear();
+}
 
-int Shape::GetNumberOfSquares(const ShapeData& shapeData) { return shapeData.CellCount(); }
+int Shape::GetNumberOfSquares(const ShapeData& shapeData) {
+    return shapeData.CellCount();
+}
 
 float Shape::GetXPositionForShapeSquare(const ShapeData& shapeData, int column,
                                         float moveDistance) const {
@@ -275,7 +280,9 @@ void Shape::OnDrag(const engine::PointerEvent& e) {
     SetShapeSquareIsDragging(true);
 }
 
-void Shape::OnEndDrag(const engine::PointerEvent& e) { (void)e; }
+void Shape::OnEndDrag(const engine::PointerEvent& e) {
+    (void)e;
+}
 
 void Shape::OnPointerUp(const engine::PointerEvent& e) {
     (void)e;
@@ -283,6 +290,8 @@ void Shape::OnPointerUp(const engine::PointerEvent& e) {
     SetShapeSquareIsDragging(false);
 }
 
-void Shape::OnPointerClick(const engine::PointerEvent& e) { (void)e; }
+void Shape::OnPointerClick(const engine::PointerEvent& e) {
+    (void)e;
+}
 
 }  // namespace tenfold

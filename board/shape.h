@@ -60,8 +60,7 @@ public:
     float GetXPositionForShapeSquare(const ShapeData& shapeData, int column,
                                      float moveDistance) const;
     /// Local y of a cell of the given row; moveDistance is the cell height.
-    float GetYPositionForShapeSquare(const ShapeData& shapeData, int row,
-                                     float moveDistance) const;
+    float GetYPositionForShapeSquare(const ShapeData& shapeData, int row, float moveDistance) const;
     /// At its rest position.
     bool IsOnStartPosition() const;
     /// At least one pooled cell is shown.

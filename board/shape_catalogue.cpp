@@ -102,8 +102,9 @@ ShapeCatalogue ParseShapeCatalogue(std::string_view json) {
             const ShapeData& here = catalogue.shapeData[members[j]];
             const ShapeData& next = catalogue.shapeData[members[(j + 1) % members.size()]];
             if (!here.TurnedClockwise().SameLayout(next)) {
-                catalogue.error = EntryLabel(members[j], here.name) + "turned clockwise it is not \"" +
-                                  next.name + "\", the next member of group " + std::to_string(g);
+                catalogue.error = EntryLabel(members[j], here.name) +
+                                  "turned clockwise it is not \"" + next.name +
+                                  "\", the next member of group " + std::to_string(g);
                 return catalogue;
             }
         }

@@ -6,7 +6,11 @@
 
 namespace tenfold {
 
-void ShapeSquare::Start() { ResetShapeSquare(false); }
+// At creation rather than before the first frame: the piece gives a new cell its look at once,
+// and a later reset would undo a disabled look.
+void ShapeSquare::Awake() {
+    ResetShapeSquare(false);
+}
 
 void ShapeSquare::Show(engine::Node* image, bool visible) {
     if (image && image->ActiveSelf() != visible) image->SetActive(visible);

@@ -23,7 +23,7 @@ public:
     /// The cell's trigger area.
     engine::BoxTrigger2D* trigger = nullptr;
 
-    void Start() override;
+    void Awake() override;
 
     /// Normal (or disabled) look, upright.
     void ResetShapeSquare(bool isShapeInValid);

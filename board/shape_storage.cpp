@@ -26,7 +26,9 @@ void ShapeStorage::OnEnable() {
                        [this](Shape* shape, ShapeData* data) { OnRotateShape(shape, data); });
 }
 
-void ShapeStorage::OnDisable() { _subscriptions.Clear(); }
+void ShapeStorage::OnDisable() {
+    _subscriptions.Clear();
+}
 
 void ShapeStorage::GenerateGroupShape() {
     for (auto& group : groupShapeData) group.clear();
@@ -40,7 +42,8 @@ void ShapeStorage::GenerateGroupShape() {
 ShapeData* ShapeStorage::DrawShape() {
     if (shapeData.empty()) return nullptr;
     const int k = platform::GetRandom().Range(0, static_cast<int>(shapeData.size()));
-    return &shapeData[static_cast<std::size_t>(std::clamp(k, 0, static_cast<int>(shapeData.size()) - 1))];
+    return &shapeData[static_cast<std::size_t>(
+        std::clamp(k, 0, static_cast<int>(shapeData.size()) - 1))];
 }
 
 void ShapeStorage::PopIn(const std::vector<Shape*>& pieces) {

@@ -5,7 +5,9 @@
 
 namespace tenfold {
 
-void ShapeTouchArea::Awake() { _shape = GetNode().GetComponent<Shape>(); }
+void ShapeTouchArea::Awake() {
+    _shape = GetNode().GetComponent<Shape>();
+}
 
 engine::Routine ShapeTouchArea::Guard(bool& flag) {
     flag = false;

@@ -8,6 +8,7 @@
 #include "board/grid_indicator.h"
 #include "board/grid_square.h"
 #include "board/shape.h"
+#include "board/shape_data.h"
 #include "board/shape_square.h"
 #include "board/shape_storage.h"
 #include "board/shape_touch_area.h"
@@ -65,23 +66,23 @@ engine::Prefab BoardCellTemplate() {
 }
 
 engine::Prefab PieceCellTemplate() {
-    return {"ShapeSquare", [](engine::Node& root) {
-                root.transform.size = kCellSize;
-                auto& cell = root.AddComponent<ShapeSquare>();
-                cell.normalImage = &AddImage(root, "Normal", sprites::kBlockBlue, kCellSize).GetNode();
-                cell.disableImage =
-                    &AddImage(root, "Disable", sprites::kBlockGrey, kCellSize, false).GetNode();
-                cell.occupiedImage =
-                    &AddImage(root, "Occupied", sprites::kBlockRed, kCellSize, false).GetNode();
-                cell.draggingImage =
-                    &AddImage(root, "Dragging", sprites::kBlockCyan, kCellSize, false).GetNode();
-                cell.draggingImageDisable =
-                    &AddImage(root, "DraggingDisable", sprites::kBlockGrey, kCellSize, false)
-                         .GetNode();
-                auto& box = root.AddComponent<engine::BoxTrigger2D>();
-                box.size = kContactBox;
-                cell.trigger = &box;
-            }};
+    return {
+        "ShapeSquare", [](engine::Node& root) {
+            root.transform.size = kCellSize;
+            auto& cell = root.AddComponent<ShapeSquare>();
+            cell.normalImage = &AddImage(root, "Normal", sprites::kBlockBlue, kCellSize).GetNode();
+            cell.disableImage =
+                &AddImage(root, "Disable", sprites::kBlockGrey, kCellSize, false).GetNode();
+            cell.occupiedImage =
+                &AddImage(root, "Occupied", sprites::kBlockRed, kCellSize, false).GetNode();
+            cell.draggingImage =
+                &AddImage(root, "Dragging", sprites::kBlockCyan, kCellSize, false).GetNode();
+            cell.draggingImageDisable =
+                &AddImage(root, "DraggingDisable", sprites::kBlockGrey, kCellSize, false).GetNode();
+            auto& box = root.AddComponent<engine::BoxTrigger2D>();
+            box.size = kContactBox;
+            cell.trigger = &box;
+        }};
 }
 
 Shape& BuildPiece(engine::Node& tray, const char* name, float x, bool isSaved) {
@@ -133,7 +134,8 @@ void BuildGameBoard(engine::Node& parent) {
     frameNode.transform.size = kFrameSize;
     auto& frame = frameNode.AddComponent<FrameStorageShape>();
     frame.normalFrame = &AddImage(frameNode, "NormalFrame", sprites::kHoldFrame, kFrameSize);
-    frame.hoverFrame = &AddImage(frameNode, "HoverFrame", sprites::kHoldFrameHover, kFrameSize, false);
+    frame.hoverFrame =
+        &AddImage(frameNode, "HoverFrame", sprites::kHoldFrameHover, kFrameSize, false);
     frame.shapeStorage = &storage;
     frameNode.AddComponent<engine::BoxTrigger2D>().size = kFrameSize;
 
@@ -151,6 +153,14 @@ engine::Vec2 BoardCellCentre(int index) {
     const int row = index / 10, column = index % 10;
     return {kBoardCentre.x + (static_cast<float>(column) - 4.5f) * kBoardPitch,
             kBoardCentre.y + (4.5f - static_cast<float>(row)) * kBoardPitch};
+}
+
+engine::Vec2 PointerToDropAt(const ShapeData& shape, int index) {
+    const engine::Vec2 cell = BoardCellCentre(index);
+    // A held piece sits kHeldPieceLift above the pointer, its box centred on its origin.
+    const float dx = (static_cast<float>(shape.columns) - 1) / 2 * kBoardPitch;
+    const float dy = (static_cast<float>(shape.rows) - 1) / 2 * kBoardPitch;
+    return {cell.x + dx, cell.y - dy - kHeldPieceLift};
 }
 
 }  // namespace tenfold::content

@@ -11,6 +11,10 @@ namespace engine {
 class Node;
 }
 
+namespace tenfold {
+class ShapeData;
+}
+
 namespace tenfold::content {
 
 /// Centre of the 10 x 10 board.
@@ -32,5 +36,9 @@ void BuildGameBoard(engine::Node& parent);
 
 /// The canvas point at the centre of board cell `index` (row * 10 + column).
 engine::Vec2 BoardCellCentre(int index);
+
+/// Where a pointer holding a piece of this definition must be released so that the top-left
+/// cell of its box lies over board cell `index`.
+engine::Vec2 PointerToDropAt(const ShapeData& shape, int index);
 
 }  // namespace tenfold::content

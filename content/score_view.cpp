@@ -58,17 +58,17 @@ engine::Prefab AwardText(std::string name, float fontSize) {
 }
 
 void BuildBadge(Node& combo, ComboController& controller) {
-    Node& badge = Place(combo, "ComboUI", {0, 150}, {440, 200});
+    Node& badge = Place(combo, "ComboUI", {0, 150}, {520, 200});
     badge.SetActive(false);
     AddImage(Place(badge, "Firework", {0, 0}, {620, 620}), sprites::kSparkle, {1.0f, 0.9f, 0.5f, 1})
         .GetNode()
         .SetActive(false);
-    AddImage(Place(badge, "Combo1BG", {0, 0}, {440, 200}), sprites::kPanel, {1.0f, 0.6f, 0.2f, 1});
-    AddImage(Place(badge, "Combo2BG", {0, 0}, {440, 200}), sprites::kPanel, {0.6f, 0.35f, 0.9f, 1});
-    AddImage(Place(badge, "Combo3BG", {0, 0}, {440, 200}), sprites::kPanel, {0.9f, 0.2f, 0.3f, 1});
-    Node& number = Place(badge, "ComboText", {120, 0}, {160, 160});
+    AddImage(Place(badge, "Combo1BG", {0, 0}, {520, 200}), sprites::kPanel, {1.0f, 0.6f, 0.2f, 1});
+    AddImage(Place(badge, "Combo2BG", {0, 0}, {520, 200}), sprites::kPanel, {0.6f, 0.35f, 0.9f, 1});
+    AddImage(Place(badge, "Combo3BG", {0, 0}, {520, 200}), sprites::kPanel, {0.9f, 0.2f, 0.3f, 1});
+    Node& number = Place(badge, "ComboText", {150, 0}, {160, 160});
     AddText(number, "1", 120, Color::White());
-    AddText(Place(number, "Label", {-220, 0}, {260, 100}), "COMBO", 64, Color::White());
+    AddText(Place(number, "Label", {-250, 0}, {280, 100}), "COMBO", 64, Color::White());
     controller.comboUI = &badge;
 }
 

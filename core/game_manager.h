@@ -32,17 +32,27 @@ public:
 
     /// Writes CurrentGameData under the save name; any failure is swallowed.
     static void SaveGameData();
+    /// Adds to the current score; save.
     static void OnAddScore(std::int64_t score);
     /// Raises OnHighScore(newHighScore, false) first, then stores it; save.
     static void SaveBestScore(std::int64_t newHighScore);
+    /// Adds keys (negative spends); save. Raises nothing: the caller updates the views.
     static void OnAddKey(std::int64_t keys);
+    /// Adds rotations; save.
     static void OnAddRotation(int rotate);
+    /// Sets the level; at or above the highest it becomes the highest and is logged; save.
     static void UpdateLevel(int level);
+    /// Replaces the board cells; save.
     static void SaveGridStatus(const std::vector<bool>& gridStatus);
+    /// Replaces the tray piece names; save.
     static void SaveShapeData(const std::vector<std::optional<std::string>>& shapeData);
+    /// Flips the effects switch; save; raises OnToggleSound.
     static void ToggleSound();
+    /// Flips the music switch; save; raises OnToggleMusic.
     static void ToggleMusic();
+    /// Stores the leaderboard identity; save.
     static void OnSaveUserData(std::uint64_t userId, const std::string& userName);
+    /// Copies the remote parameters into the record; one save.
     static void UpdateAdsConfig(
         std::int64_t showAdsAfterMilliseconds, std::int64_t intervalBetweenBannerAds,
         std::int64_t intervalBetweenInterstitialAds, bool isHideAllAds, bool isHideBannerAds,
@@ -52,18 +62,23 @@ public:
         int checkinCanMissingDay, int keyAfterRatingCompleted, int timeReviveCountdown,
         int minTimeShowRevive, int dailyRewardsKeys, int keysToOpenChest, int progressThreshold,
         int watchAdsGetKeys, int rotatesGetFromChest);
+    /// Ends the tutorial: fresh start, tutorial done, no rotations; save; reload "Game".
     static void DoneTutorial();
     /// Resets the record to a fresh start (keeps settings, check-in, rating, identity); save.
     static void ClearGameData();
     /// Level 1, score 0, empty board and tray; save.
     static void ResetGameData();
+    /// A new game: the celebration may happen again, reset, reload the scene.
     static void ReplayGame();
+    /// Back to "Home", keeping the game in progress.
     static void GoBackHome();
     /// Starts loading the named scene asynchronously.
     static void LoadScene(const std::string& name);
     /// Starts loading the active scene again.
     static void ReloadScence();
+    /// Counts a "later" answer to the rating prompt; the third marks the game rated; save.
     static void OnLaterClick();
+    /// The rating prompt is done with; save.
     static void OnRated();
 
     /// Pays the daily key gift.
@@ -77,6 +92,7 @@ public:
     void Update(float dt) override;
     /// Reports the time spent in "Game" when the app goes to the background.
     void OnApplicationPause(bool paused) override;
+    /// Gives up the live slot.
     void OnDestroy() override;
 
 private:

@@ -170,7 +170,11 @@ void Engine::CompleteLoad() {
     ++_building;
     if (entry.builder) entry.builder(*_scene);
     --_building;
-    for (std::size_t i = 0; i < _scene->_roots.size(); ++i) Activate(*_scene->_roots[i]);
+    // A root may move itself to the kept list in Awake, so walk a snapshot of the roots.
+    std::vector<Node*> roots;
+    roots.reserve(_scene->_roots.size());
+    for (const auto& root : _scene->_roots) roots.push_back(root.get());
+    for (Node* root : roots) Activate(*root);
 }
 
 void Engine::UnloadScene() {

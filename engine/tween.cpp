@@ -366,7 +366,10 @@ void TweenManager::KillAll() {
 
 void TweenManager::KillTargetsOf(Node& node) {
     for (std::uint32_t i = 0; i < _slots.size() && node._tweenRefs > 0; ++i)
-        if (_slots[i].alive && _slots[i].node == &node) MarkDead(RootOf(i));
+        if (_slots[i].alive && _slots[i].node == &node) {
+            MarkDead(RootOf(i));
+            MarkDead(i);  // also when its sequence had died already
+        }
 }
 
 void TweenManager::KillSceneTweens() {
@@ -615,18 +618,22 @@ void TweenManager::Advance(float scaledDt, float unscaledDt) {
 void TweenManager::Collect() {
     auto free = [&](auto& self, std::uint32_t slot) -> void {
         Data& d = _slots[slot];
+        if (d.pooled) return;
         for (const Child& c : d.children)
             if (!c.isCallback) self(self, c.slot);
         const std::uint32_t gen = d.gen + 1;
         d = Data{};
         d.gen = gen;
+        d.pooled = true;
         _free.push_back(slot);
     };
     std::size_t w = 0;
     for (std::size_t r = 0; r < _active.size(); ++r) {
         const std::uint32_t slot = _active[r];
         Data& d = _slots[slot];
-        if (d.inSequence) continue;  // owned by its sequence now
+        // A child freed with its sequence earlier in this pass is pooled already; one still in
+        // a sequence is owned by it.
+        if (d.pooled || d.inSequence) continue;
         if (!d.alive) {
             free(free, slot);
             continue;

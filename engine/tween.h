@@ -192,6 +192,7 @@ private:
         bool alive = false;
         bool started = false;
         bool inSequence = false;
+        bool pooled = false;  // the slot waits in the free list
         bool relative = false;
         bool ignoreTimeScale = false;
         Kind kind = Kind::Delay;

@@ -28,6 +28,7 @@ public:
     void Awake() override;
     /// Starts the readiness check.
     void Start() override;
+    /// Drops the start-up handlers; a check still running finds nobody to answer.
     void OnDestroy() override;
 
     /// Runs the dependency check; `answer` gets true exactly when the dependencies are

@@ -45,6 +45,9 @@ private:
 class MemoryLog final : public Log {
 public:
     explicit MemoryLog(Log* forward = nullptr) : _forward(forward) {}
+    /// Forwards to a log it owns.
+    explicit MemoryLog(std::unique_ptr<Log> forward)
+        : _forward(forward.get()), _ownedForward(std::move(forward)) {}
     void Info(std::string_view line) override;
     void Error(std::string_view line) override;
     /// All lines so far.
@@ -58,6 +61,7 @@ public:
 private:
     void Add(bool error, std::string_view line);
     Log* _forward;
+    std::unique_ptr<Log> _ownedForward;
     std::vector<LogLine> _lines;
     size_t _taken = 0;
     mutable std::mutex _mutex;

@@ -19,7 +19,7 @@ namespace tenfold {
 class ComboController final : public engine::Component {
 public:
     /// Milliseconds within which a line completion continues the chain.
-    static inline std::int64_t THRESHOLD = 5000;
+    static constexpr std::int64_t THRESHOLD = 5000;
 
     /// Template of the floating combo bonus text (a node holding a text).
     engine::Prefab scoreText;

@@ -25,7 +25,9 @@ public:
     /// The current tune, whether or not it plays.
     std::string currentBG = NORMAL_BG;
 
+    /// Listens to PlaySound and the two switches.
     void OnEnable() override;
+    /// Stops listening.
     void OnDisable() override;
 
     /// Plays a named sound if its switch is on; a tune replaces the previous one.

@@ -5,8 +5,12 @@
 namespace tenfold {
 namespace {
 
-bool InRows45(int index) { return index / 10 == 4 || index / 10 == 5; }
-bool InColumns45(int index) { return index % 10 == 4 || index % 10 == 5; }
+bool InRows45(int index) {
+    return index / 10 == 4 || index / 10 == 5;
+}
+bool InColumns45(int index) {
+    return index % 10 == 4 || index % 10 == 5;
+}
 
 template <class Filled>
 std::vector<bool> Board(Filled filled) {
@@ -61,8 +65,7 @@ std::vector<std::optional<std::string>> TutorialUtils::Step5ShapeData() {
 }
 
 void TutorialUtils::GenerateGrid(int step) {
-    std::vector<bool> (*const steps[])() = {Step1Grid, Step2Grid, Step3Grid, Step4Grid,
-                                            Step5Grid};
+    std::vector<bool> (*const steps[])() = {Step1Grid, Step2Grid, Step3Grid, Step4Grid, Step5Grid};
     if (step < 1 || step > 5) return;
     GameManager::CurrentGameData().gridStatus = steps[step - 1]();
 }

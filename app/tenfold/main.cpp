@@ -1,5 +1,6 @@
 // tenfold: the game in a window, or one offscreen screenshot.
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -30,10 +31,13 @@ void InstallPlatform(const Options& options) {
     platform::Install(std::move(bundle));
 }
 
-// The requested scene, else "Home" when the game has it, else the gallery.
+// Registers the scenes and loads the requested one, else "Home" when the game has it, else the
+// gallery.
 bool LoadStartScene(engine::Engine& engine, const Options& options) {
+    std::vector<std::string> scenes = tenfold::app::RegisterAllScenes(engine);
     if (!options.scene.empty()) return engine.LoadScene(options.scene);
-    return engine.LoadScene("Home") || engine.LoadScene("Gallery");
+    bool hasHome = std::find(scenes.begin(), scenes.end(), "Home") != scenes.end();
+    return engine.LoadScene(hasHome ? "Home" : "Gallery");
 }
 
 #if TENFOLD_HAVE_SDL
@@ -45,7 +49,6 @@ int RunScreenshot(const Options& options, const tenfold::content::Atlas& atlas,
         return 1;
     }
     engine::Engine engine;
-    tenfold::app::RegisterAllScenes(engine);
     if (!LoadStartScene(engine, options)) {
         std::fprintf(stderr, "tenfold: no scene named %s\n", options.scene.c_str());
         return 2;
@@ -53,6 +56,8 @@ int RunScreenshot(const Options& options, const tenfold::content::Atlas& atlas,
     frontend::ScreenshotJob job;
     job.path = options.screenshot;
     job.frames = options.frames;
+    if (options.width > 0) job.width = options.width;
+    if (options.height > 0) job.height = options.height;
     std::string error;
     if (!frontend::RenderScreenshot(engine, atlas, fonts, job, &error)) {
         std::fprintf(stderr, "tenfold: screenshot failed: %s\n", error.c_str());
@@ -67,22 +72,20 @@ int RunGame(const Options& options, const tenfold::content::Atlas& atlas,
     frontend::SdlSession sdl(/*video=*/true, /*audio=*/true);
     if (!sdl.Ok()) {
         std::fprintf(stderr,
-                     "tenfold: no display (%s); render offscreen with --screenshot "
-                     "FILE.png --scene NAME "
-                     "--frames N, or run without a window with --headless\n",
+                     "tenfold: cannot open a window (%s); render offscreen with --screenshot "
+                     "FILE.png --scene NAME --frames N, or run without a window with --headless\n",
                      sdl.Error().c_str());
         return 1;
     }
     frontend::MixerAudio audio;  // outlives the engine, whose players stop on teardown
     engine::Engine engine(&audio);
-    tenfold::app::RegisterAllScenes(engine);
     if (!LoadStartScene(engine, options)) {
         std::fprintf(stderr, "tenfold: no scene named %s\n", options.scene.c_str());
         return 2;
     }
     frontend::WindowSettings settings;
-    settings.width = options.width;
-    settings.height = options.height;
+    if (options.width > 0) settings.width = options.width;
+    if (options.height > 0) settings.height = options.height;
     settings.screenshotDir = platform::GetStorage().PathOf("screenshots");
     return frontend::RunWindow(engine, atlas, fonts, settings);
 }

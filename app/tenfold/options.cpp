@@ -33,9 +33,9 @@ const std::vector<OptionSpec>& OptionSpecs() {
          [](Options& o, std::string_view v) { return ReadInt(v, 1, 100000, o.frames); }},
         {"--data-dir", "DIR", "the folder for saves and settings",
          [](Options& o, std::string_view v) { return NotEmpty(v, o.dataDir); }},
-        {"--width", "W", "window width (default 540)",
+        {"--width", "W", "window width (default 540) or screenshot width (1080)",
          [](Options& o, std::string_view v) { return ReadInt(v, 90, 16384, o.width); }},
-        {"--height", "H", "window height (default 960)",
+        {"--height", "H", "window height (default 960) or screenshot height (1920)",
          [](Options& o, std::string_view v) { return ReadInt(v, 160, 16384, o.height); }},
         {"--help", "", "show this help",
          [](Options& o, std::string_view) {

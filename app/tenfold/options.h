@@ -1,6 +1,6 @@
 #pragma once
-// The command line of `tenfold`. Each option is one entry of a table, so new
-// modes add an entry (and a field) without touching the parser.
+// The command line of `tenfold`. Each option is one entry of a table, so new modes add an entry
+// (and a field) without touching the parser.
 
 #include <functional>
 #include <string>
@@ -14,14 +14,13 @@ struct Options {
     std::string scene;       // the scene to start in ("" = the default)
     int frames = 2;          // frames to run before the screenshot
     std::string dataDir;     // the persistent data folder ("" = the OS default)
-    int width = 540;         // window size, in window units
-    int height = 960;
+    int width = 0;           // window units, or screenshot pixels (0 = the mode's default)
+    int height = 0;
     bool help = false;
 };
 
-/// One option: its name ("--frames"), the value it takes ("" for a flag), a
-/// line of help and what it does to the options (returns an error message, or
-/// "" when the value is fine).
+/// One option: its name ("--frames"), the value it takes ("" for a flag), a line of help and what
+/// it does to the options (returns an error message, or "" when the value is fine).
 struct OptionSpec {
     std::string_view name;
     std::string_view value;

@@ -1,6 +1,5 @@
 #pragma once
-// The game's sprite atlas: every sprite painted in code at start and packed
-// into one RGBA page.
+// The game's sprite atlas: every sprite painted in code at start and packed into one RGBA page.
 
 #include <optional>
 #include <string>
@@ -15,8 +14,8 @@ namespace tenfold::content {
 struct SpriteRect {
     std::string name;
     int x = 0, y = 0, width = 0, height = 0;
-    /// Nine-slice borders: the edges that keep their size when the sprite is
-    /// stretched (all zero for a sprite that simply scales).
+    /// Nine-slice borders: the edges that keep their size when the sprite is stretched (all zero
+    /// for a sprite that simply scales).
     int borderLeft = 0, borderRight = 0, borderTop = 0, borderBottom = 0;
 };
 
@@ -29,8 +28,7 @@ public:
     /// The sprite of that name, or null.
     const SpriteRect* Find(std::string_view name) const;
 
-    /// Packs sprites into one page (shelves by height, with extruded edges
-    /// between them).
+    /// Packs sprites into one page (shelves by height, with extruded edges between them).
     struct Entry {
         std::string name;
         Bitmap image;
@@ -46,8 +44,7 @@ private:
 /// Paints every sprite of the game and packs them (a few tens of milliseconds).
 Atlas BuildAtlas();
 
-/// One sprite painted on its own, unpacked (the gallery and tests look at
-/// single sprites).
+/// One sprite painted on its own, unpacked (the gallery and tests look at single sprites).
 Bitmap PaintSprite(std::string_view name);
 
 /// A sprite's size in pixels and its nine-slice border, known without painting it.

@@ -1,6 +1,5 @@
 #pragma once
-// An RGBA image held in memory: 8 bits per channel, straight (not
-// premultiplied) alpha.
+// An RGBA image held in memory: 8 bits per channel, straight (not premultiplied) alpha.
 
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
-// A floating-point painting surface: shapes given by distance functions are
-// composited with smooth coverage, so every edge is anti-aliased.
+// A floating-point painting surface: shapes given by distance functions are composited with smooth
+// coverage, so every edge is anti-aliased.
 
 #include <algorithm>
 #include <cmath>
@@ -38,13 +38,12 @@ public:
     int Width() const { return _width; }
     int Height() const { return _height; }
 
-    /// Paints where `dist(p)` < 0, with an edge softened over `soft` pixels (1 =
-    /// crisp); `shade(p, d)` gives the colour at each covered pixel.
+    /// Paints where `dist(p)` < 0, with an edge softened over `soft` pixels (1 = crisp); `shade(p,
+    /// d)` gives the colour at each covered pixel.
     template <class Dist, class Shade>
     void Paint(Dist dist, Shade shade, float soft = 1.0f) {
-        // Tiles whose centre lies farther outside than the tile's reach are
-        // skipped: the distances are exact or underestimates, so nothing covered is
-        // missed.
+        // Tiles whose centre lies farther outside than the tile's reach are skipped: the distances
+        // are exact or underestimates, so nothing covered is missed.
         constexpr int kTile = 8;
         const float reach = kTile * 0.7072f * 1.5f + soft;
         for (int ty = 0; ty < _height; ty += kTile) {
@@ -93,8 +92,8 @@ public:
         d[3] = a + d[3] * (1 - a);
     }
 
-    /// The painting as 8-bit straight alpha; fully transparent pixels take the
-    /// colour of a neighbour so that filtered scaling shows no dark fringe.
+    /// The painting as 8-bit straight alpha; fully transparent pixels take the colour of a
+    /// neighbour so that filtered scaling shows no dark fringe.
     Bitmap ToBitmap() const;
 
 private:

@@ -57,8 +57,7 @@ inline float Segment(Vec2 p, Vec2 a, Vec2 b, float radius) {
     return Length(pa - ba * h) - radius;
 }
 
-/// An ellipse (approximate distance, exact on the axes; good enough for
-/// coverage).
+/// An ellipse (approximate distance, exact on the axes; good enough for coverage).
 inline float Ellipse(Vec2 p, Vec2 centre, Vec2 radii) {
     Vec2 q = {(p.x - centre.x) / radii.x, (p.y - centre.y) / radii.y};
     float k = Length(q);
@@ -82,8 +81,8 @@ inline float Polygon(Vec2 p, std::span<const Vec2> v) {
     return sign * std::sqrt(d);
 }
 
-/// An arc of a circle from angle `from` to `to` (degrees, clockwise from +x on
-/// screen), thickened to `radius` with round ends.
+/// An arc of a circle from angle `from` to `to` (degrees, clockwise from +x on screen), thickened
+/// to `radius` with round ends.
 inline float Arc(Vec2 p, Vec2 centre, float r, float from, float to, float radius) {
     constexpr float kDeg = 3.14159265f / 180.0f;
     Vec2 q = p - centre;
@@ -96,8 +95,8 @@ inline float Arc(Vec2 p, Vec2 centre, float r, float from, float to, float radiu
     return std::min(Length(p - a), Length(p - b)) - radius;
 }
 
-/// A regular star with `points` tips between the outer and inner radius, tip
-/// up; the corners are computed once, so evaluating it per pixel is cheap.
+/// A regular star with `points` tips between the outer and inner radius, tip up; the corners are
+/// computed once, so evaluating it per pixel is cheap.
 class Star {
 public:
     Star(Vec2 centre, float outer, float inner, int points) : _n(std::min(points, 12) * 2) {

@@ -1,15 +1,13 @@
 #pragma once
-// Names of the generated sprites, for scene builders: `Image` sprites are
-// looked up by these.
+// Names of the generated sprites, for scene builders: `Image` sprites are looked up by these.
 
 #include <array>
 #include <string_view>
 
 namespace tenfold::content::sprites {
 
-// Blocks: the four clearing colours, the rest of the block palette, a white
-// block to tint (the clearing animation) and the grey of a piece that fits
-// nowhere.
+// Blocks: the four clearing colours, the rest of the block palette, a white block to tint (the
+// clearing animation) and the grey of a piece that fits nowhere.
 inline constexpr std::string_view kBlockRed = "block_red";
 inline constexpr std::string_view kBlockGreen = "block_green";
 inline constexpr std::string_view kBlockViolet = "block_violet";
@@ -21,8 +19,8 @@ inline constexpr std::string_view kBlockPink = "block_pink";
 inline constexpr std::string_view kBlockWhite = "block_white";
 inline constexpr std::string_view kBlockGrey = "block_grey";
 
-// The board: empty well, hover mark (the held piece fits), line preview mark,
-// the board's nine-slice panel and the hold frame.
+// The board: empty well, hover mark (the held piece fits), line preview mark, the board's
+// nine-slice panel and the hold frame.
 inline constexpr std::string_view kCellEmpty = "cell_empty";
 inline constexpr std::string_view kCellHover = "cell_hover";
 inline constexpr std::string_view kCellLinePreview = "cell_line_preview";
@@ -60,10 +58,9 @@ inline constexpr std::string_view kIconMusic = "icon_music";
 inline constexpr std::string_view kIconMusicOff = "icon_music_off";
 inline constexpr std::string_view kIconClose = "icon_close";
 
-// Effects and plain surfaces. `dim` is black at 60 % (a layer behind popups),
-// `white` a plain square to tint, `panel` a soft white nine-slice card, `ring`
-// a countdown ring for radial fill, `bar_back`/`bar_fill` the progress bar,
-// `background` the screen's vertical gradient.
+// Effects and plain surfaces. `dim` is black at 60 % (a layer behind popups), `white` a plain
+// square to tint, `panel` a soft white nine-slice card, `ring` a countdown ring for radial fill,
+// `bar_back`/`bar_fill` the progress bar, `background` the screen's vertical gradient.
 inline constexpr std::string_view kLightRays = "light_rays";
 inline constexpr std::string_view kGlow = "glow";
 inline constexpr std::string_view kSparkle = "sparkle";

@@ -1,6 +1,5 @@
-// The painters of every generated sprite. Shapes are distance functions, so
-// every edge is anti-aliased; layers give the blocks and buttons a soft bevel
-// and a gloss.
+// The painters of every generated sprite. Shapes are distance functions, so every edge is
+// anti-aliased; layers give the blocks and buttons a soft bevel and a gloss.
 
 #include <algorithm>
 #include <array>
@@ -74,8 +73,7 @@ void PaintWell(Canvas& c) {
     Vec2 mid{s / 2, s / 2};
     float r = s * 0.17f;
     c.Fill([&](Vec2 p) { return sdf::RoundBox(p, mid, {s / 2 - 4, s / 2 - 4}, r); }, Hex(0x1b2358));
-    // The lighter floor sits lower than the rim, so the top edge reads as an
-    // inner shadow.
+    // The lighter floor sits lower than the rim, so the top edge reads as an inner shadow.
     c.FillVertical(
         [&](Vec2 p) {
             return sdf::RoundBox(p, mid + Vec2{0, 3}, {s / 2 - 7, s / 2 - 8}, r * 0.85f);
@@ -167,8 +165,7 @@ struct ButtonLook {
     bool pressed = false;
 };
 
-// `shape(p, offset, inset)` is the button moved by offset, its bottom edge
-// raised by inset.
+// `shape(p, offset, inset)` is the button moved by offset, its bottom edge raised by inset.
 template <class Shape>
 void PaintButton(Canvas& c, ButtonLook look, Shape shape) {
     float h = float(c.Height());
@@ -239,12 +236,14 @@ void Glyph(Canvas& c, Dist d) {
 const Rgba kGoldTop = Hex(0xffe872), kGoldBottom = Hex(0xffa51f), kGoldLine = Hex(0xb86200);
 
 float KeyShape(Vec2 p) {
-    Vec2 q = sdf::Rotate(p, {64, 64}, 40);  // the key lies diagonally
+    // The key lies diagonally and is drawn a little larger than its design grid.
+    constexpr float kGrow = 1.1f;
+    Vec2 q = sdf::Rotate(Vec2{64, 64} + (p - Vec2{64, 64}) * (1 / kGrow), {64, 64}, 40);
     float bow = sdf::Subtract(sdf::Circle(q, {34, 64}, 21), sdf::Circle(q, {34, 64}, 9));
     float shaft = sdf::RoundBox(q, {78, 64}, {28, 6}, 3);
     float tooth1 = sdf::RoundBox(q, {92, 75}, {5, 9}, 2);
     float tooth2 = sdf::RoundBox(q, {104, 73}, {4, 7}, 2);
-    return sdf::Union(sdf::Union(bow, shaft), sdf::Union(tooth1, tooth2));
+    return sdf::Union(sdf::Union(bow, shaft), sdf::Union(tooth1, tooth2)) * kGrow;
 }
 
 void PaintKey(Canvas& c) {
@@ -737,8 +736,7 @@ std::optional<SpriteInfo> DescribeSprite(std::string_view name) {
 }
 
 Atlas BuildAtlas() {
-    // Sprites are independent: paint them on a few threads, then pack in a fixed
-    // order.
+    // Sprites are independent: paint them on a few threads, then pack in a fixed order.
     std::vector<Atlas::Entry> entries(sprites::kAll.size());
     std::atomic<size_t> next{0};
     auto work = [&] {

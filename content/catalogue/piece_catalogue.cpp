@@ -7,7 +7,9 @@
 
 namespace tenfold::content {
 
-ShapeCatalogue LoadPieceCatalogue() { return ParseShapeCatalogue(kPiecesJson); }
+ShapeCatalogue LoadPieceCatalogue() {
+    return ParseShapeCatalogue(kPiecesJson);
+}
 
 ShapeCatalogue LoadPieceCatalogueOrExit() {
     ShapeCatalogue catalogue = LoadPieceCatalogue();

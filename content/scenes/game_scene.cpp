@@ -1,7 +1,10 @@
 #include "content/scenes/game_scene.h"
 
+#include "board/grid.h"
 #include "content/game_board.h"
 #include "content/scenes/scene_parts.h"
+#include "content/score_view.h"
+#include "content/settings_view.h"
 #include "engine/node.h"
 #include "engine/scene.h"
 
@@ -12,7 +15,11 @@ void BuildGameScene(engine::Scene& scene) {
     BuildGameManager(canvas);
     BuildSoundPlayer(canvas);
     BuildGameBoard(canvas);
-    // Last: it moves itself out of the scene's roots when it wakes.
+    ComboController& combo = BuildScoreArea(canvas);
+    if (engine::Node* grid = canvas.FindDeep("Grid"))
+        if (auto* board = grid->GetComponent<Grid>()) board->comboController = &combo;
+    // The settings dialog draws over everything else.
+    BuildSettings(canvas);
     EnsureServices(scene);
 }
 

@@ -66,8 +66,7 @@ Clip MoveBack() {
     return Done(sounds::kMoveBack, t, 0.6f, false);
 }
 
-// A bell arpeggio: the notes one after another, each ringing on, with a sparkle
-// on top.
+// A bell arpeggio: the notes one after another, each ringing on, with a sparkle on top.
 void Arpeggio(Track& t, std::initializer_list<int> notes, double step, double ring, float level) {
     double at = 0;
     for (int m : notes) {
@@ -181,8 +180,8 @@ struct Song {
     std::vector<Melody> melody;
 };
 
-// Notes are cut at the loop's end with a short release, so every voice reaches
-// zero there and the loop restarts on silence: no seam.
+// Notes are cut at the loop's end with a short release, so every voice reaches zero there and the
+// loop restarts on silence: no seam.
 double Clamp(double start, double length, double loopEnd) {
     return std::min(length, loopEnd - start);
 }
@@ -318,8 +317,7 @@ Clip SynthesizeSound(std::string_view name) {
 }
 
 std::vector<Clip> SynthesizeAllSounds() {
-    // The tunes take longest: each clip on its own thread, results in a fixed
-    // order.
+    // The tunes take longest: each clip on its own thread, results in a fixed order.
     std::vector<Clip> clips(kMakers.size());
     std::atomic<size_t> next{0};
     auto work = [&] {

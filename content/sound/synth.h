@@ -1,7 +1,6 @@
 #pragma once
-// Building blocks of the synthesised sounds: additive notes, pitch glides and
-// filtered noise, mixed into a track. Every voice starts from silence and ends
-// at zero, so nothing clicks.
+// Building blocks of the synthesised sounds: additive notes, pitch glides and filtered noise, mixed
+// into a track. Every voice starts from silence and ends at zero, so nothing clicks.
 
 #include <cstdint>
 #include <span>
@@ -11,16 +10,14 @@
 
 namespace tenfold::content::synth {
 
-/// One sine partial of an instrument: frequency ratio to the note, level, decay
-/// time constant.
+/// One sine partial of an instrument: frequency ratio to the note, level, decay time constant.
 struct Partial {
     double ratio;
     float level;
     double decay;  // seconds for the level to fall to 1/e
 };
 
-/// A mono mix buffer. A looping track wraps whatever runs past its end into its
-/// start.
+/// A mono mix buffer. A looping track wraps whatever runs past its end into its start.
 class Track {
 public:
     Track(double seconds, bool loops);
@@ -38,26 +35,23 @@ private:
     bool _loops;
 };
 
-/// An additive note from `start` for `length` seconds, with a linear attack and
-/// release.
+/// An additive note from `start` for `length` seconds, with a linear attack and release.
 void Note(Track& t, double start, double hz, double length, float level,
           std::span<const Partial> timbre, double attack = 0.004, double release = 0.02);
 
-/// A sine whose pitch falls from `fromHz` towards `toHz` (time constant
-/// `glide`), decaying.
+/// A sine whose pitch falls from `fromHz` towards `toHz` (time constant `glide`), decaying.
 void Glide(Track& t, double start, double fromHz, double toHz, double glide, double length,
            float level, double decay, double attack = 0.002);
 
-/// Band-passed white noise (centre frequency and Q), decaying; `seed` picks the
-/// noise.
+/// Band-passed white noise (centre frequency and Q), decaying; `seed` picks the noise.
 void Noise(Track& t, double start, double length, float level, double decay, double centreHz,
            double q, std::uint32_t seed, double attack = 0.001);
 
 /// The frequency of a MIDI note number (69 = A4 = 440 Hz).
 double MidiHz(double midi);
 
-/// Scales the track so its loudest sample has magnitude `peak`, and softly
-/// fades the last `fadeOut` seconds (for effects; tunes pass 0).
+/// Scales the track so its loudest sample has magnitude `peak`, and softly fades the last `fadeOut`
+/// seconds (for effects; tunes pass 0).
 void Finish(Track& t, float peak, double fadeOut);
 
 }  // namespace tenfold::content::synth

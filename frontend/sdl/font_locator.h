@@ -1,6 +1,6 @@
 #pragma once
-// Finds the game's font on the system: the TENFOLD_FONT setting, the usual
-// DejaVu places, or fontconfig's answer.
+// Finds the game's font on the system: the TENFOLD_FONT setting, the usual DejaVu places, or
+// fontconfig's answer.
 
 #include <filesystem>
 #include <optional>
@@ -13,8 +13,8 @@ struct FontFiles {
     std::filesystem::path bold;  // the regular file again when no bold face was found
 };
 
-/// The font files to use, or nothing with a message saying what to install or
-/// set. `setting` overrides the environment's TENFOLD_FONT when not empty.
+/// The font files to use, or nothing with a message saying what to install or set. `setting`
+/// overrides the environment's TENFOLD_FONT when not empty.
 std::optional<FontFiles> LocateFonts(std::string* error, const std::string& setting = {});
 
 }  // namespace frontend

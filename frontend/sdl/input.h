@@ -1,7 +1,6 @@
 #pragma once
-// SDL events to the engine: mouse and touch become pointer events, Escape and
-// the phone's back key the back key, minimising or the phone sending the app
-// away the background notice.
+// SDL events to the engine: mouse and touch become pointer events, Escape and the phone's back key
+// the back key, minimising or the phone sending the app away the background notice.
 
 #include <SDL.h>
 
@@ -18,8 +17,8 @@ enum class AppRequest { None, Quit, Screenshot };
 
 class InputForwarder {
 public:
-    /// Hands one event to the engine; `windowWidth/Height` (in the units of mouse
-    /// events) scale touch positions.
+    /// Hands one event to the engine; `windowWidth/Height` (in the units of mouse events) scale
+    /// touch positions.
     AppRequest Handle(const SDL_Event& event, engine::Engine& engine, int windowWidth,
                       int windowHeight);
 

@@ -1,6 +1,7 @@
 #include "frontend/sdl/mixer_audio.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "platform/platform.h"
@@ -22,8 +23,7 @@ MixerAudio::MixerAudio() {
     }
     _open = true;
     _channelCount = Mix_AllocateChannels(16);
-    // The tunes take a few tens of milliseconds to synthesise: not on the first
-    // frame's path.
+    // The tunes take a few tens of milliseconds to synthesise: not on the first frame's path.
     _pending =
         std::async(std::launch::async, [] { return tenfold::content::SynthesizeAllSounds(); });
 }
@@ -37,8 +37,22 @@ MixerAudio::~MixerAudio() {
 }
 
 void MixerAudio::WaitForClips() {
-    if (!_pending.valid()) return;
-    for (const auto& clip : _pending.get()) AddClip(clip);
+    if (_pending.valid())
+        for (const auto& clip : _pending.get()) AddClip(clip);
+    Advance(0);
+}
+
+bool MixerAudio::ClipsReady() {
+    if (_pending.valid() && _pending.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+        for (const auto& clip : _pending.get()) AddClip(clip);
+    return !_pending.valid();
+}
+
+void MixerAudio::Advance(double) {
+    if (_held.empty() || !ClipsReady()) return;
+    auto held = std::move(_held);
+    _held.clear();
+    for (const auto& [player, play] : held) Start(player, play.clip, play.volume, play.loop);
 }
 
 void MixerAudio::AddClip(const tenfold::content::Clip& clip) {
@@ -69,27 +83,37 @@ int MixerAudio::ChannelOf(engine::PlayerId player) {
 
 void MixerAudio::Play(engine::PlayerId player, std::string_view clip, float volume, bool loop) {
     if (!_open) return;
-    WaitForClips();
-    auto it = _chunks.find(std::string(clip));
-    if (it == _chunks.end()) return;  // an unknown clip stays silent, like a missing sound
+    if (!ClipsReady()) {
+        _held[player] = {std::string(clip), volume, loop};
+        return;
+    }
+    Start(player, std::string(clip), volume, loop);
+}
+
+void MixerAudio::Start(engine::PlayerId player, const std::string& clip, float volume, bool loop) {
+    auto it = _chunks.find(clip);
     int channel = ChannelOf(player);
     Mix_HaltChannel(channel);
+    if (it == _chunks.end()) return;  // an unknown clip stays silent, like a missing sound
     Mix_Volume(channel, MixVolume(volume));
     Mix_PlayChannel(channel, it->second, loop ? -1 : 0);
 }
 
 void MixerAudio::Stop(engine::PlayerId player) {
     if (!_open) return;
+    _held.erase(player);
     if (auto it = _channels.find(player); it != _channels.end()) Mix_HaltChannel(it->second);
 }
 
 void MixerAudio::SetVolume(engine::PlayerId player, float volume) {
     if (!_open) return;
+    if (auto it = _held.find(player); it != _held.end()) it->second.volume = volume;
     Mix_Volume(ChannelOf(player), MixVolume(volume));
 }
 
 bool MixerAudio::IsPlaying(engine::PlayerId player) const {
     if (!_open) return false;
+    if (_held.contains(player)) return true;
     auto it = _channels.find(player);
     return it != _channels.end() && Mix_Playing(it->second) != 0;
 }

@@ -1,5 +1,6 @@
 #include "frontend/sdl/offscreen.h"
 
+#include <array>
 #include <vector>
 
 #include "frontend/sdl/png_writer.h"
@@ -7,8 +8,8 @@
 namespace frontend {
 
 OffscreenCanvas::OffscreenCanvas(int width, int height) {
-    // RGBA32 is R, G, B, A in memory on every platform: the PNG byte order.
-    _surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    // ARGB8888: the format SDL's software blitters are fastest with.
+    _surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!_surface) {
         _error = SDL_GetError();
         return;
@@ -22,9 +23,11 @@ OffscreenCanvas::~OffscreenCanvas() {
     if (_surface) SDL_FreeSurface(_surface);
 }
 
-const std::uint8_t* OffscreenCanvas::Pixel(int x, int y) const {
-    return static_cast<const std::uint8_t*>(_surface->pixels) + size_t(y) * _surface->pitch +
-           size_t(x) * 4;
+std::array<std::uint8_t, 4> OffscreenCanvas::Pixel(int x, int y) const {
+    const auto* row =
+        static_cast<const std::uint8_t*>(_surface->pixels) + std::size_t(y) * _surface->pitch;
+    std::uint32_t p = reinterpret_cast<const std::uint32_t*>(row)[x];
+    return {std::uint8_t(p >> 16), std::uint8_t(p >> 8), std::uint8_t(p), std::uint8_t(p >> 24)};
 }
 
 bool OffscreenCanvas::WritePng(const std::filesystem::path& path, std::string* error) const {
@@ -32,12 +35,11 @@ bool OffscreenCanvas::WritePng(const std::filesystem::path& path, std::string* e
         if (error) *error = _error;
         return false;
     }
-    // The surface's alpha holds coverage of the blending, not the picture's:
-    // write it opaque.
+    // The surface's alpha holds coverage of the blending, not the picture's: write it opaque.
     std::vector<std::uint8_t> rgba(size_t(_surface->w) * _surface->h * 4);
     for (int y = 0; y < _surface->h; ++y)
         for (int x = 0; x < _surface->w; ++x) {
-            const std::uint8_t* p = Pixel(x, y);
+            std::array<std::uint8_t, 4> p = Pixel(x, y);
             std::uint8_t* d = &rgba[(size_t(y) * _surface->w + x) * 4];
             d[0] = p[0], d[1] = p[1], d[2] = p[2], d[3] = 255;
         }

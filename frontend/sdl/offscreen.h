@@ -1,9 +1,9 @@
 #pragma once
-// A software renderer drawing into an RGBA surface in memory: screenshots with
-// no display.
+// A software renderer drawing into an RGBA surface in memory: screenshots with no display.
 
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -12,8 +12,7 @@ namespace frontend {
 
 class OffscreenCanvas {
 public:
-    /// A surface of the given pixel size and a software renderer on it; check
-    /// Ok().
+    /// A surface of the given pixel size and a software renderer on it; check Ok().
     OffscreenCanvas(int width, int height);
     OffscreenCanvas(const OffscreenCanvas&) = delete;
     OffscreenCanvas& operator=(const OffscreenCanvas&) = delete;
@@ -25,7 +24,7 @@ public:
     int Width() const { return _surface ? _surface->w : 0; }
     int Height() const { return _surface ? _surface->h : 0; }
     /// The pixel at (x, y) as RGBA bytes (what was drawn so far).
-    const std::uint8_t* Pixel(int x, int y) const;
+    std::array<std::uint8_t, 4> Pixel(int x, int y) const;
     /// Writes what was drawn as a PNG file.
     bool WritePng(const std::filesystem::path& path, std::string* error) const;
 
@@ -35,8 +34,7 @@ private:
     std::string _error;
 };
 
-/// Reads the current frame of any renderer (before it is presented) and writes
-/// it as a PNG.
+/// Reads the current frame of any renderer (before it is presented) and writes it as a PNG.
 bool WriteRendererPng(SDL_Renderer* renderer, const std::filesystem::path& path,
                       std::string* error);
 

@@ -47,8 +47,7 @@ std::uint32_t Crc32(std::span<const std::uint8_t> bytes, std::uint32_t crc) {
 std::uint32_t Adler32(std::span<const std::uint8_t> bytes) {
     constexpr std::uint32_t kMod = 65521;
     std::uint32_t a = 1, b = 0;
-    // 5552 bytes is the longest run whose sums cannot overflow 32 bits before the
-    // modulo.
+    // 5552 bytes is the longest run whose sums cannot overflow 32 bits before the modulo.
     for (size_t i = 0; i < bytes.size();) {
         size_t end = std::min(bytes.size(), i + 5552);
         for (; i < end; ++i) {

@@ -7,6 +7,7 @@
 #include "engine/image.h"
 #include "engine/node.h"
 #include "engine/text.h"
+#include "frontend/sdl/texture_upload.h"
 #include "platform/platform.h"
 
 namespace frontend {
@@ -24,8 +25,8 @@ std::uint8_t Byte(float v) {
     return std::uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
 }
 
-// A quad given by two corners in local space (x0 < x1, y0 < y1, y up) and the
-// atlas pixels they show (v grows downwards).
+// A quad given by two corners in local space (x0 < x1, y0 < y1, y up) and the atlas pixels they
+// show (v grows downwards).
 struct Quad {
     float x0, y0, x1, y1;
     float u0, v0, u1, v1;  // u0,v0 at (x0, y1): top-left
@@ -49,17 +50,15 @@ bool ClipY(Quad& q, float lo, float hi) {
     return true;
 }
 
-// The quads of a sprite over a local rectangle: nine when it has borders, else
-// one.
+// The quads of a sprite over a local rectangle: nine when it has borders, else one.
 std::vector<Quad> SpriteQuads(const SpriteRect& s, engine::Rect r, bool inset) {
-    // A plain colour samples the middle of the white sprite, away from its
-    // filtered edges.
+    // A plain colour samples the middle of the white sprite, away from its filtered edges.
     float ix = inset ? s.width / 4.0f : 0, iy = inset ? s.height / 4.0f : 0;
     float u0 = s.x + ix, u1 = s.x + s.width - ix, v0 = s.y + iy, v1 = s.y + s.height - iy;
     bool sliced = s.borderLeft + s.borderRight + s.borderTop + s.borderBottom > 0;
     if (!sliced) return {Quad{r.xMin, r.yMin, r.xMax, r.yMax, u0, v0, u1, v1}};
-    // Borders keep their size (one sprite pixel per canvas unit), shrinking only
-    // when the rectangle is smaller than the two borders together.
+    // Borders keep their size (one sprite pixel per canvas unit), shrinking only when the rectangle
+    // is smaller than the two borders together.
     float kx = std::min(1.0f, r.Width() / float(std::max(1, s.borderLeft + s.borderRight)));
     float ky = std::min(1.0f, r.Height() / float(std::max(1, s.borderTop + s.borderBottom)));
     float xs[4] = {r.xMin, r.xMin + s.borderLeft * kx, r.xMax - s.borderRight * kx, r.xMax};
@@ -76,8 +75,7 @@ std::vector<Quad> SpriteQuads(const SpriteRect& s, engine::Rect r, bool inset) {
     return quads;
 }
 
-// The point where a ray from the rectangle's centre at `angle` (radians, y up)
-// leaves it.
+// The point where a ray from the rectangle's centre at `angle` (radians, y up) leaves it.
 engine::Vec2 RayToEdge(engine::Rect r, float angle) {
     float cx = (r.xMin + r.xMax) / 2, cy = (r.yMin + r.yMax) / 2;
     float hw = r.Width() / 2, hh = r.Height() / 2;
@@ -92,20 +90,20 @@ engine::Vec2 RayToEdge(engine::Rect r, float angle) {
 Renderer::Renderer(SDL_Renderer* sdl, const tenfold::content::Atlas& atlas, FontFiles fonts)
     : _sdl(sdl), _atlas(&atlas), _texts(std::make_unique<TextCache>(sdl, std::move(fonts))) {
     const auto& page = atlas.Page();
-    _atlasTexture = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                      page.width, page.height);
+    _atlasTexture = CreateRgbaTexture(sdl, page.width, page.height, page.rgba.data());
     if (!_atlasTexture) {
         platform::GetLog().Error(std::string("Renderer: cannot create the atlas texture: ") +
                                  SDL_GetError());
         return;
     }
-    SDL_UpdateTexture(_atlasTexture, nullptr, page.rgba.data(), page.width * 4);
-    SDL_SetTextureBlendMode(_atlasTexture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(_atlasTexture, SDL_ScaleModeLinear);
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(sdl, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
+        _scaled = std::make_unique<ScaledSpriteCache>(sdl, atlas.Page());
 }
 
 Renderer::~Renderer() {
     _texts.reset();
+    _scaled.reset();
     if (_atlasTexture) SDL_DestroyTexture(_atlasTexture);
 }
 
@@ -126,6 +124,7 @@ DrawStats Renderer::Draw(const engine::Engine& eng) {
     eng.ForEachRoot([&](const engine::Node& root) { DrawNode(root, stats); });
     SDL_RenderSetClipRect(_sdl, nullptr);
     _texts->EndFrame();
+    if (_scaled) _scaled->EndFrame();
     return stats;
 }
 
@@ -178,8 +177,7 @@ void Renderer::DrawImage(const engine::Node& node, const engine::Image& image) {
     if (image.fillMethod != FillMethod::None && amount <= 0) return;
 
     if (image.fillMethod == FillMethod::Radial360 && amount < 1) {
-        // A fan from the centre along the rectangle's edge, sweeping from the
-        // origin side.
+        // A fan from the centre along the rectangle's edge, sweeping from the origin side.
         static constexpr float kStart[4] = {-kPi / 2, 0, kPi / 2, kPi};  // bottom right top left
         float start = kStart[std::clamp(image.fillOrigin, 0, 3)];
         float sweep = amount * 2 * kPi * (image.fillClockwise ? -1.0f : 1.0f);
@@ -190,8 +188,7 @@ void Renderer::DrawImage(const engine::Node& node, const engine::Image& image) {
         };
         _scratch.clear();
         _scratch.push_back(vertexAt({(r.xMin + r.xMax) / 2, (r.yMin + r.yMax) / 2}));
-        // The edge is straight between corners, so the fan needs the corner angles
-        // only.
+        // The edge is straight between corners, so the fan needs the corner angles only.
         float corners[4];
         for (int i = 0; i < 4; ++i) {
             float cx = (i == 0 || i == 3) ? r.xMax : r.xMin, cy = i < 2 ? r.yMax : r.yMin;
@@ -235,8 +232,7 @@ void Renderer::DrawText(const engine::Node& node, const engine::Text& text) {
     LineAlign align = column == 0   ? LineAlign::Left
                       : column == 1 ? LineAlign::Center
                                     : LineAlign::Right;
-    // Rendered at the canvas scale; the node's own scale (punches, pops)
-    // stretches the texture.
+    // Rendered at the canvas scale; the node's own scale (punches, pops) stretches the texture.
     int pixelSize = std::max(1, int(std::lround(text.fontSize * _scale)));
     int wrap = r.Width() > 0 ? int(std::ceil(r.Width() * _scale)) : 0;
     const TextTexture* t = _texts->Get(text.text, pixelSize, text.bold, wrap, align);
@@ -258,8 +254,7 @@ void Renderer::Submit(const Affine& world, SDL_Texture* texture, int texW, int t
     bool axisAligned =
         std::abs(world.b) < 1e-5f && std::abs(world.c) < 1e-5f && world.a > 0 && world.d > 0;
     if (axisAligned && quad) {
-        // Quads the size of their rectangle, upright: a plain copy (fast in
-        // software too).
+        // Quads the size of their rectangle, upright: a plain copy (fast in software too).
         const Vertex& tl = polygon[0];
         const Vertex& br = polygon[2];
         SDL_FPoint p0 = ToPixel(world, tl.x, tl.y), p1 = ToPixel(world, br.x, br.y);
@@ -269,6 +264,19 @@ void Renderer::Submit(const Affine& world, SDL_Texture* texture, int texW, int t
         SDL_Rect src{int(std::lround(tl.u)), int(std::lround(tl.v)), int(std::lround(br.u - tl.u)),
                      int(std::lround(br.v - tl.v))};
         if (dst.w <= 0 || dst.h <= 0 || src.w <= 0 || src.h <= 0) return;
+        if (_scaled && texture == _atlasTexture && (dst.w != src.w || dst.h != src.h)) {
+            ScaledSpriteCache::Hit hit = _scaled->Get(src, dst.w, dst.h);
+            if (hit.texture) {
+                // An opaque sprite drawn opaque needs no blending at all.
+                bool copy = hit.opaque && c.a == 255;
+                SDL_SetTextureBlendMode(hit.texture,
+                                        copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                SDL_SetTextureColorMod(hit.texture, c.r, c.g, c.b);
+                SDL_SetTextureAlphaMod(hit.texture, c.a);
+                SDL_RenderCopy(_sdl, hit.texture, nullptr, &dst);
+                return;
+            }
+        }
         SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(texture, c.a);
         SDL_RenderCopy(_sdl, texture, &src, &dst);

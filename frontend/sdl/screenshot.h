@@ -1,6 +1,6 @@
 #pragma once
-// Offscreen screenshots: run the engine a number of frames, draw the last one
-// with SDL's software renderer and write it as a PNG. No display is needed.
+// Offscreen screenshots: run the engine a number of frames, draw the last one with SDL's software
+// renderer and write it as a PNG. No display is needed.
 
 #include <filesystem>
 #include <string>
@@ -22,8 +22,7 @@ struct ScreenshotJob {
     float frameSeconds = 1.0f / 60;
 };
 
-/// Steps the engine `job.frames` times, draws and writes the PNG; false with a
-/// reason.
+/// Steps the engine `job.frames` times, draws and writes the PNG; false with a reason.
 bool RenderScreenshot(engine::Engine& engine, const tenfold::content::Atlas& atlas,
                       const FontFiles& fonts, const ScreenshotJob& job, std::string* error);
 

@@ -3,13 +3,42 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <string_view>
+
 namespace frontend {
+
+namespace {
+
+// With no display SDL falls back to its offscreen or dummy video driver; only an explicit
+// SDL_VIDEODRIVER choice of those counts as wanted.
+bool HasDisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return false;
+    std::string_view name = driver;
+    if (name != "offscreen" && name != "dummy") return true;
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    return asked && name == asked;
+}
+
+}  // namespace
 
 SdlSession::SdlSession(bool video, bool audio) {
     // The phone's back button arrives as a key instead of closing the app.
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+#if defined(__linux__) && !defined(__ANDROID__)
+    // Without X11 or Wayland there is nothing to open; asking SDL would only add noise.
+    if (video && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") &&
+        !SDL_getenv("SDL_VIDEODRIVER")) {
+        _error = "no display available";
+        return;
+    }
+#endif
     if (SDL_Init(video ? SDL_INIT_VIDEO | SDL_INIT_EVENTS : 0) != 0) {
         _error = SDL_GetError();
+        return;
+    }
+    if (video && !HasDisplay()) {
+        _error = "no display available";
         return;
     }
     if (audio) _audio = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;

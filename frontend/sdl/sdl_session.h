@@ -1,6 +1,5 @@
 #pragma once
-// SDL, SDL2_ttf and (optionally) the audio subsystem, started and stopped
-// together.
+// SDL, SDL2_ttf and (optionally) the audio subsystem, started and stopped together.
 
 #include <string>
 
@@ -8,9 +7,8 @@ namespace frontend {
 
 class SdlSession {
 public:
-    /// With a display: the video subsystem is started and must work. Audio is
-    /// started when asked; its failure only means silence. Check Ok() and
-    /// Error().
+    /// With a display: the video subsystem is started and must work. Audio is started when asked;
+    /// its failure only means silence. Check Ok() and Error().
     SdlSession(bool video, bool audio);
     SdlSession(const SdlSession&) = delete;
     SdlSession& operator=(const SdlSession&) = delete;

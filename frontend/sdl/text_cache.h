@@ -1,6 +1,5 @@
 #pragma once
-// Texts rendered by SDL2_ttf into white textures (tinted when drawn), kept
-// while they are used.
+// Texts rendered by SDL2_ttf into white textures (tinted when drawn), kept while they are used.
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -33,9 +32,8 @@ public:
     TextCache& operator=(const TextCache&) = delete;
     ~TextCache();
 
-    /// The text at a pixel size, wrapped at `wrapWidth` pixels (0: only at line
-    /// breaks), or null when it cannot be rendered (empty text, a font that fails
-    /// to open).
+    /// The text at a pixel size, wrapped at `wrapWidth` pixels (0: only at line breaks), or null
+    /// when it cannot be rendered (empty text, a font that fails to open).
     const TextTexture* Get(const std::string& text, int pixelSize, bool bold, int wrapWidth,
                            LineAlign align);
     /// Ends a frame: textures unused for a while are released.

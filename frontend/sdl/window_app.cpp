@@ -64,8 +64,7 @@ int RunWindow(engine::Engine& engine, const tenfold::content::Atlas& atlas, cons
     for (long frame = 0; settings.maxFrames == 0 || frame < settings.maxFrames; ++frame) {
         int w = 0, h = 0;
         SDL_GetWindowSize(window.get(), &w, &h);
-        // Mouse events come in window units, which differ from pixels on high-DPI
-        // screens.
+        // Mouse events come in window units, which differ from pixels on high-DPI screens.
         engine.SetScreenMapping({float(w), float(h)});
         bool quit = false, screenshot = false;
         for (SDL_Event e; SDL_PollEvent(&e);) {
@@ -76,8 +75,7 @@ int RunWindow(engine::Engine& engine, const tenfold::content::Atlas& atlas, cons
         if (quit || engine.QuitRequested()) break;
 
         auto now = Clock::now();
-        // A long stall (dragging the window, a breakpoint) counts as one short
-        // frame.
+        // A long stall (dragging the window, a breakpoint) counts as one short frame.
         float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
         last = now;
         engine.Step(dt);

@@ -24,8 +24,8 @@ struct WindowSettings {
     long maxFrames = 0;
 };
 
-/// Opens the window and runs frames until it is closed or the engine asks to
-/// quit. SDL's video subsystem must be running. Returns the process exit code.
+/// Opens the window and runs frames until it is closed or the engine asks to quit. SDL's video
+/// subsystem must be running. Returns the process exit code.
 int RunWindow(engine::Engine& engine, const tenfold::content::Atlas& atlas, const FontFiles& fonts,
               const WindowSettings& settings);
 

@@ -120,3 +120,32 @@ TEST_F(SceneTest, HarnessMovesTheFakeClockWithTheFrames) {
 }
 
 }  // namespace
+
+namespace {
+
+class KeepSelf : public engine::Component {
+public:
+    void Awake() override { GetNode().DontDestroyOnLoad(); }
+};
+
+class Awakened : public engine::Component {
+public:
+    bool awake = false;
+    void Awake() override { awake = true; }
+};
+
+}  // namespace
+
+TEST(SceneLoad, ARootKeptInAwakeLeavesTheLaterRootsActive) {
+    support::Harness h([](engine::Engine& e) {
+        e.RegisterScene("Start", 0, [](engine::Scene& s) {
+            s.CreateRoot("Services").AddComponent<KeepSelf>();
+            s.CreateRoot("Canvas").AddComponent<Awakened>();
+            s.CreateRoot("Overlay").AddComponent<Awakened>();
+        });
+    });
+    ASSERT_TRUE(h.Boot("Start"));
+    EXPECT_TRUE(h.Get("Services").IsKeptAcrossLoads());
+    EXPECT_TRUE(h.Get("Canvas").GetComponent<Awakened>()->awake);
+    EXPECT_TRUE(h.Get("Overlay").GetComponent<Awakened>()->awake);
+}

@@ -337,3 +337,25 @@ TEST_F(TweenTest, TimeScaleAppliesUnlessIgnored) {
 }
 
 }  // namespace
+
+namespace {
+
+// A sequence killed in the frame its child was added used to put the child's slot in the free
+// list twice, so two later tweens shared one slot and one of them never ran.
+TEST_F(TweenTest, ASequenceKilledAtOnceFreesItsChildOnce) {
+    engine::Node& other = h.Get("Label");
+    auto seq = T().NewSequence();
+    seq.Append(T().Scale(*box, 2.0f, 1.0f));
+    seq.Kill();
+    h.Step();
+    engine::Node& root = h.Get("Root");
+    T().Scale(root, 3.0f, 0.1f);
+    T().Scale(*box, 4.0f, 0.1f);
+    T().Scale(other, 5.0f, 0.1f);
+    Run(0.2);
+    EXPECT_EQ(root.transform.localScale, (Vec3{3, 3, 3}));
+    EXPECT_EQ(box->transform.localScale, (Vec3{4, 4, 4}));
+    EXPECT_EQ(other.transform.localScale, (Vec3{5, 5, 5}));
+}
+
+}  // namespace

@@ -61,8 +61,8 @@ TEST_F(AtlasTest, EverySpriteHasVisiblePixels) {
 }
 
 TEST_F(AtlasTest, ShapesHaveSmoothEdges) {
-    // Curved outlines pass through in-between coverage in every corner of the shape; a
-    // shape drawn with hard edges has none there.
+    // Curved outlines pass through in-between coverage in every corner of the shape; a shape drawn
+    // with hard edges has none there.
     for (std::string_view name : {sprites::kBlockRed, sprites::kCellEmpty, sprites::kIconStar,
                                   sprites::kButtonRoundNormal, sprites::kRing}) {
         const SpriteRect& s = *atlas->Find(name);
@@ -78,15 +78,15 @@ TEST_F(AtlasTest, ShapesHaveSmoothEdges) {
 }
 
 TEST_F(AtlasTest, EdgesAreExtrudedAndTransparentPixelsCarryColour) {
-    // Filtering reads a pixel past the sprite: the padding repeats the edge, so an opaque
-    // sprite stretched wide keeps opaque edges.
+    // Filtering reads a pixel past the sprite: the padding repeats the edge, so an opaque sprite
+    // stretched wide keeps opaque edges.
     const SpriteRect& white = *atlas->Find(sprites::kWhite);
     for (int d : {-1, white.width}) {
         EXPECT_EQ(atlas->Page().At(white.x + d, white.y + 2)[3], 255);
         EXPECT_EQ(atlas->Page().At(white.x + 2, white.y + d)[3], 255);
     }
-    // Just outside a red block's outline the transparent pixels are reddish, not black, so
-    // scaling shows no dark fringe.
+    // Just outside a red block's outline the transparent pixels are reddish, not black, so scaling
+    // shows no dark fringe.
     const SpriteRect& red = *atlas->Find(sprites::kBlockRed);
     int y = red.height / 2, x = 0;
     while (x < red.width && Alpha(red, x, y) == 0) ++x;

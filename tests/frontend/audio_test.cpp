@@ -14,7 +14,10 @@ TEST(MixerAudio, PlaysLoopsAndStopsNamedPlayers) {
     ASSERT_TRUE(sdl.HasAudio());
     MixerAudio audio;
     ASSERT_TRUE(audio.HasDevice());
+    // Asked for while the clips are still being made: held, then started once they exist.
     audio.Play(1, "Background", 1.0f, true);
+    EXPECT_TRUE(audio.IsPlaying(1));
+    audio.WaitForClips();
     audio.Play(2, "Button", 0.5f, false);
     EXPECT_TRUE(audio.IsPlaying(1));
     EXPECT_TRUE(audio.IsPlaying(2));

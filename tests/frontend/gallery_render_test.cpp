@@ -2,6 +2,7 @@
 // draws nothing, draws in the wrong order, or gets fills, rotation or letterboxing wrong fails.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -40,9 +41,10 @@ protected:
         ASSERT_TRUE(engine.LoadScene(gallery::kSceneName));
         Output out = GetParam();
         ScreenshotJob job;
+        // Test processes run side by side: each writes its own file.
         job.path = std::filesystem::temp_directory_path() /
-                   ("tenfold_gallery_" + std::to_string(out.width) + "x" +
-                    std::to_string(out.height) + ".png");
+                   ("tenfold_gallery_" + std::to_string(getpid()) + "_" +
+                    std::to_string(out.width) + "x" + std::to_string(out.height) + ".png");
         job.width = out.width;
         job.height = out.height;
         job.frames = 3;
@@ -135,7 +137,11 @@ TEST_P(GalleryRender, BarsBesideTheCanvasAreLetterboxed) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, GalleryRender,
                          ::testing::Values(Output{1080, 1920}, Output{540, 960},
-                                           Output{1200, 1200}));
+                                           Output{1200, 1200}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
 
 }  // namespace
 }  // namespace frontend

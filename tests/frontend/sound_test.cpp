@@ -50,8 +50,8 @@ TEST_F(SoundTest, EveryEffectIsShortAndStartsAndEndsInSilence) {
         float peak = Peak(c->samples);
         EXPECT_GT(peak, 0.3f) << name;
         EXPECT_LE(peak, 0.95f) << name;
-        // No click at either end: the first and last samples are silent and the first and
-        // last millisecond ramp rather than jump.
+        // No click at either end: the first and last samples are silent and the first and last
+        // millisecond ramp rather than jump.
         EXPECT_LT(std::abs(c->samples.front()), 1e-3f) << name;
         EXPECT_LT(std::abs(c->samples.back()), 1e-3f) << name;
         const size_t ms = kSampleRate / 1000;

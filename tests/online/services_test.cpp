@@ -70,7 +70,8 @@ protected:
     void BootAndWait() {
         ASSERT_TRUE(h.Boot("Home"));
         for (int i = 0; i < 500; ++i) {
-            if (h.Log().Contains("RequestPermissionAsync") || h.Log().Contains("Firebase Init Failed"))
+            if (h.Log().Contains("RequestPermissionAsync") ||
+                h.Log().Contains("Firebase Init Failed"))
                 return;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
             h.Step();
@@ -80,7 +81,8 @@ protected:
     std::vector<nlohmann::json> Events() const {
         std::vector<nlohmann::json> events;
         std::ifstream in(h.DataDir() / "analytics.jsonl");
-        for (std::string line; std::getline(in, line);) events.push_back(nlohmann::json::parse(line));
+        for (std::string line; std::getline(in, line);)
+            events.push_back(nlohmann::json::parse(line));
         return events;
     }
     // Index of the first plain line equal to the text, or -1.
@@ -109,9 +111,8 @@ TEST_F(Services, ReadyPathStartsMessagingInOrder) {
     EXPECT_TRUE(services.collectionEnabled);
     EXPECT_EQ(order, std::vector<std::string>{"remote config"});
     const std::vector<std::string> expected = {
-        "Firebase is ready for use.",     "Firebase Init Succes",
-        "Firebase Messaging Initialized", "SubscribeAsync completed",
-        "RequestPermissionAsync completed"};
+        "Firebase is ready for use.", "Firebase Init Succes", "Firebase Messaging Initialized",
+        "SubscribeAsync completed", "RequestPermissionAsync completed"};
     int previous = -1;
     for (const auto& text : expected) {
         const int at = LineIndex(text);
@@ -144,8 +145,9 @@ TEST_F(Services, UnavailablePathLeavesEverythingIdle) {
     EXPECT_NE(LineIndex("Firebase Init Failed"), -1);
     bool errorLogged = false;
     for (const auto& line : h.Log().Lines())
-        errorLogged |= line.error &&
-                       line.text == "Could not resolve all Firebase dependencies: UnavailableDisabled";
+        errorLogged |=
+            line.error &&
+            line.text == "Could not resolve all Firebase dependencies: UnavailableDisabled";
     EXPECT_TRUE(errorLogged);
     EXPECT_EQ(LineIndex("Firebase Messaging Initialized"), -1);
     FCMManager::instance->InitializeFCM();  // not ready: does nothing
@@ -188,31 +190,43 @@ TEST_F(Services, TrackingEventNames) {
     using J = nlohmann::json;
     const J none = J::object();
     const Case cases[] = {
-        {"LogGameOver", TrackingManager::LogGameOver, {{{"name", "number_of_game_over"}, {"parameters", none}}}},
-        {"LogWatchAdsGetRotate", TrackingManager::LogWatchAdsGetRotate,
+        {"LogGameOver",
+         TrackingManager::LogGameOver,
+         {{{"name", "number_of_game_over"}, {"parameters", none}}}},
+        {"LogWatchAdsGetRotate",
+         TrackingManager::LogWatchAdsGetRotate,
          {{{"name", "number_of_watch_ads_to_get_rotate"}, {"parameters", none}}}},
-        {"LogClickRanking", TrackingManager::LogClickRanking,
+        {"LogClickRanking",
+         TrackingManager::LogClickRanking,
          {{{"name", "number_of_click_ranking"}, {"parameters", none}}}},
-        {"LogLevel", [] { TrackingManager::LogLevel(12); }, {{{"name", "Level_12"}, {"parameters", none}}}},
-        {"LogHighestLevel", [] { TrackingManager::LogHighestLevel(7); },
+        {"LogLevel",
+         [] { TrackingManager::LogLevel(12); },
+         {{{"name", "Level_12"}, {"parameters", none}}}},
+        {"LogHighestLevel",
+         [] { TrackingManager::LogHighestLevel(7); },
          {{{"name", "highest_level"}, {"parameters", {{"highest_level_value", 7}}}}}},
-        {"LogAchievedNewBest", TrackingManager::LogAchievedNewBest,
+        {"LogAchievedNewBest",
+         TrackingManager::LogAchievedNewBest,
          {{{"name", "number_of_achieved_new_best"}, {"parameters", none}}}},
-        {"LogTimeInGameScene", [] { TrackingManager::LogTimeInGameScene(12.5f); },
+        {"LogTimeInGameScene",
+         [] { TrackingManager::LogTimeInGameScene(12.5f); },
          {{{"name", "time_in_game_scene"}, {"parameters", {{"time_in_game_scene_value", 12.5}}}}}},
-        {"LogRequestAds", TrackingManager::LogRequestAds,
+        {"LogRequestAds",
+         TrackingManager::LogRequestAds,
          {{{"name", "number_of_request_ads"}, {"parameters", none}}}},
-        {"LogShowAdsSuccess", TrackingManager::LogShowAdsSuccess,
+        {"LogShowAdsSuccess",
+         TrackingManager::LogShowAdsSuccess,
          {{{"name", "number_of_show_ads_success"}, {"parameters", none}}}},
         {"LogBadReasonRating",
          [] {
-             TrackingManager::LogBadReasonRating({TrackingManager::RATING_BAD_EXPERIENCE,
-                                                  TrackingManager::RATING_TOO_MANY_BUGS});
+             TrackingManager::LogBadReasonRating(
+                 {TrackingManager::RATING_BAD_EXPERIENCE, TrackingManager::RATING_TOO_MANY_BUGS});
          },
          {{{"name", "bad_reason_rating_rating_bad_experience"}, {"parameters", none}},
           {{"name", "bad_reason_rating_rating_too_many_bugs"}, {"parameters", none}}}},
         {"LogBadReasonRating", [] { TrackingManager::LogBadReasonRating({}); }, {}},
-        {"LogClickRevive", TrackingManager::LogClickRevive,
+        {"LogClickRevive",
+         TrackingManager::LogClickRevive,
          {{{"name", "number_of_click_revive"}, {"parameters", none}}}},
     };
     for (const Case& c : cases) {
@@ -251,11 +265,16 @@ TEST_F(Services, PushMessagesAreLoggedAndTheTokenIsNot) {
     std::vector<std::string> texts;
     for (const auto& line : h.Log().TakeNew())
         if (!line.error) texts.push_back(line.text);
-    const std::vector<std::string> expected = {
-        "Received a new message", "title: Hi",      "body: Play",
-        "android channel_id: news", "from: /topics/blockpuzzle", "link: https://example.org/x",
-        "Received a new message", "data:",          "  amount: 5",
-        "  gift: keys"};
+    const std::vector<std::string> expected = {"Received a new message",
+                                               "title: Hi",
+                                               "body: Play",
+                                               "android channel_id: news",
+                                               "from: /topics/blockpuzzle",
+                                               "link: https://example.org/x",
+                                               "Received a new message",
+                                               "data:",
+                                               "  amount: 5",
+                                               "  gift: keys"};
     EXPECT_EQ(texts, expected);
     EXPECT_TRUE(h.Log().Contains("3.json skipped"));
     EXPECT_FALSE(std::filesystem::exists(inbox / "1.json"));

@@ -59,8 +59,9 @@ TEST_F(CoreHome, SoundPlayerFollowsTunesAndSwitches) {
     ASSERT_TRUE(h.Boot("Home"));
     auto* sound = h.Get("GameSoundManager").GetComponent<GameSoundManager>();
     ASSERT_NE(sound, nullptr);
-    for (const char* name : {"Button", "Move", "MoveBack", "Eat1", "Eat2", "Eat3", "GameOver",
-                             "Handsclap", "Score", "Reward", "Reward2", "Background", "BGNewBest"}) {
+    for (const char* name :
+         {"Button", "Move", "MoveBack", "Eat1", "Eat2", "Eat3", "GameOver", "Handsclap", "Score",
+          "Reward", "Reward2", "Background", "BGNewBest"}) {
         engine::AudioSource* player = sound->FindAudioSourceByName(name);
         ASSERT_NE(player, nullptr) << name;
         EXPECT_EQ(player->GetNode().Name(), name);

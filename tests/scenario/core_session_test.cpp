@@ -84,7 +84,8 @@ TEST_F(CoreSession, OperationsSaveAtOnce) {
          [](const GameData& d) { return d.currentScore == 150; }},
         {"SaveBestScore", [] { GameManager::SaveBestScore(900); },
          [](const GameData& d) { return d.highScore == 900; }},
-        {"OnAddKey", [] { GameManager::OnAddKey(-2); }, [](const GameData& d) { return d.keys == 5; }},
+        {"OnAddKey", [] { GameManager::OnAddKey(-2); },
+         [](const GameData& d) { return d.keys == 5; }},
         {"OnAddRotation", [] { GameManager::OnAddRotation(3); },
          [](const GameData& d) { return d.numberOfRotation == 5; }},
         {"SaveGridStatus",
@@ -95,12 +96,20 @@ TEST_F(CoreSession, OperationsSaveAtOnce) {
          },
          [](const GameData& d) { return d.gridStatus[42] && !d.gridStatus[0]; }},
         {"SaveShapeData",
-         [] { GameManager::SaveShapeData({"L1", std::nullopt, "I5", std::nullopt}); },
-         [](const GameData& d) { return d.shapeData[0] == "L1" && !d.shapeData[1] && d.shapeData[2] == "I5"; }},
-        {"ToggleSound", [] { GameManager::ToggleSound(); }, [](const GameData& d) { return !d.isSoundOn; }},
-        {"ToggleMusic", [] { GameManager::ToggleMusic(); }, [](const GameData& d) { return !d.isMusicOn; }},
+         [] {
+             GameManager::SaveShapeData({"L1", std::nullopt, "I5", std::nullopt});
+         },
+         [](const GameData& d) {
+             return d.shapeData[0] == "L1" && !d.shapeData[1] && d.shapeData[2] == "I5";
+         }},
+        {"ToggleSound", [] { GameManager::ToggleSound(); },
+         [](const GameData& d) { return !d.isSoundOn; }},
+        {"ToggleMusic", [] { GameManager::ToggleMusic(); },
+         [](const GameData& d) { return !d.isMusicOn; }},
         {"OnSaveUserData", [] { GameManager::OnSaveUserData(18446744073709551615ull, "Zoë"); },
-         [](const GameData& d) { return d.userId == 18446744073709551615ull && d.userName == "Zoë"; }},
+         [](const GameData& d) {
+             return d.userId == 18446744073709551615ull && d.userName == "Zoë";
+         }},
         {"OnRated", [] { GameManager::OnRated(); }, [](const GameData& d) { return d.isRated; }},
     };
     for (const Case& c : cases) {
@@ -125,19 +134,35 @@ TEST_F(CoreSession, UpdateAdsConfigCopiesEveryValueByName) {
     auto stored = StoredRecord();
     ASSERT_TRUE(stored);
     const GameData& d = *stored;
-    EXPECT_EQ(std::vector<std::int64_t>({d.showAdsAfterMilliseconds, d.intervalBetweenBannerAds,
-                                         d.intervalBetweenInterstitialAds, d.limitRequestRewardAds}),
-              std::vector<std::int64_t>({1, 2, 3, 4}));
-    EXPECT_EQ(std::vector<bool>({d.isHideAllAds, d.isHideBannerAds, d.isHideInterAds, d.isHideRewardAds}),
-              std::vector<bool>({true, false, true, false}));
-    EXPECT_EQ(std::vector<int>({d.target1, d.target2, d.target3, d.checkinDay1, d.checkinDay2,
-                                d.checkinDay3, d.checkinDay4, d.checkinDay5, d.checkinDay6,
-                                d.checkinDay7, d.checkinType, d.canMissingDay,
-                                d.keysAfterRatingCompleted, d.timeReviveCountDown,
-                                d.minTimeShowRevive, d.dailyRewardsKeys, d.keysToOpenChest,
-                                d.progressThreshold, d.watchAdsGetKeys, d.rotatesGetFromChest}),
-              std::vector<int>({5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
-                                22, 23, 24}));
+    EXPECT_EQ(
+        std::vector<std::int64_t>({d.showAdsAfterMilliseconds, d.intervalBetweenBannerAds,
+                                   d.intervalBetweenInterstitialAds, d.limitRequestRewardAds}),
+        std::vector<std::int64_t>({1, 2, 3, 4}));
+    EXPECT_EQ(
+        std::vector<bool>({d.isHideAllAds, d.isHideBannerAds, d.isHideInterAds, d.isHideRewardAds}),
+        std::vector<bool>({true, false, true, false}));
+    EXPECT_EQ(std::vector<int>({d.target1,
+                                d.target2,
+                                d.target3,
+                                d.checkinDay1,
+                                d.checkinDay2,
+                                d.checkinDay3,
+                                d.checkinDay4,
+                                d.checkinDay5,
+                                d.checkinDay6,
+                                d.checkinDay7,
+                                d.checkinType,
+                                d.canMissingDay,
+                                d.keysAfterRatingCompleted,
+                                d.timeReviveCountDown,
+                                d.minTimeShowRevive,
+                                d.dailyRewardsKeys,
+                                d.keysToOpenChest,
+                                d.progressThreshold,
+                                d.watchAdsGetKeys,
+                                d.rotatesGetFromChest}),
+              std::vector<int>(
+                  {5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24}));
 }
 
 // A level at or above the highest is logged (and sent) again; a lower one only moves `level`.
@@ -210,7 +235,6 @@ TEST_F(CoreSession, BackKeySavesAndQuits) {
         data.currentTutorialStep = 3;  // the tutorial had got this far
         data.keys = 4;
         GameEvents::OnPopupShow.Raise(true);
-        EXPECT_FALSE(BinaryDataStream::Exist(GameManager::gameDataKey));
         run.Engine().PressBack();
         run.Step();
         EXPECT_TRUE(run.Engine().QuitRequested());

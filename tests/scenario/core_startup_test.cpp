@@ -29,7 +29,8 @@ protected:
             highScores.emplace_back(best, initial);
         });
         subs.Add(GameEvents::OnNewBestSkin, [this] { ++newBestSkins; });
-        subs.Add(GameEvents::OnShowAddKeyAnimation, [this](int keys) { giftAnimations.push_back(keys); });
+        subs.Add(GameEvents::OnShowAddKeyAnimation,
+                 [this](int keys) { giftAnimations.push_back(keys); });
     }
     engine::Subscriptions subs;
     int loaded = 0;
@@ -39,8 +40,8 @@ protected:
     std::vector<int> giftAnimations;
 };
 
-// No file, or a file that cannot be read: the fresh record, level 1 logged, nothing written
-// until the first change, which then replaces the bad file.
+// No file, or a file that cannot be read: the fresh record, level 1 logged, nothing written by
+// the start-up, and the first change replaces the bad file. "Game" then runs the tutorial.
 TEST_F(CoreStartup, FirstRunAndUnreadableFileStartFresh) {
     for (const char* fixture : {"", "garbage.dat", "truncated.dat", "other-root.dat"}) {
         SCOPED_TRACE(fixture);
@@ -56,7 +57,7 @@ TEST_F(CoreStartup, FirstRunAndUnreadableFileStartFresh) {
         int announced = 0;
         engine::Subscriptions listen;
         listen.Add(GameEvents::OnGameDataLoaded, [&] { ++announced; });
-        ASSERT_TRUE(run.Boot("Game"));
+        ASSERT_TRUE(run.Boot("Home"));
 
         EXPECT_EQ(announced, 1);
         const GameData& data = GameManager::CurrentGameData();
@@ -73,9 +74,16 @@ TEST_F(CoreStartup, FirstRunAndUnreadableFileStartFresh) {
             EXPECT_FALSE(std::filesystem::exists(path));
 
         GameManager::OnAddKey(3);
-        const auto stored = BinaryDataStream::Read(GameManager::gameDataKey);
+        auto stored = BinaryDataStream::Read(GameManager::gameDataKey);
         ASSERT_TRUE(stored);
         EXPECT_EQ(stored->keys, 3);
+
+        // Still no tutorial done: "Game" starts it from step 1.
+        ASSERT_TRUE(run.Engine().LoadScene("Game"));
+        run.Step();
+        EXPECT_EQ(announced, 2);
+        EXPECT_FALSE(GameManager::CurrentGameData().isTutorialDone);
+        EXPECT_EQ(GameManager::CurrentGameData().currentTutorialStep, 1);
     }
 }
 
@@ -105,8 +113,8 @@ TEST_F(CoreStartup, TuneByTheNewBestRule) {
         int skins;
     };
     const Case cases[] = {
-        {"Home", 0, 0, "Background", 0},      {"Game", 0, 0, "Background", 0},
-        {"Game", 500, 100, "Background", 0},  {"Home", 500, 500, "BGNewBest", 0},
+        {"Home", 0, 0, "Background", 0},     {"Game", 0, 0, "Background", 0},
+        {"Game", 500, 100, "Background", 0}, {"Home", 500, 500, "BGNewBest", 0},
         {"Game", 500, 500, "BGNewBest", 1},
     };
     for (const Case& c : cases) {

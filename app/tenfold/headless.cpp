@@ -1,0 +1,122 @@
+#include "headless.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include "content/scenes/register_scenes.h"
+#include "engine/engine.h"
+#include "platform/clock.h"
+#include "platform/log.h"
+#include "platform/platform.h"
+#include "platform/random.h"
+#include "scripting/script.h"
+#include "scripting/script_runner.h"
+#include "scripting/session_recorder.h"
+
+#if TENFOLD_HAVE_SDL
+#include "content/art/atlas.h"
+#include "frontend/sdl/font_locator.h"
+#include "frontend/sdl/screenshot.h"
+#include "frontend/sdl/sdl_session.h"
+#endif
+
+namespace tenfold::app {
+namespace {
+
+struct HeadlessPlatform {
+    platform::FakeClock* clock = nullptr;
+    platform::MemoryLog* log = nullptr;
+    std::uint64_t seed = 0;
+};
+
+// A clock that moves only with the frames (and script commands), starting at the real now in
+// the process's time zone; the log kept in memory for the script's `log` and written to a file.
+HeadlessPlatform InstallHeadlessPlatform(const HeadlessOptions& options) {
+    HeadlessPlatform result;
+    auto bundle = std::make_unique<platform::Platform>();
+    const std::int64_t now = platform::SystemClock().UtcMilliseconds();
+    // Whole seconds, so a recording's start time replays exactly.
+    auto clock = std::make_unique<platform::FakeClock>(now - now % 1000, std::nullopt);
+    result.clock = clock.get();
+    bundle->clock = std::move(clock);
+    result.seed = options.seed ? *options.seed : static_cast<std::uint64_t>(now);
+    bundle->random = std::make_unique<platform::SeededRandom>(result.seed);
+    bundle->storage = std::make_unique<platform::Storage>(
+        options.dataDir.empty() ? platform::Storage::DefaultDataDir()
+                                : std::filesystem::path(options.dataDir));
+    auto log = std::make_unique<platform::MemoryLog>(std::make_unique<platform::StreamLog>(
+        bundle->storage->PathOf("tenfold.log").string(), /*toStderr=*/false));
+    result.log = log.get();
+    bundle->log = std::move(log);
+    platform::Install(std::move(bundle));
+    return result;
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+int RunScriptFile(const HeadlessOptions& options, const HeadlessPlatform& headless) {
+    const auto text = ReadWholeFile(options.script);
+    if (!text) {
+        std::fprintf(stderr, "tenfold: cannot read script %s\n", options.script.c_str());
+        return 2;
+    }
+    const scripting::ParsedScript script = scripting::ParseScript(*text);
+    if (!script.error.empty()) {
+        std::fprintf(stderr, "tenfold: %s: %s\n", options.script.c_str(), script.error.c_str());
+        return 2;
+    }
+    engine::Engine engine;
+    content::RegisterScenes(engine);
+    std::unique_ptr<scripting::SessionRecorder> recorder;
+    if (!options.record.empty()) {
+        recorder = std::make_unique<scripting::SessionRecorder>(
+            engine, options.record, headless.seed, headless.clock->LocalNow(), "Home");
+        if (!recorder->Ok()) {
+            std::fprintf(stderr, "tenfold: %s\n", recorder->Error().c_str());
+            return 2;
+        }
+    }
+    scripting::ScriptRunner::ShotFunction shot;
+#if TENFOLD_HAVE_SDL
+    frontend::SdlSession sdl(/*video=*/false, /*audio=*/false);
+    const content::Atlas atlas = content::BuildAtlas();
+    std::string fontError;
+    const std::optional<frontend::FontFiles> fonts = frontend::LocateFonts(&fontError);
+    if (sdl.Ok() && fonts) {
+        shot = [&](const std::filesystem::path& path, std::string* error) {
+            frontend::ScreenshotJob job;
+            job.path = path;
+            job.frames = 0;
+            return frontend::RenderScreenshot(engine, atlas, *fonts, job, error);
+        };
+    }
+#endif
+    scripting::ScriptRunner runner(engine, *headless.clock, *headless.log, std::cout, shot);
+    std::string error;
+    const int code = runner.Run(script, &error);
+    if (code != 0) std::fprintf(stderr, "tenfold: %s: %s\n", options.script.c_str(), error.c_str());
+    return code;
+}
+
+}  // namespace
+
+int RunHeadless(const HeadlessOptions& options) {
+    if (options.script.empty() == !options.bot) {
+        std::fprintf(stderr, "tenfold: --headless needs either --script FILE or --bot\n");
+        return 2;
+    }
+    const HeadlessPlatform headless = InstallHeadlessPlatform(options);
+    if (!options.script.empty()) return RunScriptFile(options, headless);
+    return 2;
+}
+
+}  // namespace tenfold::app

@@ -1,0 +1,23 @@
+#pragma once
+// The game without a window: an input script, or the bot, against the real scenes.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace tenfold::app {
+
+struct HeadlessOptions {
+    std::string script;                 // run this input script
+    bool bot = false;                   // let the bot play
+    int games = 1;                      // bot games
+    int moves = 0;                      // bot moves per game, 0 = to the end
+    std::optional<std::uint64_t> seed;  // random seed (default: from the clock)
+    std::string dataDir;                // persistent data folder ("" = the OS default)
+    std::string record;                 // write the session as a replayable script
+};
+
+/// Runs a headless session; returns the process exit code (2 for a bad script or option).
+int RunHeadless(const HeadlessOptions& options);
+
+}  // namespace tenfold::app

@@ -1,0 +1,252 @@
+#include "content/bot/bot.h"
+
+#include <array>
+#include <memory>
+#include <ostream>
+#include <sstream>
+
+#include "board/grid.h"
+#include "board/grid_square.h"
+#include "board/shape.h"
+#include "board/shape_data.h"
+#include "board/shape_storage.h"
+#include "content/game_board.h"
+#include "content/scenes/register_scenes.h"
+#include "core/binary_data_stream.h"
+#include "core/game_events.h"
+#include "core/game_manager.h"
+#include "engine/engine.h"
+#include "engine/node.h"
+#include "platform/platform.h"
+
+namespace tenfold::content::bot {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+// Frames between press and release: the lift to full size takes 0.1 s.
+constexpr int kDragFrames = 8;
+// A game never needs more than this many frames of waiting in a row.
+constexpr int kMaxIdleFrames = 240;
+constexpr int kMaxFailedDrops = 3;
+
+using Board = std::array<bool, 100>;
+
+struct Move {
+    int slot = -1;
+    int index = 0;  // board cell of the box's top-left cell
+    int lines = 0;
+    int value = -1;
+};
+
+// Restores the previous platform bundle when the game ends.
+class PlatformScope {
+public:
+    PlatformScope(std::uint64_t seed, const std::filesystem::path& dataDir) {
+        auto bundle = std::make_unique<platform::Platform>();
+        bundle->clock = std::make_unique<platform::FakeClock>();
+        bundle->random = std::make_unique<platform::SeededRandom>(seed);
+        bundle->storage = std::make_unique<platform::Storage>(dataDir);
+        bundle->log = std::make_unique<platform::StreamLog>((dataDir / "bot.log").string(), false);
+        _previous = platform::Install(std::move(bundle));
+    }
+    PlatformScope(const PlatformScope&) = delete;
+    PlatformScope& operator=(const PlatformScope&) = delete;
+    ~PlatformScope() {
+        if (_previous) platform::Install(std::move(_previous));
+    }
+
+private:
+    std::unique_ptr<platform::Platform> _previous;
+};
+
+int CountFullLines(const Board& b) {
+    int lines = 0;
+    for (int k = 0; k < 10; ++k) {
+        bool row = true, column = true;
+        for (int j = 0; j < 10; ++j) {
+            row = row && b[k * 10 + j];
+            column = column && b[j * 10 + k];
+        }
+        lines += (row ? 1 : 0) + (column ? 1 : 0);
+    }
+    return lines;
+}
+
+// Lines first, then cells, then how snugly the piece sits against blocks and walls.
+Move Evaluate(const Board& occupied, const ShapeData& shape, int slot, int top, int left) {
+    Board after = occupied;
+    int contacts = 0;
+    for (int r = 0; r < shape.rows; ++r) {
+        for (int c = 0; c < shape.columns; ++c) {
+            if (!shape.At(r, c)) continue;
+            const int row = top + r, column = left + c;
+            if (occupied[row * 10 + column]) return {};
+            after[row * 10 + column] = true;
+            const int neighbours[4][2] = {
+                {row - 1, column}, {row + 1, column}, {row, column - 1}, {row, column + 1}};
+            for (const auto& n : neighbours) {
+                const bool wall = n[0] < 0 || n[0] > 9 || n[1] < 0 || n[1] > 9;
+                contacts += wall || occupied[n[0] * 10 + n[1]] ? 1 : 0;
+            }
+        }
+    }
+    Move move{slot, top * 10 + left, CountFullLines(after), 0};
+    move.value = move.lines * 1000 + shape.CellCount() * 10 + contacts;
+    return move;
+}
+
+class Player {
+public:
+    Player(engine::Engine& engine, const MoveObserver& observer)
+        : _engine(engine), _observer(observer) {
+        _listen.Add(GameEvents::GetScore, [this](int points) { _game.score += points; });
+        _listen.Add(GameEvents::GameOver, [this] { _game.gameOver = true; });
+        _listen.Add(GameEvents::SetShapeInActivate, [this] { ++_landings; });
+    }
+
+    BotGame Play(std::uint64_t seed, int maxMoves) {
+        _game.seed = seed;
+        if (!_engine.LoadScene("Game")) return _game;
+        Step(2);
+        _grid = Component<Grid>("Grid");
+        _tray = Component<ShapeStorage>("Shapes");
+        if (!_grid || !_tray) return _game;
+        int failed = 0;
+        while (!_game.gameOver && (maxMoves <= 0 || _game.moves < maxMoves)) {
+            WaitUntilIdle();
+            if (_game.gameOver) break;
+            const Move move = Choose();
+            if (move.slot < 0) {
+                // Nothing fits: the game-over test is due within half a second.
+                for (int i = 0; i < kMaxIdleFrames && !_game.gameOver; ++i) Step(1);
+                break;
+            }
+            if (Drop(move)) {
+                failed = 0;
+                ++_game.moves;
+                _game.lines += move.lines;
+                if (_observer) _observer(_game.moves, GameManager::CurrentGameData().gridStatus);
+            } else if (++failed >= kMaxFailedDrops) {
+                break;
+            }
+        }
+        return _game;
+    }
+
+private:
+    template <class T>
+    T* Component(const char* name) {
+        engine::Node* node = _engine.Find(name);
+        return node ? node->GetComponent<T>() : nullptr;
+    }
+
+    void Step(int frames) {
+        for (int i = 0; i < frames; ++i) _engine.Step(kFrame);
+    }
+
+    bool Busy() const {
+        for (const Shape* piece : _tray->shapeList)
+            if (piece->GetNode().ActiveSelf() && _engine.Tweens().IsTweening(piece->GetNode()))
+                return true;
+        for (const GridSquare* square : _grid->Squares())
+            if (square->IsDeactivating) return true;
+        return false;
+    }
+
+    void WaitUntilIdle() {
+        for (int i = 0; i < kMaxIdleFrames && Busy() && !_game.gameOver; ++i) Step(1);
+    }
+
+    Move Choose() const {
+        Board occupied{};
+        for (std::size_t i = 0; i < _grid->Squares().size() && i < occupied.size(); ++i)
+            occupied[i] = _grid->Squares()[i]->SquareOccupied;
+        Move best;
+        for (std::size_t slot = 0; slot < _tray->shapeList.size(); ++slot) {
+            const Shape& piece = *_tray->shapeList[slot];
+            if (!piece.CurrentShapeData || !piece.IsAnyOfShapeSquareActive() ||
+                !piece.IsOnStartPosition())
+                continue;
+            const ShapeData& shape = *piece.CurrentShapeData;
+            for (int top = 0; top + shape.rows <= 10; ++top)
+                for (int left = 0; left + shape.columns <= 10; ++left) {
+                    const Move m = Evaluate(occupied, shape, static_cast<int>(slot), top, left);
+                    if (m.value > best.value) best = m;
+                }
+        }
+        return best;
+    }
+
+    // Press on the piece, drag it over the board, release; true when it landed.
+    bool Drop(const Move& move) {
+        Shape& piece = *_tray->shapeList[static_cast<std::size_t>(move.slot)];
+        const engine::Vec3 rest = piece.GetNode().WorldPosition();
+        const engine::Vec2 from{rest.x, rest.y};
+        const engine::Vec2 to = PointerToDropAt(*piece.CurrentShapeData, move.index);
+        const int landingsBefore = _landings;
+        _engine.PointerDownCanvas(0, from);
+        Step(1);
+        for (int i = 1; i <= kDragFrames; ++i) {
+            const float t = static_cast<float>(i) / kDragFrames;
+            _engine.PointerMoveCanvas(0,
+                                      {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+            Step(1);
+        }
+        _engine.PointerUpCanvas(0, to);
+        Step(1);
+        // Only a landed piece is told to hide itself.
+        return _landings != landingsBefore;
+    }
+
+    engine::Engine& _engine;
+    const MoveObserver& _observer;
+    Grid* _grid = nullptr;
+    ShapeStorage* _tray = nullptr;
+    BotGame _game;
+    int _landings = 0;
+    engine::Subscriptions _listen;
+};
+
+}  // namespace
+
+std::string Summary(const BotGame& game) {
+    std::ostringstream line;
+    line << "seed=" << game.seed << " moves=" << game.moves << " score=" << game.score
+         << " lines=" << game.lines << " result=" << (game.gameOver ? "game_over" : "stopped");
+    return line.str();
+}
+
+BotGame PlayBotGame(std::uint64_t seed, int maxMoves, const std::filesystem::path& dataDir,
+                    const MoveObserver& observer) {
+    PlatformScope scope(seed, dataDir);
+    // Rotation and hold steps of the tutorial are not playable yet: start past it.
+    GameData record;
+    record.isTutorialDone = true;
+    record.GenerateEmptyGrid();
+    record.GenerateShapeData();
+    BinaryDataStream::Save(record, GameManager::gameDataKey);
+
+    BotGame game;
+    {
+        engine::Engine engine;
+        RegisterScenes(engine);
+        Player player(engine, observer);
+        game = player.Play(seed, maxMoves);
+    }
+    return game;
+}
+
+int RunBot(const BotOptions& options, std::ostream& out) {
+    if (options.dataDir.empty()) {
+        out << "the bot needs a data folder (--data-dir)\n";
+        return 2;
+    }
+    for (int g = 0; g < options.games; ++g) {
+        const BotGame game = PlayBotGame(options.seed + static_cast<std::uint64_t>(g),
+                                         options.maxMoves, options.dataDir);
+        out << Summary(game) << '\n' << std::flush;
+    }
+    return 0;
+}
+
+}  // namespace tenfold::content::bot

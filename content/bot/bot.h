@@ -1,0 +1,48 @@
+#pragma once
+// A bot that plays the real "Game" scene headless through pointer gestures only (press on a
+// tray piece, drag, release), choosing each move greedily, and reports every game as
+//   seed=N moves=M score=S lines=L result=game_over|stopped
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace tenfold::content::bot {
+
+struct BotOptions {
+    /// Seed of the first game; game g plays seed + g.
+    std::uint64_t seed = 1;
+    /// Games to play.
+    int games = 1;
+    /// Moves after which a game is stopped; 0 plays to the end.
+    int maxMoves = 0;
+    /// The persistent data folder (the record is written there).
+    std::filesystem::path dataDir;
+};
+
+struct BotGame {
+    std::uint64_t seed = 0;
+    int moves = 0;
+    std::int64_t score = 0;
+    int lines = 0;
+    bool gameOver = false;
+};
+
+/// The game's summary line (no newline).
+std::string Summary(const BotGame& game);
+
+/// Called after every landed piece with the move number (from 1) and the board's 100 cells.
+using MoveObserver = std::function<void(int move, const std::vector<bool>& board)>;
+
+/// Plays one game with a fresh engine and a SeededRandom(seed), from a record whose tutorial is
+/// done, stored in `dataDir`.
+BotGame PlayBotGame(std::uint64_t seed, int maxMoves, const std::filesystem::path& dataDir,
+                    const MoveObserver& observer = {});
+
+/// Plays options.games games and prints one summary line per game; returns the exit code.
+int RunBot(const BotOptions& options, std::ostream& out);
+
+}  // namespace tenfold::content::bot

@@ -1,0 +1,127 @@
+#include "frontend/sdl/scaled_sprite_cache.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "frontend/sdl/texture_upload.h"
+
+namespace frontend {
+
+namespace {
+
+constexpr std::uint64_t kKeepFrames = 120;
+constexpr std::size_t kMaxPixels = 12u << 20;  // 48 MB of textures at most
+constexpr int kMaxSide = 4096;
+
+}  // namespace
+
+std::size_t ScaledSpriteCache::KeyHash::operator()(const Key& k) const {
+    std::size_t h = 0;
+    for (int v : {k.x, k.y, k.w, k.h, k.width, k.height}) h = h * 1000003u ^ std::size_t(v);
+    return h;
+}
+
+ScaledSpriteCache::ScaledSpriteCache(SDL_Renderer* renderer, const tenfold::content::Bitmap& page)
+    : _renderer(renderer), _page(&page) {}
+
+ScaledSpriteCache::~ScaledSpriteCache() {
+    for (auto& [key, e] : _entries) SDL_DestroyTexture(e.texture);
+}
+
+ScaledSpriteCache::Entry ScaledSpriteCache::Build(const SDL_Rect& src, int width,
+                                                  int height) const {
+    // Area-averaged bilinear samples in premultiplied colour: no dark fringes, and shrinking a
+    // large sprite keeps its thin lines.
+    float sx = float(src.w) / width, sy = float(src.h) / height;
+    int nx = std::clamp(int(std::ceil(sx)), 1, 4), ny = std::clamp(int(std::ceil(sy)), 1, 4);
+    std::vector<std::uint8_t> out(std::size_t(width) * height * 4);
+    bool opaque = true;
+    auto fetch = [&](int x, int y, int c) {
+        x = std::clamp(x, src.x, src.x + src.w - 1);
+        y = std::clamp(y, src.y, src.y + src.h - 1);
+        return float(_page->At(x, y)[c]);
+    };
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            float acc[4] = {0, 0, 0, 0};
+            for (int j = 0; j < ny; ++j) {
+                for (int i = 0; i < nx; ++i) {
+                    float u = src.x + (x + (i + 0.5f) / nx) * sx - 0.5f;
+                    float v = src.y + (y + (j + 0.5f) / ny) * sy - 0.5f;
+                    int u0 = int(std::floor(u)), v0 = int(std::floor(v));
+                    float fu = u - u0, fv = v - v0;
+                    const float w[4] = {(1 - fu) * (1 - fv), fu * (1 - fv), (1 - fu) * fv, fu * fv};
+                    const int du[4] = {0, 1, 0, 1}, dv[4] = {0, 0, 1, 1};
+                    for (int k = 0; k < 4; ++k) {
+                        float a = fetch(u0 + du[k], v0 + dv[k], 3) * w[k];
+                        for (int c = 0; c < 3; ++c) acc[c] += fetch(u0 + du[k], v0 + dv[k], c) * a;
+                        acc[3] += a;
+                    }
+                }
+            }
+            std::uint8_t* d = &out[(std::size_t(y) * width + x) * 4];
+            float alpha = acc[3] / (nx * ny);
+            for (int c = 0; c < 3; ++c)
+                d[c] = acc[3] > 0
+                           ? std::uint8_t(std::lround(std::clamp(acc[c] / acc[3], 0.f, 255.f)))
+                           : 0;
+            d[3] = std::uint8_t(std::lround(std::clamp(alpha, 0.f, 255.f)));
+            opaque = opaque && d[3] == 255;
+        }
+    }
+    Entry e;
+    e.texture = CreateRgbaTexture(_renderer, width, height, out.data());
+    if (!e.texture) return e;
+    e.opaque = opaque;
+    e.pixels = std::size_t(width) * height;
+    return e;
+}
+
+ScaledSpriteCache::Hit ScaledSpriteCache::Get(const SDL_Rect& src, int width, int height) {
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
+        std::size_t(width) * height > kMaxPixels / 4)
+        return {};
+    Key key{src.x, src.y, src.w, src.h, width, height};
+    if (auto it = _entries.find(key); it != _entries.end()) {
+        it->second.lastUsed = _frame;
+        return {it->second.texture, it->second.opaque};
+    }
+    _askedNow.insert(key);
+    if (!_askedBefore.contains(key)) return {};  // maybe an animated size: wait a frame
+    Entry e = Build(src, width, height);
+    if (!e.texture) return {};
+    e.lastUsed = _frame;
+    _pixels += e.pixels;
+    _entries[key] = e;
+    Evict(kMaxPixels);
+    return {e.texture, e.opaque};
+}
+
+void ScaledSpriteCache::Evict(std::size_t budget) {
+    while (_pixels > budget && !_entries.empty()) {
+        auto oldest = std::min_element(
+            _entries.begin(), _entries.end(),
+            [](const auto& a, const auto& b) { return a.second.lastUsed < b.second.lastUsed; });
+        _pixels -= oldest->second.pixels;
+        SDL_DestroyTexture(oldest->second.texture);
+        _entries.erase(oldest);
+    }
+}
+
+void ScaledSpriteCache::EndFrame() {
+    ++_frame;
+    _askedBefore.swap(_askedNow);
+    _askedNow.clear();
+    for (auto it = _entries.begin(); it != _entries.end();) {
+        if (_frame - it->second.lastUsed > kKeepFrames) {
+            _pixels -= it->second.pixels;
+            SDL_DestroyTexture(it->second.texture);
+            it = _entries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace frontend
