@@ -1,5 +1,7 @@
 #pragma once
 // Names of the generated sprites, for scene builders: `Image` sprites are looked up by these.
+// Sprites with a nine-slice border (board, hold frames, pill buttons, panel) are drawn sliced:
+// their corners keep their size when a rectangle stretches them.
 
 #include <array>
 #include <string_view>

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <sstream>
 
@@ -18,6 +19,7 @@
 #include "engine/engine.h"
 #include "engine/node.h"
 #include "platform/platform.h"
+#include "scripting/session_recorder.h"
 
 namespace tenfold::content::bot {
 namespace {
@@ -43,7 +45,9 @@ class PlatformScope {
 public:
     PlatformScope(std::uint64_t seed, const std::filesystem::path& dataDir) {
         auto bundle = std::make_unique<platform::Platform>();
-        bundle->clock = std::make_unique<platform::FakeClock>();
+        auto clock = std::make_unique<platform::FakeClock>();
+        _clock = clock.get();
+        bundle->clock = std::move(clock);
         bundle->random = std::make_unique<platform::SeededRandom>(seed);
         bundle->storage = std::make_unique<platform::Storage>(dataDir);
         bundle->log = std::make_unique<platform::StreamLog>((dataDir / "bot.log").string(), false);
@@ -54,9 +58,12 @@ public:
     ~PlatformScope() {
         if (_previous) platform::Install(std::move(_previous));
     }
+    /// The game's clock, moved along with the frames.
+    platform::FakeClock& Clock() const { return *_clock; }
 
 private:
     std::unique_ptr<platform::Platform> _previous;
+    platform::FakeClock* _clock = nullptr;
 };
 
 int CountFullLines(const Board& b) {
@@ -97,8 +104,8 @@ Move Evaluate(const Board& occupied, const ShapeData& shape, int slot, int top, 
 
 class Player {
 public:
-    Player(engine::Engine& engine, const MoveObserver& observer)
-        : _engine(engine), _observer(observer) {
+    Player(engine::Engine& engine, platform::FakeClock& clock, const MoveObserver& observer)
+        : _engine(engine), _clock(clock), _observer(observer) {
         _listen.Add(GameEvents::GetScore, [this](int points) { _game.score += points; });
         _listen.Add(GameEvents::GameOver, [this] { _game.gameOver = true; });
         _listen.Add(GameEvents::SetShapeInActivate, [this] { ++_landings; });
@@ -140,8 +147,15 @@ private:
         return node ? node->GetComponent<T>() : nullptr;
     }
 
+    // Time passes on the clock too, as a script replaying this game lets it pass.
     void Step(int frames) {
-        for (int i = 0; i < frames; ++i) _engine.Step(kFrame);
+        for (int i = 0; i < frames; ++i) {
+            _clockCarry += 1000.0 / 60;
+            const auto whole = static_cast<std::int64_t>(_clockCarry);
+            _clockCarry -= static_cast<double>(whole);
+            _clock.Advance(whole);
+            _engine.Step(kFrame);
+        }
     }
 
     bool Busy() const {
@@ -199,6 +213,8 @@ private:
     }
 
     engine::Engine& _engine;
+    platform::FakeClock& _clock;
+    double _clockCarry = 0;
     const MoveObserver& _observer;
     Grid* _grid = nullptr;
     ShapeStorage* _tray = nullptr;
@@ -217,7 +233,7 @@ std::string Summary(const BotGame& game) {
 }
 
 BotGame PlayBotGame(std::uint64_t seed, int maxMoves, const std::filesystem::path& dataDir,
-                    const MoveObserver& observer) {
+                    const MoveObserver& observer, const std::filesystem::path& recordPath) {
     PlatformScope scope(seed, dataDir);
     // Rotation and hold steps of the tutorial are not playable yet: start past it.
     GameData record;
@@ -230,7 +246,12 @@ BotGame PlayBotGame(std::uint64_t seed, int maxMoves, const std::filesystem::pat
     {
         engine::Engine engine;
         RegisterScenes(engine);
-        Player player(engine, observer);
+        std::optional<scripting::SessionRecorder> recorder;
+        if (!recordPath.empty()) {
+            recorder.emplace(engine, recordPath, seed, scope.Clock().LocalNow(), "Game");
+            if (!recorder->Ok()) platform::GetLog().Error(recorder->Error());
+        }
+        Player player(engine, scope.Clock(), observer);
         game = player.Play(seed, maxMoves);
     }
     return game;
@@ -241,9 +262,13 @@ int RunBot(const BotOptions& options, std::ostream& out) {
         out << "the bot needs a data folder (--data-dir)\n";
         return 2;
     }
+    if (!options.record.empty() && options.games != 1) {
+        out << "a recording holds one game: use --games 1 with --record\n";
+        return 2;
+    }
     for (int g = 0; g < options.games; ++g) {
         const BotGame game = PlayBotGame(options.seed + static_cast<std::uint64_t>(g),
-                                         options.maxMoves, options.dataDir);
+                                         options.maxMoves, options.dataDir, {}, options.record);
         out << Summary(game) << '\n' << std::flush;
     }
     return 0;

@@ -21,6 +21,8 @@ struct BotOptions {
     int maxMoves = 0;
     /// The persistent data folder (the record is written there).
     std::filesystem::path dataDir;
+    /// Records the game as a replayable script here ("" = no recording; one game only).
+    std::filesystem::path record;
 };
 
 struct BotGame {
@@ -40,7 +42,8 @@ using MoveObserver = std::function<void(int move, const std::vector<bool>& board
 /// Plays one game with a fresh engine and a SeededRandom(seed), from a record whose tutorial is
 /// done, stored in `dataDir`.
 BotGame PlayBotGame(std::uint64_t seed, int maxMoves, const std::filesystem::path& dataDir,
-                    const MoveObserver& observer = {});
+                    const MoveObserver& observer = {},
+                    const std::filesystem::path& recordPath = {});
 
 /// Plays options.games games and prints one summary line per game; returns the exit code.
 int RunBot(const BotOptions& options, std::ostream& out);
