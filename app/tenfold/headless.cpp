@@ -6,14 +6,16 @@
 #include <memory>
 #include <sstream>
 
-#include "content/scenes/register_scenes.h"
+#include "content/bot/bot.h"
 #include "engine/engine.h"
+#include "engine_services.h"
 #include "platform/clock.h"
 #include "platform/log.h"
 #include "platform/platform.h"
 #include "platform/random.h"
 #include "scripting/script.h"
 #include "scripting/script_runner.h"
+#include "scenes.h"
 #include "scripting/session_recorder.h"
 
 #if TENFOLD_HAVE_SDL
@@ -75,7 +77,8 @@ int RunScriptFile(const HeadlessOptions& options, const HeadlessPlatform& headle
         return 2;
     }
     engine::Engine engine;
-    content::RegisterScenes(engine);
+    EngineServices services(engine);
+    RegisterAllScenes(engine);
     std::unique_ptr<scripting::SessionRecorder> recorder;
     if (!options.record.empty()) {
         recorder = std::make_unique<scripting::SessionRecorder>(
@@ -114,9 +117,21 @@ int RunHeadless(const HeadlessOptions& options) {
         std::fprintf(stderr, "tenfold: --headless needs either --script FILE or --bot\n");
         return 2;
     }
+    if (options.bot) {
+        if (options.dataDir.empty()) {
+            std::fprintf(stderr, "tenfold: the bot needs a data folder (--data-dir DIR)\n");
+            return 2;
+        }
+        content::bot::BotOptions bot;
+        bot.seed = options.seed ? *options.seed : 1;
+        bot.games = options.games;
+        bot.maxMoves = options.moves;
+        bot.dataDir = options.dataDir;
+        bot.record = options.record;
+        return content::bot::RunBot(bot, std::cout);
+    }
     const HeadlessPlatform headless = InstallHeadlessPlatform(options);
-    if (!options.script.empty()) return RunScriptFile(options, headless);
-    return 2;
+    return RunScriptFile(options, headless);
 }
 
 }  // namespace tenfold::app

@@ -1,4 +1,4 @@
-// tenfold: the game in a window, or one offscreen screenshot.
+// tenfold: the game in a window, one offscreen screenshot, or a headless script or bot run.
 
 #include <algorithm>
 #include <cstdio>
@@ -8,9 +8,13 @@
 
 #include "content/art/atlas.h"
 #include "engine/engine.h"
+#include "engine_services.h"
+#include "headless.h"
 #include "options.h"
 #include "platform/platform.h"
+#include "platform/random.h"
 #include "scenes.h"
+#include "scripting/session_recorder.h"
 
 #if TENFOLD_HAVE_SDL
 #include "frontend/sdl/font_locator.h"
@@ -24,11 +28,29 @@ namespace {
 
 using tenfold::app::Options;
 
-void InstallPlatform(const Options& options) {
+// Returns the seed of the random dealing, so a recording can name it.
+std::uint64_t InstallPlatform(const Options& options) {
     auto bundle = std::make_unique<platform::Platform>();
     if (!options.dataDir.empty())
         bundle->storage = std::make_unique<platform::Storage>(options.dataDir);
+    const std::uint64_t seed =
+        options.seed ? *options.seed
+                     : static_cast<std::uint64_t>(platform::SystemClock().UtcMilliseconds());
+    bundle->random = std::make_unique<platform::SeededRandom>(seed);
     platform::Install(std::move(bundle));
+    return seed;
+}
+
+int RunHeadless(const Options& options) {
+    tenfold::app::HeadlessOptions headless;
+    headless.script = options.script;
+    headless.bot = options.bot;
+    headless.games = options.games;
+    headless.moves = options.moves;
+    headless.seed = options.seed;
+    headless.dataDir = options.dataDir;
+    headless.record = options.record;
+    return tenfold::app::RunHeadless(headless);
 }
 
 // Registers the scenes and loads the requested one, else "Home" when the game has it, else the
@@ -49,6 +71,7 @@ int RunScreenshot(const Options& options, const tenfold::content::Atlas& atlas,
         return 1;
     }
     engine::Engine engine;
+    tenfold::app::EngineServices services(engine);
     if (!LoadStartScene(engine, options)) {
         std::fprintf(stderr, "tenfold: no scene named %s\n", options.scene.c_str());
         return 2;
@@ -67,7 +90,7 @@ int RunScreenshot(const Options& options, const tenfold::content::Atlas& atlas,
     return 0;
 }
 
-int RunGame(const Options& options, const tenfold::content::Atlas& atlas,
+int RunGame(const Options& options, std::uint64_t seed, const tenfold::content::Atlas& atlas,
             const frontend::FontFiles& fonts) {
     frontend::SdlSession sdl(/*video=*/true, /*audio=*/true);
     if (!sdl.Ok()) {
@@ -79,9 +102,20 @@ int RunGame(const Options& options, const tenfold::content::Atlas& atlas,
     }
     frontend::MixerAudio audio;  // outlives the engine, whose players stop on teardown
     engine::Engine engine(&audio);
+    tenfold::app::EngineServices services(engine);
     if (!LoadStartScene(engine, options)) {
         std::fprintf(stderr, "tenfold: no scene named %s\n", options.scene.c_str());
         return 2;
+    }
+    std::unique_ptr<tenfold::scripting::SessionRecorder> recorder;
+    if (!options.record.empty()) {
+        recorder = std::make_unique<tenfold::scripting::SessionRecorder>(
+            engine, options.record, seed, platform::GetClock().LocalNow(),
+            options.scene.empty() ? "Home" : options.scene);
+        if (!recorder->Ok()) {
+            std::fprintf(stderr, "tenfold: %s\n", recorder->Error().c_str());
+            return 2;
+        }
     }
     frontend::WindowSettings settings;
     if (options.width > 0) settings.width = options.width;
@@ -106,7 +140,12 @@ int main(int argc, char** argv) {
         std::fputs(tenfold::app::Usage().c_str(), stdout);
         return 0;
     }
-    InstallPlatform(options);
+    if ((options.bot || !options.script.empty()) && !options.headless) {
+        std::fprintf(stderr, "tenfold: --script and --bot run with --headless\n");
+        return 2;
+    }
+    if (options.headless) return RunHeadless(options);
+    const std::uint64_t seed = InstallPlatform(options);
 #if TENFOLD_HAVE_SDL
     std::string fontError;
     std::optional<frontend::FontFiles> fonts = frontend::LocateFonts(&fontError);
@@ -116,8 +155,9 @@ int main(int argc, char** argv) {
     }
     const tenfold::content::Atlas atlas = tenfold::content::BuildAtlas();
     if (!options.screenshot.empty()) return RunScreenshot(options, atlas, *fonts);
-    return RunGame(options, atlas, *fonts);
+    return RunGame(options, seed, atlas, *fonts);
 #else
+    (void)seed;
     std::fprintf(stderr, "tenfold: built without SDL; no window or screenshot mode\n");
     return 1;
 #endif

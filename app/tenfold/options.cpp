@@ -15,6 +15,15 @@ std::string ReadInt(std::string_view text, int min, int max, int& out) {
     return {};
 }
 
+std::string ReadSeed(std::string_view text, std::optional<std::uint64_t>& out) {
+    std::uint64_t v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size() || text.empty())
+        return "expects a whole number from 0";
+    out = v;
+    return {};
+}
+
 std::string NotEmpty(std::string_view text, std::string& out) {
     if (text.empty()) return "expects a value";
     out = std::string(text);
@@ -37,6 +46,26 @@ const std::vector<OptionSpec>& OptionSpecs() {
          [](Options& o, std::string_view v) { return ReadInt(v, 90, 16384, o.width); }},
         {"--height", "H", "window height (default 960) or screenshot height (1920)",
          [](Options& o, std::string_view v) { return ReadInt(v, 160, 16384, o.height); }},
+        {"--headless", "", "run without a window: with --script FILE or --bot",
+         [](Options& o, std::string_view) {
+             o.headless = true;
+             return std::string();
+         }},
+        {"--script", "FILE", "run an input script against the real scenes (with --headless)",
+         [](Options& o, std::string_view v) { return NotEmpty(v, o.script); }},
+        {"--bot", "", "let the bot play (with --headless and --data-dir)",
+         [](Options& o, std::string_view) {
+             o.bot = true;
+             return std::string();
+         }},
+        {"--games", "G", "bot games to play (default 1)",
+         [](Options& o, std::string_view v) { return ReadInt(v, 1, 1000000, o.games); }},
+        {"--moves", "M", "bot moves per game, 0 = to the end (default 0)",
+         [](Options& o, std::string_view v) { return ReadInt(v, 0, 100000000, o.moves); }},
+        {"--seed", "N", "seed of the random dealing (default: from the clock)",
+         [](Options& o, std::string_view v) { return ReadSeed(v, o.seed); }},
+        {"--record", "FILE", "write the session as a script that --script replays",
+         [](Options& o, std::string_view v) { return NotEmpty(v, o.record); }},
         {"--help", "", "show this help",
          [](Options& o, std::string_view) {
              o.help = true;

@@ -2,7 +2,9 @@
 // The command line of `tenfold`. Each option is one entry of a table, so new modes add an entry
 // (and a field) without touching the parser.
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +19,13 @@ struct Options {
     int width = 0;           // window units, or screenshot pixels (0 = the mode's default)
     int height = 0;
     bool help = false;
+    bool headless = false;               // no window: run a script or the bot
+    std::string script;                  // the input script to run headless
+    bool bot = false;                    // let the bot play headless
+    int games = 1;                       // bot games
+    int moves = 0;                       // bot moves per game, 0 = to the end
+    std::optional<std::uint64_t> seed;   // random seed (default: from the clock)
+    std::string record;                  // write the session as a replayable script
 };
 
 /// One option: its name ("--frames"), the value it takes ("" for a flag), a line of help and what
