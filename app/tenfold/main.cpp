@@ -31,8 +31,11 @@ using tenfold::app::Options;
 // Returns the seed of the random dealing, so a recording can name it.
 std::uint64_t InstallPlatform(const Options& options) {
     auto bundle = std::make_unique<platform::Platform>();
-    if (!options.dataDir.empty())
-        bundle->storage = std::make_unique<platform::Storage>(options.dataDir);
+    bundle->storage = std::make_unique<platform::Storage>(
+        options.dataDir.empty() ? platform::Storage::DefaultDataDir()
+                                : std::filesystem::path(options.dataDir));
+    bundle->log = std::make_unique<platform::StreamLog>(
+        bundle->storage->PathOf("tenfold.log").string(), /*toStderr=*/true);
     const std::uint64_t seed =
         options.seed ? *options.seed
                      : static_cast<std::uint64_t>(platform::SystemClock().UtcMilliseconds());
