@@ -137,7 +137,9 @@ void BuildGameBoard(engine::Node& parent) {
     frame.hoverFrame =
         &AddImage(frameNode, "HoverFrame", sprites::kHoldFrameHover, kFrameSize, false);
     frame.shapeStorage = &storage;
-    frameNode.AddComponent<engine::BoxTrigger2D>().size = kFrameSize;
+    auto& frameBox = frameNode.AddComponent<engine::BoxTrigger2D>();
+    frameBox.size = kFrameSize;
+    frame.frameTrigger = &frameBox;
 
     const char* names[] = {"Shape1", "Shape2", "Shape3"};
     for (int i = 0; i < 3; ++i)

@@ -2,9 +2,11 @@
 
 #include "board/grid.h"
 #include "content/game_board.h"
+#include "content/new_best_view.h"
 #include "content/scenes/scene_parts.h"
 #include "content/score_view.h"
 #include "content/settings_view.h"
+#include "content/tutorial_view.h"
 #include "engine/node.h"
 #include "engine/scene.h"
 
@@ -18,6 +20,8 @@ void BuildGameScene(engine::Scene& scene) {
     ComboController& combo = BuildScoreArea(canvas);
     if (engine::Node* grid = canvas.FindDeep("Grid"))
         if (auto* board = grid->GetComponent<Grid>()) board->comboController = &combo;
+    BuildNewBestView(canvas);
+    BuildTutorialView(canvas);
     // The settings dialog draws over everything else.
     BuildSettings(canvas);
     EnsureServices(scene);

@@ -6,6 +6,7 @@
 #include "content/scenes/scene_parts.h"
 #include "core/home_play_action.h"
 #include "engine/image.h"
+#include "engine/text.h"
 #include "engine/node.h"
 #include "engine/scene.h"
 
@@ -33,12 +34,46 @@ void BuildPlayButton(engine::Node& canvas) {
     AddImage(button, "Icon", sprites::kIconPlay, {110, 110}).raycastTarget = false;
 }
 
+// The game's name over a mosaic of blocks: two rows of five, one line short of a clear.
+void BuildTitle(engine::Node& canvas) {
+    engine::Node& title = canvas.AddChild("Title");
+    title.transform.localPosition = {0, 420, 0};
+    title.transform.size = {900, 600};
+    const std::string_view colours[] = {sprites::kBlockRed,    sprites::kBlockOrange,
+                                        sprites::kBlockYellow, sprites::kBlockGreen,
+                                        sprites::kBlockCyan,   sprites::kBlockBlue,
+                                        sprites::kBlockViolet, sprites::kBlockPink,
+                                        sprites::kBlockRed,    sprites::kBlockOrange};
+    for (int i = 0; i < 10; ++i) {
+        if (i == 7) continue;  // the gap the player is invited to fill
+        auto& block = AddImage(title, "Block" + std::to_string(i), colours[i], {118, 118});
+        block.raycastTarget = false;
+        block.GetNode().transform.localPosition = {static_cast<float>(i % 5 - 2) * 128.0f,
+                                                   i < 5 ? 64.0f : -64.0f, 0};
+    }
+    engine::Node& name = title.AddChild("Name");
+    name.transform.localPosition = {0, 270, 0};
+    name.transform.size = {1000, 200};
+    auto& text = name.AddComponent<engine::Text>();
+    text.text = "TENFOLD";
+    text.fontSize = 170;
+    text.bold = true;
+    engine::Node& motto = title.AddChild("Motto");
+    motto.transform.localPosition = {0, -210, 0};
+    motto.transform.size = {1000, 80};
+    auto& line = motto.AddComponent<engine::Text>();
+    line.text = "Fill a row or a column to clear it";
+    line.fontSize = 46;
+    line.color = {1, 1, 1, 0.85f};
+}
+
 }  // namespace
 
 void BuildHomeScene(engine::Scene& scene) {
     engine::Node& canvas = BuildCanvas(scene);
     BuildGameManager(canvas);
     BuildSoundPlayer(canvas);
+    BuildTitle(canvas);
     BuildPlayButton(canvas);
     // Last: it moves itself out of the scene's roots when it wakes.
     EnsureServices(scene);
