@@ -33,7 +33,7 @@ std::string NotEmpty(std::string_view text, std::string& out) {
 }  // namespace
 
 const std::vector<OptionSpec>& OptionSpecs() {
-    static const std::vector<OptionSpec> specs = {
+    static const std::vector<OptionSpec> table = {
         {"--screenshot", "FILE.png", "render offscreen (no display needed) and write a PNG",
          [](Options& o, std::string_view v) { return NotEmpty(v, o.screenshot); }},
         {"--scene", "NAME", "the scene to start in (default: Home, else Gallery)",
@@ -72,7 +72,7 @@ const std::vector<OptionSpec>& OptionSpecs() {
              return std::string();
          }},
     };
-    return specs;
+    return table;
 }
 
 ParseResult ParseOptions(const std::vector<std::string_view>& args) {
@@ -85,25 +85,25 @@ ParseResult ParseOptions(const std::vector<std::string_view>& args) {
             arg = arg.substr(0, eq);
             inlineValue = true;
         }
-        const OptionSpec* spec = nullptr;
+        const OptionSpec* entry = nullptr;
         for (const OptionSpec& s : OptionSpecs())
-            if (s.name == arg || (arg == "-h" && s.name == "--help")) spec = &s;
-        if (!spec) {
+            if (s.name == arg || (arg == "-h" && s.name == "--help")) entry = &s;
+        if (!entry) {
             result.error = "unknown option " + std::string(args[i]);
             return result;
         }
-        if (!spec->value.empty() && !inlineValue) {
+        if (!entry->value.empty() && !inlineValue) {
             if (i + 1 >= args.size()) {
-                result.error = std::string(spec->name) + " expects " + std::string(spec->value);
+                result.error = std::string(entry->name) + " expects " + std::string(entry->value);
                 return result;
             }
             value = args[++i];
-        } else if (spec->value.empty() && inlineValue) {
-            result.error = std::string(spec->name) + " takes no value";
+        } else if (entry->value.empty() && inlineValue) {
+            result.error = std::string(entry->name) + " takes no value";
             return result;
         }
-        if (std::string problem = spec->apply(result.options, value); !problem.empty()) {
-            result.error = std::string(spec->name) + " " + problem;
+        if (std::string problem = entry->apply(result.options, value); !problem.empty()) {
+            result.error = std::string(entry->name) + " " + problem;
             return result;
         }
     }
