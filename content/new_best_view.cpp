@@ -20,8 +20,8 @@ using engine::Vec2;
 
 constexpr Color kGold{1.0f, 0.8f, 0.3f, 1};
 
-engine::Image& AddImage(Node& parent, std::string name, std::string_view sprite, Vec2 at,
-                        Vec2 size, Color color = Color::White()) {
+engine::Image& AddImage(Node& parent, std::string name, std::string_view sprite, Vec2 at, Vec2 size,
+                        Color color = Color::White()) {
     Node& node = parent.AddChild(std::move(name));
     node.transform.localPosition = {at.x, at.y, 0};
     node.transform.size = size;
@@ -58,14 +58,14 @@ void BuildNewBestView(Node& parent) {
     if (Node* grid = parent.FindDeep("Grid")) {
         Node& skinHolder = grid->AddChild("NewBestSkin");
         skinHolder.AddComponent<NewBestSkinManager>();
-        // A gold panel in place of the board's own, under the cells.
-        engine::Image& skin = AddImage(skinHolder, "Overlay", sprites::kBoard, {0, 0},
-                                       grid->transform.size, {1.0f, 0.78f, 0.35f, 1});
+        // An amber panel in place of the board's own, under the cells.
+        engine::Image& skin = AddImage(skinHolder, "Overlay", sprites::kPanel, {0, 0},
+                                       grid->transform.size, {0.95f, 0.6f, 0.2f, 1});
         skin.GetNode().SetActive(false);
         skinHolder.GetComponent<NewBestSkinManager>()->newBestSkin = &skin;
     }
 
-    Node& celebration = parent.AddChild("NewBest");
+    Node& celebration = parent.AddChild("NewBestAnimation");
     celebration.transform.localPosition = {kBoardCentre.x, kBoardCentre.y, 0};
     celebration.transform.size = {1080, 1080};
     celebration.AddComponent<NewBestAnimation>().newBestObject = Emblem();

@@ -7,7 +7,7 @@
 namespace tenfold::content {
 
 /// Builds the hidden "NewBestSkin" overlay inside "Grid" (under the cells, which the board adds
-/// later) and "NewBest", whose emblem copies appear over everything built before it.
+/// later) and "NewBestAnimation", whose emblem copies appear over everything built before it.
 void BuildNewBestView(engine::Node& parent);
 
 }  // namespace tenfold::content

@@ -1,7 +1,8 @@
 #pragma once
-// The hosted services (dependency check, analytics, messaging) behind one small interface.
-// The embedded default works offline: analytics go to a JSON-lines file, messages come from an
-// inbox folder. Adapters to a real hosted backend implement the same interface.
+// The hosted services (dependency check, analytics, messaging, remote configuration) behind one
+// small interface. The embedded default works offline: analytics go to a JSON-lines file,
+// messages come from an inbox folder, remote values from a JSON file. Adapters to a real hosted
+// backend implement the same interface.
 
 #include <cstdint>
 #include <filesystem>
@@ -13,6 +14,8 @@
 #include <vector>
 
 namespace platform {
+
+class RemoteConfig;
 
 /// The outcome of the dependency check.
 enum class DependencyStatus {
@@ -101,6 +104,8 @@ public:
     virtual void InitializeDefaultApp() = 0;
     virtual Analytics& GetAnalytics() = 0;
     virtual Messaging& GetMessaging() = 0;
+    /// Remote configuration; services that offer none keep this default, whose fetches fail.
+    virtual RemoteConfig& GetRemoteConfig();
 };
 
 /// Runs a task on the main thread (the engine's post queue).

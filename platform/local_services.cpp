@@ -48,7 +48,9 @@ std::string UtcIso(std::int64_t ms) {
 }  // namespace
 
 LocalServices::LocalServices(LocalServicesSettings settings, MainThreadPoster post)
-    : _settings(std::move(settings)), _post(std::move(post)) {}
+    : _settings(std::move(settings)),
+      _post(std::move(post)),
+      _remoteConfig(_settings.dataDir, _settings.enabled, _post) {}
 
 LocalServices::~LocalServices() {
     {

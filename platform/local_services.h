@@ -1,7 +1,8 @@
 #pragma once
 // The embedded default of the hosted services: works offline on one machine.
 // Analytics are appended as JSON lines to "analytics.jsonl" in the data folder; push messages
-// are delivered from JSON files dropped in its "inbox/" folder, each removed once delivered.
+// are delivered from JSON files dropped in its "inbox/" folder, each removed once delivered;
+// remote configuration values come from "remote_config.json" there.
 
 #include <atomic>
 #include <condition_variable>
@@ -9,6 +10,7 @@
 #include <thread>
 
 #include "platform/hosted_services.h"
+#include "platform/remote_config_local.h"
 
 namespace platform {
 
@@ -29,6 +31,7 @@ public:
     void InitializeDefaultApp() override;
     Analytics& GetAnalytics() override { return *this; }
     Messaging& GetMessaging() override { return *this; }
+    RemoteConfig& GetRemoteConfig() override { return _remoteConfig; }
 
     /// Delivers every message waiting in the inbox now; returns how many were delivered.
     int PollInbox();
@@ -54,6 +57,7 @@ private:
 
     LocalServicesSettings _settings;
     MainThreadPoster _post;
+    LocalRemoteConfig _remoteConfig;
     std::atomic<bool> _collecting{false};
     std::atomic<bool> _appReady{false};
     std::mutex _handlersMutex;

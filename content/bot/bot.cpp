@@ -6,6 +6,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "board/frame_storage_shape.h"
 #include "board/grid.h"
 #include "board/grid_square.h"
 #include "board/shape.h"
@@ -124,6 +125,8 @@ public:
             if (_game.gameOver) break;
             const Move move = Choose();
             if (move.slot < 0) {
+                // One stuck piece and a free frame: the game goes on through the frame.
+                if (Park()) continue;
                 // Nothing fits: the game-over test is due within half a second.
                 for (int i = 0; i < kMaxIdleFrames && !_game.gameOver; ++i) Step(1);
                 break;
@@ -194,10 +197,16 @@ private:
     // Press on the piece, drag it over the board, release; true when it landed.
     bool Drop(const Move& move) {
         Shape& piece = *_tray->shapeList[static_cast<std::size_t>(move.slot)];
+        const int landingsBefore = _landings;
+        Gesture(piece, PointerToDropAt(*piece.CurrentShapeData, move.index));
+        // Only a landed piece is told to hide itself.
+        return _landings != landingsBefore;
+    }
+
+    // Press on the piece at rest, drag the pointer to `to`, release there.
+    void Gesture(const Shape& piece, engine::Vec2 to) {
         const engine::Vec3 rest = piece.GetNode().WorldPosition();
         const engine::Vec2 from{rest.x, rest.y};
-        const engine::Vec2 to = PointerToDropAt(*piece.CurrentShapeData, move.index);
-        const int landingsBefore = _landings;
         _engine.PointerDownCanvas(0, from);
         Step(1);
         for (int i = 1; i <= kDragFrames; ++i) {
@@ -208,8 +217,23 @@ private:
         }
         _engine.PointerUpCanvas(0, to);
         Step(1);
-        // Only a landed piece is told to hide itself.
-        return _landings != landingsBefore;
+    }
+
+    // Drags the first resting tray piece into the free hold frame; true when it arrived there.
+    bool Park() {
+        FrameStorageShape* frame = _tray->frameStorageShape;
+        if (!frame || frame->FrameOccupied) return false;
+        for (Shape* piece : _tray->shapeList) {
+            if (piece->IsShapeSaved || !piece->CurrentShapeData ||
+                !piece->IsAnyOfShapeSquareActive() || !piece->IsOnStartPosition())
+                continue;
+            const engine::Vec3 spot = frame->GetNode().WorldPosition();
+            Gesture(*piece, {spot.x, spot.y - kHeldPieceLift});
+            // The piece travels into the frame for a quarter of a second.
+            for (int i = 0; i < kMaxIdleFrames && !frame->FrameOccupied; ++i) Step(1);
+            return frame->FrameOccupied;
+        }
+        return false;
     }
 
     engine::Engine& _engine;

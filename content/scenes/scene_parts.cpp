@@ -12,6 +12,7 @@
 #include "engine/scene.h"
 #include "online/fcm_manager.h"
 #include "online/fire_base_init.h"
+#include "online/firebase_remote_config_manager.h"
 #include "session/game_sound_manager.h"
 
 namespace tenfold::content {
@@ -57,6 +58,7 @@ void EnsureServices(engine::Scene& scene) {
     engine::Node& root = scene.CreateRoot(kServicesNode);
     root.AddComponent<FireBaseInit>();
     root.AddComponent<FCMManager>();
+    root.AddComponent<FirebaseRemoteConfigManager>();
 }
 
 }  // namespace tenfold::content

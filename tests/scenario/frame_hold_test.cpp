@@ -1,6 +1,9 @@
 // The hold frame on the real "Game" scene: parking pieces, the hover look, the frame's own
 // piece, the deals and game-over tests that follow, and popups.
 
+#include <filesystem>
+
+#include "content/bot/bot.h"
 #include "tests/scenario/board_support.h"
 
 namespace tenfold::testing {
@@ -61,8 +64,9 @@ TEST_F(FrameScenario, ParkingTheLastTrayPieceDealsANewTrayAndTestsForGameOverLat
     EXPECT_EQ(deals, 1);
     for (int slot = 0; slot < 3; ++slot) EXPECT_TRUE(Piece(slot).GetNode().ActiveSelf()) << slot;
     EXPECT_EQ(Piece(3).CurrentShapeData->name, "Shape5");
-    EXPECT_EQ(gameOverTests, 0);
     h.StepSeconds(0.3);
+    EXPECT_EQ(gameOverTests, 0);
+    h.StepSeconds(0.2);  // half a second after the deal
     EXPECT_EQ(gameOverTests, 1);
     EXPECT_EQ(StoredTray()[3], "Shape5");
 }
@@ -186,6 +190,27 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"Shape5", std::nullopt, std::nullopt, "Shape1"},
                                 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace tenfold::testing
+
+namespace tenfold::testing {
+namespace {
+
+TEST(FrameBot, ABotLeftWithOneStuckPieceParksItAndPlaysOnToGameOver) {
+    const auto dir = std::filesystem::temp_directory_path() / "tenfold-frame-bot";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    int parked = 0;
+    engine::Subscriptions listen;
+    listen.Add(GameEvents::ShapeSavedAnimationComplete, [&](Shape*) { ++parked; });
+    // Seed 1 gets stuck with a single piece and a free frame on its way.
+    const auto game = content::bot::PlayBotGame(1, 0, dir);
+    EXPECT_GE(parked, 1);
+    EXPECT_TRUE(game.gameOver);
+    EXPECT_NE(content::bot::Summary(game).find("result=game_over"), std::string::npos);
+    std::filesystem::remove_all(dir);
+}
 
 }  // namespace
 }  // namespace tenfold::testing

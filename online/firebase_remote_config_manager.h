@@ -1,0 +1,60 @@
+#pragma once
+// Remote configuration: registers a default for every tunable key, fetches once the hosted
+// services are ready, and after a successful fetch copies every value into the game record
+// (GameManager::UpdateAdsConfig saves it). Nothing else in the game reads the service.
+
+#include <array>
+#include <memory>
+#include <string_view>
+
+#include "engine/component.h"
+#include "engine/event.h"
+#include "platform/remote_config.h"
+
+namespace tenfold {
+
+class TriggerAdsController;
+
+class FirebaseRemoteConfigManager final : public engine::Component {
+public:
+    /// One remote key: its name and the default registered with the service.
+    struct Key {
+        std::string_view name;
+        platform::RemoteConfigValue defaultValue;
+    };
+    /// The keys in the order of registering, reading and handing to UpdateAdsConfig.
+    static const std::array<Key, 28> keys;
+
+    /// The live component, or null.
+    static inline FirebaseRemoteConfigManager* instance = nullptr;
+
+    /// The scene's ad switch controller; may be null (then nothing follows a fetch at once).
+    TriggerAdsController* triggerAdsController = nullptr;
+
+    /// Takes the instance slot (or destroys its own object) and offers the start-up hook.
+    void Awake() override;
+    /// Listens to OnGameDataLoaded.
+    void OnEnable() override;
+    /// Stops listening.
+    void OnDisable() override;
+    /// Frees the instance slot; pending continuations find nobody.
+    void OnDestroy() override;
+
+    /// Registers the defaults, then fetches; nothing when the services are not ready.
+    void InitializeFirebaseRemoteConfig();
+    /// Starts a fetch; only logs when the services are not ready.
+    void FetchFireBase();
+    /// Asks the service for fresh values; `done` continues on the main thread.
+    void FetchDataAsync(platform::RemoteConfig::Completion done);
+    /// Continuation of the fetch: logs the outcome and applies the values after a success.
+    void FetchComplete(const platform::TaskResult& fetchTask);
+    /// Reads every key and hands the values to the game record.
+    void UpdateDataRemoteConfig();
+
+private:
+    // Continuations hold this and find null once the component is gone.
+    std::shared_ptr<FirebaseRemoteConfigManager*> _self;
+    engine::Subscriptions _subscriptions;
+};
+
+}  // namespace tenfold

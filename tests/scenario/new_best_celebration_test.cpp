@@ -1,0 +1,102 @@
+// The new-best celebration on the real "Game" scene: the emblem with its firework and sound,
+// and the board's overlay, from play and from start-up.
+
+#include "engine/node.h"
+#include "session/new_best_animation.h"
+#include "session/new_best_skin_manager.h"
+#include "tests/scenario/board_support.h"
+
+namespace tenfold::testing {
+namespace {
+
+class NewBestScenario : public BoardScenario {
+protected:
+    /// A game in progress: the best is `best`, the score `score`, not yet celebrated.
+    static GameData Game(std::int64_t best, std::int64_t score) {
+        GameData record = Record({}, {"Shape5", "Shape5", "Shape1"});
+        record.highScore = best;
+        record.currentScore = score;
+        record.isShowNewBest = false;
+        return record;
+    }
+    NewBestAnimation& Celebration() {
+        return *h.Get("NewBestAnimation").GetComponent<NewBestAnimation>();
+    }
+    engine::Node& Overlay() { return h.Get("Grid/NewBestSkin/Overlay"); }
+    engine::Image& OverlayImage() { return *Overlay().GetComponent<engine::Image>(); }
+    int Emblems() { return static_cast<int>(h.Get("NewBestAnimation").ChildCount()); }
+};
+
+TEST_F(NewBestScenario, TheEmblemPopsInWithItsFireworkAndSoundAndGoesAfterTwoSeconds) {
+    Start(Game(0, 0));
+    GameEvents::OnNewBest();
+    engine::Node* emblem = Celebration().Emblem();
+    ASSERT_NE(emblem, nullptr);
+    engine::Node* firework = emblem->FindDeep("FireworkStar");
+    ASSERT_NE(firework, nullptr);
+    EXPECT_NEAR(emblem->transform.localScale.x, 0.01f, 1e-4f);
+    h.Step();
+    EXPECT_TRUE(emblem->ActiveSelf());
+    EXPECT_EQ(Count("Reward2"), 1);
+    EXPECT_FALSE(firework->ActiveSelf());
+    h.StepSeconds(0.55);
+    EXPECT_TRUE(firework->ActiveSelf());
+    h.StepSeconds(1.3);
+    EXPECT_EQ(Emblems(), 1);
+    h.StepSeconds(0.3);
+    EXPECT_EQ(Emblems(), 0);
+    EXPECT_EQ(Celebration().Emblem(), nullptr);
+    EXPECT_EQ(Count("Reward2"), 1);
+}
+
+TEST_F(NewBestScenario, BeatingTheBestTwiceInAGameCelebratesOnceThenChangesTheBoardsLook) {
+    Start(Game(12, 10));
+    EXPECT_FALSE(Overlay().ActiveSelf());
+    DropAt(0, 0);  // 9 points: 19 beats 12
+    h.Step();
+    EXPECT_EQ(Emblems(), 1);
+    EXPECT_EQ(Count("Reward2"), 1);
+    h.StepSeconds(0.3);
+    DropAt(1, 50);  // beats it again
+    h.Step();
+    EXPECT_EQ(Count("Reward2"), 1);
+    EXPECT_FALSE(Overlay().ActiveSelf());
+    h.StepSeconds(2.0);  // 2.5 s after the first beat
+    EXPECT_EQ(Count("BGNewBest"), 1);
+    ASSERT_TRUE(Overlay().ActiveSelf());
+    EXPECT_LT(OverlayImage().color.a, 1);
+    EXPECT_TRUE(Board().newBestInSession);
+    h.StepSeconds(0.6);
+    EXPECT_NEAR(OverlayImage().color.a, 1, 1e-3f);
+    EXPECT_NEAR(Overlay().transform.localScale.x, 1, 1e-3f);  // the punch ends where it began
+    EXPECT_EQ(Emblems(), 0);
+    h.StepSeconds(3);
+    EXPECT_TRUE(Overlay().ActiveSelf());  // nothing hides it
+}
+
+struct StartUpCase {
+    const char* name;
+    std::int64_t best;
+    std::int64_t score;
+    bool overlay;
+};
+
+class NewBestStartUp : public NewBestScenario, public ::testing::WithParamInterface<StartUpCase> {};
+
+TEST_P(NewBestStartUp, AResumedGameHoldingTheBestComesBackInTheNewBestLookWithoutTheEmblem) {
+    const StartUpCase& c = GetParam();
+    Start(Game(c.best, c.score));
+    EXPECT_EQ(Overlay().ActiveSelf(), c.overlay);
+    EXPECT_EQ(Board().newBestInSession, c.overlay);
+    EXPECT_EQ(Emblems(), 0);
+    EXPECT_EQ(Count("Reward2"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(NewBest, NewBestStartUp,
+                         ::testing::Values(StartUpCase{"HoldingTheBest", 40, 40, true},
+                                           StartUpCase{"BelowTheBest", 40, 39, false},
+                                           StartUpCase{"FreshStart", 0, 0, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace tenfold::testing

@@ -1,0 +1,214 @@
+// The tutorial on the real "Game" scene: the hand and the closing banner, and steps 1-3 and 5
+// played through pointer gestures.
+
+#include <cmath>
+
+#include "engine/ease.h"
+#include "engine/text.h"
+#include "session/tutorial_controller.h"
+#include "session/tutorial_utils.h"
+#include "tests/scenario/board_support.h"
+
+namespace tenfold::testing {
+namespace {
+
+class TutorialScenario : public BoardScenario {
+protected:
+    void SetUp() override {
+        BoardScenario::SetUp();
+        listen.Add(GameEvents::OnShowCompleteLineScore,
+                   [this](Position, int bonus) { lineBonuses.push_back(bonus); });
+        listen.Add(GameEvents::OnShowHand, [this](Position from, Position to) {
+            handFrom = from;
+            handTo = to;
+        });
+    }
+    /// A first run: no record, so the tutorial starts at step 1.
+    void StartFirstRun() {
+        ASSERT_TRUE(h.Boot("Game"));
+        h.StepSeconds(0.8);
+    }
+    engine::Node& Hand() { return h.Get("Tutorial/Hand"); }
+    engine::Node& Banner() { return h.Get("Tutorial/LetsStart"); }
+    engine::Vec2 HandAt() {
+        const engine::Vec3 p = Hand().WorldPosition();
+        return {p.x, p.y};
+    }
+    FrameStorageShape& Frame() {
+        return *h.Get("FrameStorageShape").GetComponent<FrameStorageShape>();
+    }
+    static int Step() { return GameManager::CurrentGameData().currentTutorialStep; }
+    /// The step's board, as the occupied look must show it.
+    static std::vector<int> Filled(const std::vector<bool>& grid) {
+        std::vector<int> cells;
+        for (int i = 0; i < 100; ++i)
+            if (grid[static_cast<std::size_t>(i)]) cells.push_back(i);
+        return cells;
+    }
+    /// Plays the step's piece onto its 2 x 2 target and waits for the next step.
+    void PlayTwoByTwoStep() {
+        DropAt(1, 44);
+        h.StepSeconds(1.6);
+    }
+    std::vector<int> lineBonuses;
+    Position handFrom{}, handTo{};
+};
+
+TEST_F(TutorialScenario, StepOneShowsItsBoardPieceAndHandAndRefusesOtherDrops) {
+    StartFirstRun();
+    EXPECT_EQ(Step(), 1);
+    EXPECT_EQ(OccupiedLook(), Filled(TutorialUtils::Step1Grid()));
+    EXPECT_FALSE(Piece(0).GetNode().ActiveSelf());
+    ASSERT_TRUE(Piece(1).CurrentShapeData);
+    EXPECT_EQ(Piece(1).CurrentShapeData->name, "Shape4");
+    // The hand travels from the piece to the centre of the 2 x 2 gap.
+    EXPECT_TRUE(Hand().ActiveSelf());
+    EXPECT_NEAR(handFrom.x, RestPoint(1).x, 1e-3f);
+    EXPECT_NEAR(handFrom.y, RestPoint(1).y, 1e-3f);
+    const engine::Vec2 gap = content::BoardCellCentre(44);
+    EXPECT_NEAR(handTo.x, gap.x + content::kBoardPitch / 2, 1e-3f);
+    EXPECT_NEAR(handTo.y, gap.y - content::kBoardPitch / 2, 1e-3f);
+
+    DropAt(1, 0);  // free but not a target
+    h.StepSeconds(0.3);
+    const engine::Vec2 frame = h.CentreOf(Frame().GetNode());
+    DropAtPoint(1, {frame.x, frame.y - content::kHeldPieceLift});  // the frame: not before step 5
+    h.StepSeconds(0.3);
+    EXPECT_EQ(Count("MoveBack"), 2);
+    EXPECT_TRUE(Piece(1).IsOnStartPosition());
+    EXPECT_FALSE(Frame().FrameOccupied);
+    EXPECT_EQ(Step(), 1);
+}
+
+TEST_F(TutorialScenario, StepsOneToThreeCompleteTwoTwoAndFourLines) {
+    StartFirstRun();
+    DropAt(1, 44);
+    EXPECT_EQ(lineBonuses, (std::vector<int>{50}));
+    EXPECT_FALSE(Hand().ActiveSelf());  // hidden while the step changes
+    h.StepSeconds(1.0);
+    EXPECT_EQ(Step(), 1);
+    h.StepSeconds(0.6);
+    ASSERT_EQ(Step(), 2);
+    EXPECT_EQ(OccupiedLook(), Filled(TutorialUtils::Step2Grid()));
+    EXPECT_EQ(Piece(1).CurrentShapeData->name, "Shape4");
+    EXPECT_TRUE(Hand().ActiveSelf());
+
+    h.StepSeconds(0.5);  // the new piece pops in
+    PlayTwoByTwoStep();
+    ASSERT_EQ(Step(), 3);
+    EXPECT_EQ(OccupiedLook(), Filled(TutorialUtils::Step3Grid()));
+    h.StepSeconds(0.5);
+    DropAt(1, 44);
+    EXPECT_EQ(lineBonuses, (std::vector<int>{50, 50, 250}));
+    h.StepSeconds(1.6);
+
+    // Step 4 needs a turn first: the upright piece fits none of the target row.
+    ASSERT_EQ(Step(), 4);
+    EXPECT_EQ(Piece(1).CurrentShapeData->name, "Shape8.1");
+    EXPECT_EQ(OccupiedLook(), Filled(TutorialUtils::Step4Grid()));
+    h.StepSeconds(0.5);  // the tray check after the deal
+    EXPECT_TRUE(Piece(1).IsShapeInValid());
+    DropAt(1, 13);
+    EXPECT_EQ(Count("MoveBack"), 1);
+    EXPECT_EQ(GameManager::CurrentGameData().isTutorialDone, false);
+    EXPECT_EQ(gameOvers, 0);
+}
+
+TEST_F(TutorialScenario, StepFiveParksThePieceShowsTheBannerAndStartsANormalGame) {
+    StartFirstRun();
+    // Steps 1-3 through gestures. Step 4's turn has no button yet: while step 3's change is
+    // pending on the cleared board, the record is moved on to step 4, so the change that follows
+    // is the one step 4's drop would start.
+    PlayTwoByTwoStep();
+    h.StepSeconds(0.5);
+    PlayTwoByTwoStep();
+    h.StepSeconds(0.5);
+    DropAt(1, 44);
+    ASSERT_EQ(lineBonuses, (std::vector<int>{50, 50, 250}));
+    GameManager::CurrentGameData().currentTutorialStep = 4;
+    h.StepSeconds(2.1);
+    ASSERT_EQ(Step(), 5);
+    EXPECT_EQ(OccupiedLook(), Filled(TutorialUtils::Step5Grid()));
+    EXPECT_EQ(Piece(1).CurrentShapeData->name, "Shape5");
+    const engine::Vec2 frame = h.CentreOf(Frame().GetNode());
+    EXPECT_NEAR(handTo.x, frame.x, 1e-3f);
+    EXPECT_NEAR(handTo.y, frame.y, 1e-3f);
+    EXPECT_TRUE(Hand().ActiveSelf());
+    EXPECT_FALSE(Banner().ActiveSelf());
+
+    DropAtPoint(1, {frame.x, frame.y - content::kHeldPieceLift});
+    EXPECT_EQ(Count("MoveBack"), 0);
+    EXPECT_TRUE(Banner().ActiveSelf());
+    EXPECT_FALSE(Hand().ActiveSelf());
+    h.StepSeconds(0.35);
+    EXPECT_TRUE(Frame().FrameOccupied);
+    EXPECT_EQ(Piece(3).CurrentShapeData->name, "Shape5");
+    h.StepSeconds(1.5);
+    EXPECT_NEAR(Banner().transform.localScale.x, 1, 1e-3f);
+    EXPECT_FALSE(GameManager::CurrentGameData().isTutorialDone);
+
+    h.StepSeconds(1.2);  // 2.5 s after the park: the tutorial is done and the scene reloads
+    EXPECT_TRUE(GameManager::CurrentGameData().isTutorialDone);
+    EXPECT_EQ(GameManager::CurrentGameData().numberOfRotation, 0);
+    h.StepSeconds(0.8);
+    EXPECT_TRUE(OccupiedLook().empty());
+    for (int slot = 0; slot < 3; ++slot) EXPECT_TRUE(Piece(slot).GetNode().ActiveSelf()) << slot;
+    EXPECT_FALSE(Piece(3).GetNode().ActiveSelf());
+    EXPECT_FALSE(Frame().FrameOccupied);
+    EXPECT_FALSE(Banner().ActiveSelf());
+    EXPECT_FALSE(Hand().ActiveSelf());
+}
+
+// The hand and banner tweens, driven through the bus.
+TEST_F(TutorialScenario, TheHandMovesLinearlyAndRestartsFromItsStart) {
+    StartFirstRun();
+    GameEvents::OnHideHand();
+    const Position from{-300, -600, 0}, to{300, 0, 0};
+    GameEvents::OnShowHand(from, to);
+    EXPECT_NEAR(HandAt().x, -300, 1e-3f);
+    h.Step(45);  // 0.75 s: halfway on a linear path
+    EXPECT_NEAR(HandAt().x, 0, 2);
+    EXPECT_NEAR(HandAt().y, -300, 2);
+    h.Step(54);  // 1.65 s: a tenth into the second run from the start
+    EXPECT_NEAR(HandAt().x, -240, 2);
+    EXPECT_NEAR(HandAt().y, -540, 2);
+    GameEvents::OnHideHand();
+    EXPECT_FALSE(Hand().ActiveSelf());
+}
+
+TEST_F(TutorialScenario, ThePunchShrinksWithOutBackOverAndOverAndHidingResetsTheScale) {
+    StartFirstRun();
+    GameEvents::OnPunchHand({100, 200, 0});
+    EXPECT_NEAR(HandAt().x, 100, 1e-3f);
+    EXPECT_NEAR(HandAt().y, 200, 1e-3f);
+    h.Step(30);
+    const float expected = 1 - 0.2f * engine::Evaluate(engine::Ease::OutBack, 0.5f);
+    EXPECT_NEAR(Hand().transform.localScale.x, expected, 1e-2f);
+    h.Step(60);  // the same point of the next cycle (a restart, not a yoyo)
+    EXPECT_NEAR(Hand().transform.localScale.x, expected, 1e-2f);
+    GameEvents::OnHideHand();
+    EXPECT_FALSE(Hand().ActiveSelf());
+    EXPECT_EQ(Hand().transform.localScale.x, 1);
+    h.Step(10);
+    EXPECT_EQ(Hand().transform.localScale.x, 1);  // the tween is gone
+}
+
+TEST_F(TutorialScenario, TheBannerPopsInWhileItsTextFadesIn) {
+    StartFirstRun();
+    auto* text = Banner().GetComponentInChildren<engine::Text>();
+    ASSERT_NE(text, nullptr);
+    GameEvents::OnShowLetsStart();
+    EXPECT_TRUE(Banner().ActiveSelf());
+    EXPECT_NEAR(Banner().transform.localScale.x, 0.01f, 1e-4f);
+    h.Step(45);
+    EXPECT_GT(text->color.a, 0.3f);
+    EXPECT_LT(text->color.a, 0.9f);
+    h.Step(50);
+    EXPECT_NEAR(text->color.a, 1, 1e-3f);
+    EXPECT_NEAR(Banner().transform.localScale.x, 1, 1e-3f);
+    GameEvents::OnHideLetsStart();
+    EXPECT_FALSE(Banner().ActiveSelf());
+}
+
+}  // namespace
+}  // namespace tenfold::testing
