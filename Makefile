@@ -2,16 +2,24 @@
 SHELL := /bin/bash
 BUILD ?= build
 JOBS ?= $(shell nproc)
-DEBIAN_PACKAGES := cmake make g++ pkg-config clang libclang-rt-14-dev \
+DEBIAN_PACKAGES := cmake make g++ pkg-config \
 	libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev nlohmann-json3-dev \
 	libcurl4-openssl-dev libsqlite3-dev libsodium-dev libgtest-dev libgmock-dev \
 	libbenchmark-dev fonts-dejavu-core
 
-.PHONY: deps configure build play test bench test-asan fuzz format clean
+FUZZ_PACKAGES := clang libclang-rt-14-dev
+
+.PHONY: deps fuzz-deps install-packages configure build play test bench test-asan fuzz format clean
 
 # Installs only the Debian packages that are missing, so a prepared machine skips apt.
 deps:
-	@missing=$$(for p in $(DEBIAN_PACKAGES); do \
+	@$(MAKE) --no-print-directory install-packages PACKAGES="$(DEBIAN_PACKAGES)"
+
+fuzz-deps: deps
+	@$(MAKE) --no-print-directory install-packages PACKAGES="$(FUZZ_PACKAGES)"
+
+install-packages:
+	@missing=$$(for p in $(PACKAGES); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'ok installed' || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
 	  echo "Installing:" $$missing; \
@@ -43,7 +51,7 @@ test-asan: deps
 	@cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
 
 # Each fuzz target runs 30 s; no input may allocate more than 16 MB at once.
-fuzz: deps
+fuzz: fuzz-deps
 	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DTENFOLD_FUZZ=ON -DTENFOLD_TESTS=OFF -DTENFOLD_BENCH=OFF >/dev/null
 	@cmake --build build-fuzz -j $(JOBS)
