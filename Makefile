@@ -54,7 +54,7 @@ test-asan: deps
 fuzz: fuzz-deps
 	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DTENFOLD_FUZZ=ON -DTENFOLD_TESTS=OFF -DTENFOLD_BENCH=OFF >/dev/null
-	@cmake --build build-fuzz -j $(JOBS)
+	@cmake --build build-fuzz -j $(JOBS) --target fuzzers
 	@for f in build-fuzz/bin/fuzz_*; do [ -x "$$f" ] || continue; echo "== $$f"; \
 	  corpus=build-fuzz/corpus/$$(basename $$f); mkdir -p $$corpus; \
 	  seeds=fuzz/seeds/$$(basename $$f | sed 's/^fuzz_//'); \

@@ -27,7 +27,9 @@ std::string UtcText(std::int64_t unixMs) {
            "Z";
 }
 
-platform::RemoteConfig& Client() { return platform::GetServices().GetRemoteConfig(); }
+platform::RemoteConfig& Client() {
+    return platform::GetServices().GetRemoteConfig();
+}
 
 }  // namespace
 
@@ -81,7 +83,9 @@ void FirebaseRemoteConfigManager::OnEnable() {
     _subscriptions.Add(GameEvents::OnGameDataLoaded, [] {});
 }
 
-void FirebaseRemoteConfigManager::OnDisable() { _subscriptions.Clear(); }
+void FirebaseRemoteConfigManager::OnDisable() {
+    _subscriptions.Clear();
+}
 
 void FirebaseRemoteConfigManager::OnDestroy() {
     if (_self) *_self = nullptr;
@@ -175,8 +179,8 @@ void FirebaseRemoteConfigManager::UpdateDataRemoteConfig() {
     }
     // Rows 9 to 28 are 32-bit fields: they keep the low 32 bits.
     const auto low = [&v](std::size_t i) { return static_cast<std::int32_t>(v[i]); };
-    GameManager::UpdateAdsConfig(v[0], v[1], v[2], v[3] != 0, v[4] != 0, v[5] != 0, v[6] != 0,
-                                 v[7], low(8), low(9), low(10), low(11), low(12), low(13), low(14),
+    GameManager::UpdateAdsConfig(v[0], v[1], v[2], v[3] != 0, v[4] != 0, v[5] != 0, v[6] != 0, v[7],
+                                 low(8), low(9), low(10), low(11), low(12), low(13), low(14),
                                  low(15), low(16), low(17), low(18), low(19), low(20), low(21),
                                  low(22), low(23), low(24), low(25), low(26), low(27));
     // triggerAdsController->TriggerAds() belongs here, when set, once the ad switch controller

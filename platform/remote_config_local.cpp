@@ -19,8 +19,8 @@ TaskResult Faulted(std::string message) {
 }
 
 // The file's value in the default's type, or empty with the reason.
-std::optional<RemoteConfigValue> Convert(const nlohmann::json& value,
-                                         const RemoteConfigValue& def, std::string* reason) {
+std::optional<RemoteConfigValue> Convert(const nlohmann::json& value, const RemoteConfigValue& def,
+                                         std::string* reason) {
     if (std::holds_alternative<bool>(def)) {
         if (value.is_boolean()) return value.get<bool>();
         *reason = "is not a boolean";
@@ -47,7 +47,9 @@ LocalRemoteConfig::LocalRemoteConfig(std::filesystem::path dataDir, bool enabled
                                      MainThreadPoster post)
     : _dataDir(std::move(dataDir)), _enabled(enabled), _post(std::move(post)) {}
 
-std::filesystem::path LocalRemoteConfig::FilePath() const { return _dataDir / kFileName; }
+std::filesystem::path LocalRemoteConfig::FilePath() const {
+    return _dataDir / kFileName;
+}
 
 void LocalRemoteConfig::Finish(std::function<void()> completion) {
     if (_post)
@@ -168,8 +170,7 @@ std::optional<bool> LocalRemoteConfig::GetBool(const std::string& key) const {
     return std::get<bool>(*value);
 }
 
-void UnavailableRemoteConfig::SetDefaultsAsync(std::vector<RemoteConfigDefault>,
-                                               Completion done) {
+void UnavailableRemoteConfig::SetDefaultsAsync(std::vector<RemoteConfigDefault>, Completion done) {
     done(TaskResult{});
 }
 
@@ -177,7 +178,9 @@ void UnavailableRemoteConfig::FetchAsync(std::int64_t, Completion done) {
     done(Faulted("these services offer no remote configuration"));
 }
 
-void UnavailableRemoteConfig::ActivateAsync(ActivateCompletion done) { done(TaskResult{}, false); }
+void UnavailableRemoteConfig::ActivateAsync(ActivateCompletion done) {
+    done(TaskResult{}, false);
+}
 
 RemoteConfigInfo UnavailableRemoteConfig::Info() const {
     return {LastFetchStatus::Failure, FetchFailureReason::Error, 0, 0};

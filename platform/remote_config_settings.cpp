@@ -33,7 +33,8 @@ void RemoteSettings::FetchConfigs(const ConfigAttributes&, const ConfigAttribute
             response.requestOrigin = ConfigOrigin::Remote;
             state->hadRemote = true;
         } else {
-            response.requestOrigin = state->hadRemote ? ConfigOrigin::Cached : ConfigOrigin::Default;
+            response.requestOrigin =
+                state->hadRemote ? ConfigOrigin::Cached : ConfigOrigin::Default;
         }
         // A listener may remove itself while hearing the news.
         const auto handlers = state->handlers;
