@@ -254,13 +254,36 @@ void Shape::PickUp(const engine::PointerEvent& e) {
 }
 
 void Shape::OnPointerDown(const engine::PointerEvent& e) {
+    if (_isClickRotateButton) {
+        // A tap turns the piece; only a held press or a drag picks it up.
+        _isShapePressed = true;
+        StartRoutine(ExecuteAfterTime(0.3f, e));
+        return;
+    }
     // Still popping in, travelling back or scaling from an earlier press.
     if (GetEngine().Tweens().IsTweening(GetNode())) return;
     PickUp(e);
 }
 
+engine::Routine Shape::ExecuteAfterTime(float time, engine::PointerEvent eventData) {
+    co_await engine::WaitSeconds(time);
+    if (_isShapePressed) OnLongPress(eventData);
+}
+
+void Shape::OnLongPress(const engine::PointerEvent& eventData) {
+    GameEvents::OnHideShapeIcon(GetIndexOfShape());
+    _isShapeDragged = true;
+    if (GetEngine().Tweens().IsTweening(GetNode())) return;
+    PickUp(eventData);
+}
+
 void Shape::OnBeginDrag(const engine::PointerEvent& e) {
-    (void)e;
+    if (_isClickRotateButton) {
+        GameEvents::OnHideShapeIcon(GetIndexOfShape());
+        _isShapeDragged = true;
+        PickUp(e);
+        return;
+    }
     GetEngine().Tweens().Scale(GetNode(), shapeSelectedScale, 0.1f);
     SetShapeSquareIsDragging(true);
 }
@@ -278,6 +301,7 @@ void Shape::OnDrag(const engine::PointerEvent& e) {
     node.SetAsLastSibling();
     PlaceAtPointer(e);
     SetShapeSquareIsDragging(true);
+    if (_isClickRotateButton) _isShapeDragged = true;
 }
 
 void Shape::OnEndDrag(const engine::PointerEvent& e) {
@@ -286,12 +310,35 @@ void Shape::OnEndDrag(const engine::PointerEvent& e) {
 
 void Shape::OnPointerUp(const engine::PointerEvent& e) {
     (void)e;
+    _isShapePressed = false;
+    // In rotate mode a release without a pick-up is a tap, handled by OnPointerClick.
+    if (_isClickRotateButton && !_isShapeDragged) return;
     GameEvents::CheckIfShapeCanBePlaced();
     SetShapeSquareIsDragging(false);
 }
 
 void Shape::OnPointerClick(const engine::PointerEvent& e) {
     (void)e;
+    if (!_isClickRotateButton) return;
+    if (!_isShapeDragged) {
+        if (_isJustRequestNewShape)
+            _isJustRequestNewShape = false;
+        else if (!GetEngine().Tweens().IsTweening(GetNode()))
+            Turn();
+    }
+    _isShapeDragged = false;
+}
+
+void Shape::Turn() {
+    GameEvents::OnClickShape(GetIndexOfShape());
+    engine::Node& node = GetNode();
+    // Kept within one turn so repeated quarter turns never pile up.
+    const float angle = std::remainder(node.transform.localRotation, 360.0f);
+    node.transform.localRotation = angle;
+    GetEngine().Tweens().LocalRotate(node, angle - 90, 0.1f).OnComplete([this] {
+        GameEvents::OnRotateShape(this, CurrentShapeData);
+        RotateAllChildrenShapeSquare();
+    });
 }
 
 }  // namespace tenfold

@@ -92,6 +92,10 @@ public:
     void RotateAllChildrenShapeSquare();
     /// Charges one rotation when the landing piece was turned.
     void OnShapeRotateCanPlaceInGrid();
+    /// After `time` seconds, picks the piece up if the press is still down.
+    engine::Routine ExecuteAfterTime(float time, engine::PointerEvent eventData);
+    /// Picks the piece up after a long press in rotate mode.
+    void OnLongPress(const engine::PointerEvent& eventData);
 
     // Pointer handlers, called by ShapeTouchArea.
     void OnPointerDown(const engine::PointerEvent& e);
@@ -112,6 +116,7 @@ private:
     void BuildCells(const ShapeData& shapeData);
     void PlaceAtPointer(const engine::PointerEvent& e);
     void PickUp(const engine::PointerEvent& e);
+    void Turn();
     engine::Routine DoCheckShapeCanPlace();
 
     std::vector<ShapeSquare*> _currentShape;

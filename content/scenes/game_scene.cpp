@@ -2,11 +2,14 @@
 
 #include "board/grid.h"
 #include "content/game_board.h"
+#include "content/keys_view.h"
 #include "content/new_best_view.h"
+#include "content/rotation_view.h"
 #include "content/scenes/scene_parts.h"
 #include "content/score_view.h"
 #include "content/settings_view.h"
 #include "content/tutorial_view.h"
+#include "economy/rotate_handler.h"
 #include "engine/node.h"
 #include "engine/scene.h"
 
@@ -20,6 +23,11 @@ void BuildGameScene(engine::Scene& scene) {
     ComboController& combo = BuildScoreArea(canvas);
     if (engine::Node* grid = canvas.FindDeep("Grid"))
         if (auto* board = grid->GetComponent<Grid>()) board->comboController = &combo;
+    // Before the celebration and the tutorial, so the hand draws over the rotate button.
+    RotateHandler& rotate = BuildRotationView(canvas);
+    if (engine::Node* grid = canvas.FindDeep("Grid"))
+        if (auto* board = grid->GetComponent<Grid>()) board->rotateButton = &rotate.GetNode();
+    BuildKeysView(canvas);
     BuildNewBestView(canvas);
     BuildTutorialView(canvas);
     // The settings dialog draws over everything else.

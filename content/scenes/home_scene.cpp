@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/art/sprite_names.h"
+#include "content/home_case_view.h"
 #include "content/scenes/scene_parts.h"
 #include "core/home_play_action.h"
 #include "engine/image.h"
@@ -75,6 +76,8 @@ void BuildHomeScene(engine::Scene& scene) {
     BuildSoundPlayer(canvas);
     BuildTitle(canvas);
     BuildPlayButton(canvas);
+    // After the other panels: its opening dims what was built before it.
+    BuildHomeCasePanel(canvas);
     // Last: it moves itself out of the scene's roots when it wakes.
     EnsureServices(scene);
 }

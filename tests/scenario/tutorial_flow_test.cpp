@@ -1,8 +1,9 @@
-// The tutorial on the real "Game" scene: the hand and the closing banner, and steps 1-3 and 5
+// The tutorial on the real "Game" scene: the hand and the closing banner, and all five steps
 // played through pointer gestures.
 
 #include <cmath>
 
+#include "content/rotation_view.h"
 #include "engine/ease.h"
 #include "engine/text.h"
 #include "session/tutorial_controller.h"
@@ -22,6 +23,7 @@ protected:
             handFrom = from;
             handTo = to;
         });
+        listen.Add(GameEvents::OnPunchHand, [this](Position at) { punchAt = at; });
     }
     /// A first run: no record, so the tutorial starts at step 1.
     void StartFirstRun() {
@@ -50,8 +52,23 @@ protected:
         DropAt(1, 44);
         h.StepSeconds(1.6);
     }
+    /// Plays steps 1-3 and waits until step 4's piece has popped in.
+    void PlayToStepFour() {
+        PlayTwoByTwoStep();
+        h.StepSeconds(0.5);
+        PlayTwoByTwoStep();
+        h.StepSeconds(0.5);
+        PlayTwoByTwoStep();
+        h.StepSeconds(0.5);
+    }
+    engine::Vec2 RotateButtonAt() { return {content::kRotateButtonX, content::kRotateButtonY}; }
+    /// A tap on the step's piece, then past its turn and the touch guard.
+    void TapPiece() {
+        h.Tap(RestPoint(1));
+        h.StepSeconds(0.25);
+    }
     std::vector<int> lineBonuses;
-    Position handFrom{}, handTo{};
+    Position handFrom{}, handTo{}, punchAt{};
 };
 
 TEST_F(TutorialScenario, StepOneShowsItsBoardPieceAndHandAndRefusesOtherDrops) {
@@ -114,19 +131,48 @@ TEST_F(TutorialScenario, StepsOneToThreeCompleteTwoTwoAndFourLines) {
     EXPECT_EQ(gameOvers, 0);
 }
 
+TEST_F(TutorialScenario, StepFourIsPlayedWithTheRotateButtonAndOneTurn) {
+    StartFirstRun();
+    EXPECT_EQ(GameManager::CurrentGameData().numberOfRotation, 1);
+    PlayToStepFour();
+    ASSERT_EQ(Step(), 4);
+    // The hand first punches on the rotate button.
+    EXPECT_NEAR(punchAt.x, RotateButtonAt().x, 1e-3f);
+    EXPECT_NEAR(punchAt.y, RotateButtonAt().y, 1e-3f);
+    h.Tap(RotateButtonAt());
+    h.StepSeconds(0.3);
+    EXPECT_NEAR(punchAt.x, RestPoint(1).x, 1e-3f);  // then on the piece
+    EXPECT_NEAR(punchAt.y, RestPoint(1).y, 1e-3f);
+    // The piece was just dealt: the first tap is swallowed, the second turns it.
+    TapPiece();
+    EXPECT_EQ(Piece(1).CurrentShapeData->name, "Shape8.1");
+    TapPiece();
+    EXPECT_EQ(Piece(1).CurrentShapeData->name, "Shape8.2");
+    EXPECT_FALSE(Piece(1).IsShapeInValid());  // fits the target row now
+    // After the turn the hand moves from the piece to the centre of cells 43-46.
+    EXPECT_NEAR(handFrom.x, RestPoint(1).x, 1e-3f);
+    const engine::Vec2 a = content::BoardCellCentre(44), b = content::BoardCellCentre(45);
+    EXPECT_NEAR(handTo.x, (a.x + b.x) / 2, 1e-3f);
+    EXPECT_NEAR(handTo.y, a.y, 1e-3f);
+
+    DropAt(1, 43);
+    EXPECT_EQ(Count("MoveBack"), 0);
+    EXPECT_EQ(lineBonuses.size(), 4u);  // row 4 completes
+    EXPECT_EQ(GameManager::CurrentGameData().numberOfRotation, 0);
+    h.StepSeconds(1.6);
+    EXPECT_EQ(Step(), 5);
+    EXPECT_EQ(Piece(1).CurrentShapeData->name, "Shape5");
+}
+
 TEST_F(TutorialScenario, StepFiveParksThePieceShowsTheBannerAndStartsANormalGame) {
     StartFirstRun();
-    // Steps 1-3 through gestures. Step 4's turn has no button yet: while step 3's change is
-    // pending on the cleared board, the record is moved on to step 4, so the change that follows
-    // is the one step 4's drop would start.
-    PlayTwoByTwoStep();
-    h.StepSeconds(0.5);
-    PlayTwoByTwoStep();
-    h.StepSeconds(0.5);
-    DropAt(1, 44);
-    ASSERT_EQ(lineBonuses, (std::vector<int>{50, 50, 250}));
-    GameManager::CurrentGameData().currentTutorialStep = 4;
-    h.StepSeconds(2.1);
+    PlayToStepFour();
+    h.Tap(RotateButtonAt());
+    h.StepSeconds(0.3);
+    TapPiece();
+    TapPiece();
+    DropAt(1, 43);
+    h.StepSeconds(1.6);
     ASSERT_EQ(Step(), 5);
     EXPECT_EQ(OccupiedLook(), Filled(TutorialUtils::Step5Grid()));
     EXPECT_EQ(Piece(1).CurrentShapeData->name, "Shape5");

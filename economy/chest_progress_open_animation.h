@@ -1,0 +1,74 @@
+#pragma once
+// The reward of a chest mark: a copy of the chest grows out of its mark, lands in the middle,
+// opens with a spinning light, and a swarm of keys flies to the key counter, which is credited
+// when the swarm arrives.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/event.h"
+#include "engine/math.h"
+#include "engine/scene.h"
+
+namespace engine {
+class Node;
+}
+
+namespace tenfold {
+
+class ChestProgressOpenAnimation final : public engine::Component {
+public:
+    /// Most key copies one reward shows; larger rewards still pay in full.
+    static constexpr int kMaxFlyingKeys = 30;
+
+    /// The bar's layer; the copies are created under it (this node or one of its ancestors
+    /// should hold the component, so the copies go with it).
+    engine::Node* followObject = nullptr;
+    /// Where the chest lands, in followObject's space.
+    engine::Vec3 centerPosition{};
+    /// The chest template: children "ChestNotOpen", "ChestOpened", "LightBack".
+    engine::Prefab chest;
+    /// One flying key.
+    engine::Prefab key;
+    /// The key counter the keys fly to.
+    engine::Node* targetKeyObject = nullptr;
+
+    /// Listens for chest rewards.
+    void OnEnable() override;
+    /// Stops listening.
+    void OnDisable() override;
+
+    /// Plays the reward of the named chest paying `numberKey` × level keys.
+    void OnTriggerProgressChestOpenAnimation(const std::string& chestName, int numberKey);
+    /// The chest mark's place on the bar, by the mark's name.
+    static engine::Vec3 GetStartPositionByChestName(std::string_view chestName);
+
+    /// The chest copy of the latest reward (null before the first or after it is gone).
+    engine::Node* CurrentChest() const { return _chestObject; }
+    /// Key copies now flying.
+    std::size_t FlyingKeys() const { return _keyObjects.size(); }
+
+private:
+    struct Copy {
+        engine::Node* root = nullptr;
+        engine::Node* notOpen = nullptr;
+        engine::Node* opened = nullptr;
+        engine::Node* light = nullptr;
+    };
+
+    void JustOpenChest(const Copy& copy, int numberKey);
+    void ShowKeyAnimation(int numberKey);
+    static engine::Node* GetChildWithName(engine::Node* obj, std::string_view name);
+
+    engine::Node* _chestNotOpen = nullptr;
+    engine::Node* _chestOpen = nullptr;
+    engine::Node* _lightBack = nullptr;
+    engine::Node* _chestObject = nullptr;
+    std::vector<engine::Node*> _keyObjects;
+    engine::Subscriptions _subscriptions;
+};
+
+}  // namespace tenfold

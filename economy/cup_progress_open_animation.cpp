@@ -1,0 +1,163 @@
+#include "economy/cup_progress_open_animation.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "core/game_events.h"
+#include "core/game_manager.h"
+#include "engine/engine.h"
+#include "engine/graphic.h"
+#include "engine/node.h"
+#include "engine/text.h"
+#include "engine/tween.h"
+#include "platform/platform.h"
+
+namespace tenfold {
+
+namespace {
+
+void Show(engine::Node* node, bool shown) {
+    if (node) node->SetActive(shown);
+}
+
+// The level just completed: the record already holds the new one.
+std::int64_t CompletedLevel() {
+    return static_cast<std::int64_t>(GameManager::CurrentGameData().level) - 1;
+}
+
+}  // namespace
+
+void CupProgressOpenAnimation::OnEnable() {
+    _subscriptions.Add(GameEvents::OnTriggerProgressCupOpenAnimation,
+                       [this](int numberKey) { OnTriggerProgressCupOpenAnimation(numberKey); });
+}
+
+void CupProgressOpenAnimation::OnDisable() {
+    _subscriptions.Clear();
+}
+
+engine::Node* CupProgressOpenAnimation::GetChildWithName(engine::Node* obj,
+                                                         std::string_view name) {
+    return obj ? obj->FindChild(name) : nullptr;
+}
+
+void CupProgressOpenAnimation::OnTriggerProgressCupOpenAnimation(int numberKey) {
+    if (!followObject || !cup) return;
+    engine::Engine& engine = GetEngine();
+    engine::Node& root = engine.Instantiate(cup, *followObject);
+    // Each reward keeps its own copy, so overlapping rewards do not act on each other's cup.
+    const Copy copy{&root, GetChildWithName(&root, "CupNotAchieve"),
+                    GetChildWithName(&root, "CupAchieved"), GetChildWithName(&root, "LightBack"),
+                    GetChildWithName(&root, "LevelComplete")};
+    _cupObject = copy.root;
+    _cupNotAchieve = copy.notAchieve;
+    _cupAchieved = copy.achieved;
+    _lightBack = copy.light;
+    _levelComplete = copy.levelComplete;
+    Show(copy.levelComplete, false);
+
+    root.transform.localScale = {0.01f, 0.01f, 0.01f};
+    root.transform.localPosition = kStartPosition;
+    engine::TweenManager& tweens = engine.Tweens();
+    engine::Sequence flyIn = tweens.NewSequence();
+    flyIn.Append(tweens.Scale(root, 3, 1)).Join(tweens.LocalMove(root, centerPosition, 1));
+    flyIn.OnStart([copy] {
+        Show(copy.notAchieve, true);
+        Show(copy.achieved, false);
+        Show(copy.light, false);
+    });
+    flyIn.OnComplete([this, copy, numberKey] {
+        JustOpenChest(copy, numberKey);
+        GameEvents::PlaySound("Reward2", 1.0f, false);
+    });
+}
+
+void CupProgressOpenAnimation::JustOpenChest(const Copy& copy, int numberKey) {
+    platform::GetLog().Info(std::to_string(numberKey));
+    engine::TweenManager& tweens = GetEngine().Tweens();
+    engine::Sequence open = tweens.NewSequence();
+    if (copy.light)
+        open.Append(tweens.LocalRotate(*copy.light, -180, 1.5f).SetEase(engine::Ease::Linear));
+    else
+        open.AppendInterval(1.5f);
+    open.OnStart([this, copy, numberKey] {
+        Show(copy.notAchieve, false);
+        Show(copy.achieved, true);
+        Show(copy.light, true);
+        ShowLevelComplete(copy);
+        ShowKeyAnimation(numberKey);
+    });
+    open.OnComplete([this, copy] {
+        engine::TweenManager& t = GetEngine().Tweens();
+        engine::Sequence fade = t.NewSequence();
+        fade.AppendInterval(1);
+        if (copy.light) {
+            fade.Insert(0, t.LocalRotate(*copy.light, -180, 1).SetRelative());
+            if (engine::Graphic* g = copy.light->GetGraphic()) fade.Insert(0, t.Fade(*g, 0, 1));
+        }
+        if (copy.achieved)
+            if (engine::Graphic* g = copy.achieved->GetGraphic()) fade.Insert(0, t.Fade(*g, 0, 1));
+        fade.OnComplete([this, copy] {
+            if (_cupObject == copy.root) _cupObject = nullptr;
+            copy.root->Destroy();
+        });
+    });
+}
+
+void CupProgressOpenAnimation::ShowLevelComplete(const Copy& copy) {
+    engine::Node* label = copy.levelComplete;
+    if (!label) return;
+    if (auto* text = label->GetComponent<engine::Text>()) {
+        std::string message = "Level ";
+        message.append(std::to_string(CompletedLevel())).append(" Complete !");
+        text->text = std::move(message);
+    }
+    label->transform.localScale = {0.01f, 0.01f, 0.01f};
+    engine::TweenManager& tweens = GetEngine().Tweens();
+    engine::Tween grow = tweens.Scale(*label, 1, 1).SetEase(engine::Ease::OutElastic);
+    grow.OnStart([label] { label->SetActive(true); });
+    grow.OnComplete([this, label] {
+        if (engine::Graphic* g = label->GetGraphic()) GetEngine().Tweens().Fade(*g, 0, 1);
+    });
+}
+
+void CupProgressOpenAnimation::ShowKeyAnimation(int numberKey) {
+    const std::int64_t count = std::clamp<std::int64_t>(numberKey * CompletedLevel(), 0,
+                                                        kMaxFlyingKeys);
+    // The keys credited are counted with the level at the end of the flight.
+    auto pay = [numberKey] {
+        GameEvents::OnAddKey(std::max<std::int64_t>(numberKey * CompletedLevel(), 0));
+    };
+    if (count == 0 || !followObject || !key) {
+        pay();
+        return;
+    }
+    engine::Engine& engine = GetEngine();
+    engine::TweenManager& tweens = engine.Tweens();
+    engine::Sequence flight = tweens.NewSequence();
+    auto batch = std::make_shared<std::vector<engine::Node*>>();
+    for (std::int64_t i = 0; i < count; ++i) {
+        engine::Node& copy = engine.Instantiate(key, *followObject);
+        copy.transform.localPosition = centerPosition;
+        copy.transform.localScale = {0.01f, 0.01f, 0.01f};
+        _keyObjects.push_back(&copy);
+        batch->push_back(&copy);
+        const engine::Vec3 target =
+            targetKeyObject ? targetKeyObject->WorldPosition() : copy.WorldPosition();
+        flight.Insert(0.025f, tweens.LocalMove(copy, centerPosition + engine::Vec3{0, 50, 0}, 0.3f))
+            .Insert(0.025f, tweens.Scale(copy, 3, 0.3f))
+            .Insert(0.05f, tweens.Move(copy, target, 0.7f))
+            .Insert(0.05f, tweens.Scale(copy, 0.7f, 0.7f));
+    }
+    flight.OnComplete([this, batch, pay] {
+        // Only this flight's keys: another reward's swarm may still be on its way.
+        for (engine::Node* k : *batch) {
+            std::erase(_keyObjects, k);
+            k->Destroy();
+        }
+        pay();
+    });
+}
+
+}  // namespace tenfold

@@ -1,0 +1,76 @@
+#pragma once
+// The reward of a completed level: a copy of the cup grows out of the bar's end, lands in the
+// middle, opens with a spinning light and the "Level N Complete !" message, and a swarm of keys
+// flies to the key counter, which is credited when the swarm arrives.
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/event.h"
+#include "engine/math.h"
+#include "engine/scene.h"
+
+namespace engine {
+class Node;
+}
+
+namespace tenfold {
+
+class CupProgressOpenAnimation final : public engine::Component {
+public:
+    /// Most key copies one reward shows; larger rewards still pay in full.
+    static constexpr int kMaxFlyingKeys = 30;
+    /// The cup mark's place at the right end of the bar, in followObject's space.
+    static constexpr engine::Vec3 kStartPosition{436.2f, 6, 0};
+
+    /// The bar's layer; the copies are created under it (this node or one of its ancestors
+    /// should hold the component).
+    engine::Node* followObject = nullptr;
+    /// Where the cup lands, in followObject's space.
+    engine::Vec3 centerPosition{};
+    /// The cup template: "CupNotAchieve", "CupAchieved", "LightBack", "LevelComplete" (a text).
+    engine::Prefab cup;
+    /// One flying key.
+    engine::Prefab key;
+    /// The key counter the keys fly to.
+    engine::Node* targetKeyObject = nullptr;
+
+    /// Listens for cup rewards.
+    void OnEnable() override;
+    /// Stops listening.
+    void OnDisable() override;
+
+    /// Plays the reward of the level just completed, paying `numberKey` × that level's keys.
+    void OnTriggerProgressCupOpenAnimation(int numberKey);
+
+    /// The cup copy of the latest reward (null before the first or after it is gone).
+    engine::Node* CurrentCup() const { return _cupObject; }
+    /// Key copies now flying.
+    std::size_t FlyingKeys() const { return _keyObjects.size(); }
+
+private:
+    struct Copy {
+        engine::Node* root = nullptr;
+        engine::Node* notAchieve = nullptr;
+        engine::Node* achieved = nullptr;
+        engine::Node* light = nullptr;
+        engine::Node* levelComplete = nullptr;
+    };
+
+    void JustOpenChest(const Copy& copy, int numberKey);
+    void ShowLevelComplete(const Copy& copy);
+    void ShowKeyAnimation(int numberKey);
+    static engine::Node* GetChildWithName(engine::Node* obj, std::string_view name);
+
+    engine::Node* _cupNotAchieve = nullptr;
+    engine::Node* _cupAchieved = nullptr;
+    engine::Node* _lightBack = nullptr;
+    engine::Node* _levelComplete = nullptr;
+    engine::Node* _cupObject = nullptr;
+    std::vector<engine::Node*> _keyObjects;
+    engine::Subscriptions _subscriptions;
+};
+
+}  // namespace tenfold

@@ -1,0 +1,76 @@
+#include "economy/home_case_button.h"
+
+#include "core/game_events.h"
+#include "core/game_manager.h"
+#include "economy/home_case_controller.h"
+#include "engine/engine.h"
+#include "engine/node.h"
+#include "session/press_effect.h"
+
+namespace tenfold {
+
+namespace {
+
+// The keys reach the price; a price of 0 or less would make cases free, so it never opens.
+bool CanOpen(const GameData& data) {
+    if (data.keysToOpenChest <= 0) return false;
+    return static_cast<float>(data.keys) / static_cast<float>(data.keysToOpenChest) >= 1.0f;
+}
+
+}  // namespace
+
+void HomeCaseButton::OnEnable() {
+    _subscriptions.Add(GameEvents::OnPopupShow, [this](bool isShow) { OnPopupShow(isShow); });
+}
+
+void HomeCaseButton::OnDisable() {
+    _subscriptions.Clear();
+}
+
+void HomeCaseButton::OnCanOpenCase(bool canOpen) {
+    _isCanOpenCase = canOpen;
+    if (canOpen) {
+        _tween.Kill();
+        if (lightBack) {
+            lightBack->SetActive(true);
+            lightBack->transform.localRotation = 0;
+            _tween = GetEngine()
+                         .Tweens()
+                         .LocalRotate(*lightBack, -180, 2)
+                         .SetEase(engine::Ease::Linear)
+                         .SetLoops(-1, engine::LoopType::Restart);
+        }
+    } else if (lightBack) {
+        lightBack->SetActive(false);
+    }
+    ShowLightFront();
+}
+
+void HomeCaseButton::OnPointerClick(const engine::PointerEvent&) {
+    OnPress();
+}
+
+void HomeCaseButton::OnPress() {
+    GameData& data = GameManager::CurrentGameData();
+    // The record is checked too: a stale lit state must not drive the keys below zero.
+    if (!_canClickCase || !_isCanOpenCase || !CanOpen(data)) return;
+    data.keys -= data.keysToOpenChest;
+    data.numberOfRotation += data.rotatesGetFromChest;
+    GameManager::SaveGameData();
+    // Every home-screen view refreshes from the record.
+    GameEvents::OnGameDataLoaded();
+    PlayButtonSound();
+    if (homeCaseController) homeCaseController->OnOpenCase();
+    PlayPressEffect(*this, GetNode(), _isPressAnimtaionComplete);
+}
+
+void HomeCaseButton::OnPopupShow(bool isShow) {
+    _canClickCase = !isShow;
+    ShowLightFront();
+}
+
+void HomeCaseButton::ShowLightFront() {
+    if (lightFront) lightFront->SetActive(_canClickCase && _isCanOpenCase);
+}
+
+}  // namespace tenfold
