@@ -1,6 +1,7 @@
 #include "board/grid.h"
 
 #include <algorithm>
+#include <exception>
 #include <limits>
 #include <string>
 
@@ -48,6 +49,8 @@ void Grid::OnEnable() {
     _subscriptions.Add(GameEvents::CheckRequestNewShapeWhenLastShapeDragToFrameStorage,
                        [this] { CheckRequestNewShapeWhenLastShapeDragToFrameStorage(); });
     _subscriptions.Add(GameEvents::OnNewBestSkin, [this] { OnNewBestSkin(); });
+    _subscriptions.Add(GameEvents::OnRandomEatBlockWhenReviveCompleted,
+                       [this] { OnRandomEatBlockWhenReviveCompleted(); });
 }
 
 void Grid::OnDisable() {
@@ -423,6 +426,56 @@ void Grid::RunAnimationGridSquareWhenGameOver() {
     engine::Sequence together = GetEngine().Tweens().NewSequence();
     for (GridSquare* square : _gridSquares)
         if (square->SquareOccupied) together.Insert(0, square->ChangeToDisable());
+}
+
+// --- revive ---
+
+Grid::RandomLine Grid::GetRandomLine() {
+    platform::Random& random = platform::GetRandom();
+    const int a = random.Range(0, 2);
+    // The start runs to 10 - n - 1 inclusive, so the last row and column are never taken.
+    const int last = std::max(0, 10 - GameData::NUMBER_LINE_EAT_WHEN_REVIVE - 1);
+    const int s = std::clamp(random.Range(0, last + 1), 0, last);
+    return {a == 0, s, s + 1, s + 2};
+}
+
+void Grid::EatBlock() {
+    try {
+        for (GridSquare* square : _gridSquares)
+            if (square->SquareOccupied) square->BackToEnable();
+        engine::Color color = engine::Color::White();
+        if (!defaultCompleteColors.empty()) {
+            const int count = static_cast<int>(defaultCompleteColors.size());
+            color = defaultCompleteColors[std::clamp(platform::GetRandom().Range(0, count), 0,
+                                                     count - 1)];
+        }
+        const RandomLine pick = GetRandomLine();
+        const auto lines = Lines();
+        const int offset = pick.rows ? 10 : 0;
+        std::vector<bool>& status = GridStatus();
+        auto& tweens = GetEngine().Tweens();
+        PlayBoardSound("Eat1");
+        for (int position : {pick.first + offset, pick.second + offset, pick.third + offset}) {
+            const auto& line = lines.at(static_cast<std::size_t>(position));
+            engine::Sequence together = tweens.NewSequence();
+            for (int i : line) {
+                GridSquare& square = *_gridSquares.at(static_cast<std::size_t>(i));
+                square.DeactivateAnimation(color);
+                together.Insert(0, square.HideActiveImageAnimation(newBestInSession));
+            }
+            for (int i : line) {
+                GridSquare& square = *_gridSquares.at(static_cast<std::size_t>(i));
+                square.Selected = false;
+                square.SquareOccupied = false;
+                if (i < static_cast<int>(status.size())) status[i] = false;
+            }
+        }
+        // Saved at once: a revive the player paid for must survive the app being closed.
+        GameManager::SaveGridStatus(status);
+        OnCheckGameOver();
+    } catch (const std::exception& e) {
+        platform::GetLog().Error(std::string("Revive clearing stopped: ") + e.what());
+    }
 }
 
 // --- tutorial ---

@@ -90,6 +90,21 @@ public:
     std::vector<std::vector<int>> GetAllSquaresCombination(int boxColumns, int boxRows) const;
     /// Greys the occupied cells together.
     void RunAnimationGridSquareWhenGameOver();
+
+    // Revive.
+    /// Three adjacent parallel lines to clear; never the last row or column.
+    struct RandomLine {
+        bool rows = false;
+        int first = 0;
+        int second = 0;
+        int third = 0;
+    };
+    /// The paid revive: clear lines so the game can go on.
+    void OnRandomEatBlockWhenReviveCompleted() { EatBlock(); }
+    /// Undoes the grey, clears three random adjacent lines unscored, then tests for game over.
+    void EatBlock();
+    /// Rows or columns with equal chance, starting at 0 to 10 - NUMBER_LINE_EAT_WHEN_REVIVE - 1.
+    static RandomLine GetRandomLine();
     /// Points the tutorial hand for the current step.
     void TriggerShowHandTutorial();
     /// The tutorial's step change after a wait.

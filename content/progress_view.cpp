@@ -28,13 +28,13 @@ using engine::Vec2;
 // The bar spans the chest marks' thirds: Chest1 at -182.5 and Chest2 at 102 in the layer.
 constexpr float kBarLeft = -467.0f;
 constexpr float kBarWidth = 853.5f;
-constexpr Vec2 kMarkSize{72, 72};
+constexpr Vec2 kMarkSize{64, 64};
 // The key counter's usual place on the canvas, for a bar built without one.
 constexpr Vec2 kKeyCounterAt{230, 860};
 constexpr Color kCupDark{0.55f, 0.55f, 0.65f, 1};
 constexpr Color kGold{1.0f, 0.88f, 0.35f, 1};
 // The in-game case button, opposite the rotate button.
-constexpr Vec2 kCaseButtonAt{400, -850};
+constexpr Vec2 kCaseButtonAt{400, -830};
 
 Node& Place(Node& parent, std::string name, Vec2 at, Vec2 size) {
     Node& n = parent.AddChild(std::move(name));
@@ -64,9 +64,9 @@ engine::Text& AddText(Node& node, std::string text, float fontSize, Color color 
 
 // A closed and an open look, one shown at a time.
 std::pair<engine::Image*, engine::Image*> AddLooks(Node& mark, std::string_view closedName,
-                                                  std::string_view closed, Color closedColor,
-                                                  std::string_view openName,
-                                                  std::string_view open, Vec2 size) {
+                                                   std::string_view closed, Color closedColor,
+                                                   std::string_view openName, std::string_view open,
+                                                   Vec2 size) {
     auto& shut = AddImage(Place(mark, std::string(closedName), {0, 0}, size), closed, closedColor);
     auto& opened = AddImage(Place(mark, std::string(openName), {0, 0}, size), open);
     opened.GetNode().SetActive(false);
@@ -143,8 +143,7 @@ void BuildProgressArea(Node& canvas, Node* keyCounter) {
     Node& layer = Place(canvas, "Progress", {0, kProgressBarY}, {1080, 120});
 
     Node& bar = Place(layer, "ProgressBar", {kBarLeft + kBarWidth / 2, 0}, {kBarWidth, 26});
-    AddImage(Place(bar, "Back", {0, 0}, {kBarWidth, 26}), sprites::kBarBack).preserveAspect =
-        false;
+    AddImage(Place(bar, "Back", {0, 0}, {kBarWidth, 26}), sprites::kBarBack).preserveAspect = false;
     Node& fill = Place(bar, "Fill", {0, 0}, {0, 0});
     AddImage(fill, sprites::kBarFill).preserveAspect = false;
     auto& slider = bar.AddComponent<engine::Slider>();
@@ -161,9 +160,9 @@ void BuildProgressArea(Node& canvas, Node* keyCounter) {
     cupHandler.cupAcheived = gold;
     controller.cup = &cup;
 
-    if (!keyCounter) keyCounter = &Place(layer, "KeyTarget", {kKeyCounterAt.x,
-                                                              kKeyCounterAt.y - kProgressBarY},
-                                         {10, 10});
+    if (!keyCounter)
+        keyCounter = &Place(layer, "KeyTarget", {kKeyCounterAt.x, kKeyCounterAt.y - kProgressBarY},
+                            {10, 10});
     // The rewards land over the middle of the board.
     const engine::Vec3 centre{0, 100 - kProgressBarY, 0};
     auto& chestAnimation = layer.AddComponent<ChestProgressOpenAnimation>();
@@ -189,7 +188,7 @@ void BuildCasePanel(Node& canvas) {
     Node& button = Place(panel, "CaseButton", kCaseButtonAt, {150, 150});
     AddImage(button, sprites::kButtonRoundNormal, Color::White(), true);
     AddImage(Place(button, "Icon", {0, 4}, {96, 96}), sprites::kIconChestClosed);
-    auto& label = AddText(Place(button, "KeyNumber", {0, -100}, {260, 50}), "Keys: 0/0", 34);
+    auto& label = AddText(Place(button, "KeyNumber", {0, -92}, {260, 44}), "Keys: 0/0", 34);
     auto& caseButton = button.AddComponent<CaseButton>();
     caseButton.lightBack = &light;
     caseButton.keyNumber = &label;

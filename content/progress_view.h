@@ -9,7 +9,7 @@ class Node;
 namespace tenfold::content {
 
 /// Where the bar sits on the canvas (under the score, above the board).
-inline constexpr float kProgressBarY = 615;
+inline constexpr float kProgressBarY = 630;
 
 /// Builds the progress bar and its reward animations under `canvas` (a full-canvas node). Build
 /// it after the score area, so the score is counted before the bar reads it. The reward keys fly

@@ -24,6 +24,12 @@ bool CanOpen(const GameData& data) {
 
 void CaseButton::OnEnable() {
     Refresh();
+    // The scene wakes before its record is read; a label from the old record would be wrong.
+    _subscriptions.Add(GameEvents::OnGameDataLoaded, [this] { Refresh(); });
+}
+
+void CaseButton::OnDisable() {
+    _subscriptions.Clear();
 }
 
 void CaseButton::Start() {
@@ -36,8 +42,9 @@ void CaseButton::Refresh() {
     const GameData& data = GameManager::CurrentGameData();
     if (keyNumber) {
         std::string shown = "Keys: ";
-        shown.append(std::to_string(data.keys)).append("/").append(
-            std::to_string(data.keysToOpenChest));
+        shown.append(std::to_string(data.keys))
+            .append("/")
+            .append(std::to_string(data.keysToOpenChest));
         keyNumber->text = std::move(shown);
     }
     OnCanOpenCase(CanOpen(data));

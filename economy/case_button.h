@@ -27,8 +27,10 @@ public:
     /// The "Keys: count/price" label.
     engine::Text* keyNumber = nullptr;
 
-    /// Refreshes the label and the lit state.
+    /// Refreshes the label and the lit state, and again whenever the record is read.
     void OnEnable() override;
+    /// Stops following record loads.
+    void OnDisable() override;
     /// Refreshes, and hands its running-animation event to the opener.
     void Start() override;
 
@@ -55,6 +57,7 @@ private:
     engine::Tween _tween;
     // Shared with the opener, which holds it weakly and so never outlives it.
     std::shared_ptr<engine::Event<bool>> _listener = std::make_shared<engine::Event<bool>>();
+    engine::Subscriptions _subscriptions;
 };
 
 }  // namespace tenfold

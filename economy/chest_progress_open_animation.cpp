@@ -106,8 +106,8 @@ void ChestProgressOpenAnimation::JustOpenChest(const Copy& copy, int numberKey) 
 
 void ChestProgressOpenAnimation::ShowKeyAnimation(int numberKey) {
     const std::int64_t level = GameManager::CurrentGameData().level;
-    const std::int64_t count = std::clamp<std::int64_t>(static_cast<std::int64_t>(numberKey) * level,
-                                                        0, kMaxFlyingKeys);
+    const std::int64_t count =
+        std::clamp<std::int64_t>(static_cast<std::int64_t>(numberKey) * level, 0, kMaxFlyingKeys);
     // The keys credited are counted with the level at the end of the flight.
     auto pay = [numberKey] {
         const std::int64_t keys =

@@ -37,8 +37,7 @@ void CupProgressOpenAnimation::OnDisable() {
     _subscriptions.Clear();
 }
 
-engine::Node* CupProgressOpenAnimation::GetChildWithName(engine::Node* obj,
-                                                         std::string_view name) {
+engine::Node* CupProgressOpenAnimation::GetChildWithName(engine::Node* obj, std::string_view name) {
     return obj ? obj->FindChild(name) : nullptr;
 }
 
@@ -123,8 +122,8 @@ void CupProgressOpenAnimation::ShowLevelComplete(const Copy& copy) {
 }
 
 void CupProgressOpenAnimation::ShowKeyAnimation(int numberKey) {
-    const std::int64_t count = std::clamp<std::int64_t>(numberKey * CompletedLevel(), 0,
-                                                        kMaxFlyingKeys);
+    const std::int64_t count =
+        std::clamp<std::int64_t>(numberKey * CompletedLevel(), 0, kMaxFlyingKeys);
     // The keys credited are counted with the level at the end of the flight.
     auto pay = [numberKey] {
         GameEvents::OnAddKey(std::max<std::int64_t>(numberKey * CompletedLevel(), 0));

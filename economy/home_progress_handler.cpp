@@ -18,8 +18,9 @@ void HomeProgressHandler::Awake() {
 void HomeProgressHandler::OnEnable() {
     _subscriptions.Add(GameEvents::OnGameDataLoaded, [this] { OnGameDataLoaded(); });
     _subscriptions.Add(GameEvents::OnKeyChange, [this] { OnKeyChange(); });
-    _subscriptions.Add(GameEvents::OnHighScore,
-                       [this](std::int64_t score, bool isInitLoad) { OnHighScore(score, isInitLoad); });
+    _subscriptions.Add(GameEvents::OnHighScore, [this](std::int64_t score, bool isInitLoad) {
+        OnHighScore(score, isInitLoad);
+    });
 }
 
 void HomeProgressHandler::OnDisable() {
@@ -49,9 +50,9 @@ void HomeProgressHandler::UpdateNumberKeys() {
 void HomeProgressHandler::UpdateProgress() {
     const GameData& data = GameManager::CurrentGameData();
     // A price of 0 or less would make cases free: such a bar stays empty and dark.
-    const float q = data.keysToOpenChest > 0 ? static_cast<float>(data.keys) /
-                                                   static_cast<float>(data.keysToOpenChest)
-                                             : 0.0f;
+    const float q = data.keysToOpenChest > 0
+                        ? static_cast<float>(data.keys) / static_cast<float>(data.keysToOpenChest)
+                        : 0.0f;
     if (q < 1) {
         if (homeCaseButton) homeCaseButton->OnCanOpenCase(false);
         if (slider) slider->SetValue(q);

@@ -24,8 +24,7 @@ engine::Node* OpenCaseHandler::GetChildWithName(engine::Node* obj, std::string_v
     return obj ? obj->FindChild(name) : nullptr;
 }
 
-void OpenCaseHandler::SetOnIsRunningAnimationListener(
-    std::weak_ptr<engine::Event<bool>> listener) {
+void OpenCaseHandler::SetOnIsRunningAnimationListener(std::weak_ptr<engine::Event<bool>> listener) {
     _isRunningAnimation = std::move(listener);
 }
 

@@ -2,13 +2,16 @@
 
 #include "board/grid.h"
 #include "content/game_board.h"
+#include "content/game_over_view.h"
 #include "content/keys_view.h"
 #include "content/new_best_view.h"
+#include "content/progress_view.h"
 #include "content/rotation_view.h"
 #include "content/scenes/scene_parts.h"
 #include "content/score_view.h"
 #include "content/settings_view.h"
 #include "content/tutorial_view.h"
+#include "economy/key_handler.h"
 #include "economy/rotate_handler.h"
 #include "engine/node.h"
 #include "engine/scene.h"
@@ -27,9 +30,14 @@ void BuildGameScene(engine::Scene& scene) {
     RotateHandler& rotate = BuildRotationView(canvas);
     if (engine::Node* grid = canvas.FindDeep("Grid"))
         if (auto* board = grid->GetComponent<Grid>()) board->rotateButton = &rotate.GetNode();
-    BuildKeysView(canvas);
+    KeyHandler& keys = BuildKeysView(canvas);
+    // After the score keeper: the bar reads the score it has just added.
+    BuildProgressArea(canvas, keys.keyUI ? &keys.keyUI->GetNode() : &keys.GetNode());
     BuildNewBestView(canvas);
     BuildTutorialView(canvas);
+    BuildGameOverView(canvas);
+    // Its opening dims the board and the tray.
+    BuildCasePanel(canvas);
     // The settings dialog draws over everything else.
     BuildSettings(canvas);
     EnsureServices(scene);

@@ -3,13 +3,14 @@
 #include <string>
 
 #include "content/art/sprite_names.h"
+#include "content/checkin_view.h"
 #include "content/home_case_view.h"
 #include "content/scenes/scene_parts.h"
 #include "core/home_play_action.h"
 #include "engine/image.h"
-#include "engine/text.h"
 #include "engine/node.h"
 #include "engine/scene.h"
+#include "engine/text.h"
 
 namespace tenfold::content {
 namespace {
@@ -40,11 +41,10 @@ void BuildTitle(engine::Node& canvas) {
     engine::Node& title = canvas.AddChild("Title");
     title.transform.localPosition = {0, 420, 0};
     title.transform.size = {900, 600};
-    const std::string_view colours[] = {sprites::kBlockRed,    sprites::kBlockOrange,
-                                        sprites::kBlockYellow, sprites::kBlockGreen,
-                                        sprites::kBlockCyan,   sprites::kBlockBlue,
-                                        sprites::kBlockViolet, sprites::kBlockPink,
-                                        sprites::kBlockRed,    sprites::kBlockOrange};
+    const std::string_view colours[] = {
+        sprites::kBlockRed,  sprites::kBlockOrange, sprites::kBlockYellow, sprites::kBlockGreen,
+        sprites::kBlockCyan, sprites::kBlockBlue,   sprites::kBlockViolet, sprites::kBlockPink,
+        sprites::kBlockRed,  sprites::kBlockOrange};
     for (int i = 0; i < 10; ++i) {
         if (i == 7) continue;  // the gap the player is invited to fill
         auto& block = AddImage(title, "Block" + std::to_string(i), colours[i], {118, 118});
@@ -78,6 +78,8 @@ void BuildHomeScene(engine::Scene& scene) {
     BuildPlayButton(canvas);
     // After the other panels: its opening dims what was built before it.
     BuildHomeCasePanel(canvas);
+    // The calendar's popup draws over everything.
+    BuildCheckin(canvas);
     // Last: it moves itself out of the scene's roots when it wakes.
     EnsureServices(scene);
 }

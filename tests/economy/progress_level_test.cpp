@@ -51,8 +51,7 @@ void BuildBar(engine::Scene& scene) {
 
 class ProgressLevel : public ::testing::Test {
 protected:
-    ProgressLevel()
-        : h([](engine::Engine& e) { e.RegisterScene("Bar", 0, BuildBar); }) {
+    ProgressLevel() : h([](engine::Engine& e) { e.RegisterScene("Bar", 0, BuildBar); }) {
         GameData record;
         record.isTutorialDone = true;
         GameManager::SetCurrentGameData(record);
@@ -166,11 +165,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {"Cup:5", "Chest1:3", "Chest2:4"},
                  true,
                  true},
-        MarkCase{"CupOfLevelTwo",
-                 {1667, 2334, 3000},
-                 {"Chest1:3", "Chest2:4", "Cup:5"},
-                 false,
-                 false},
+        MarkCase{
+            "CupOfLevelTwo", {1667, 2334, 3000}, {"Chest1:3", "Chest2:4", "Cup:5"}, false, false},
         MarkCase{"CupAtOnce", {1000}, {"Cup:5"}, false, false},
         MarkCase{"EachCupOnce", {1000, 1100, 1200}, {"Cup:5"}, false, false},
         // Into a new level past its first third: no cup, and the old chests stay open.

@@ -27,12 +27,14 @@ class CoreSession : public CoreScenario {};
 TEST_F(CoreSession, GoingHomeKeepsTheGameReplayResetsIt) {
     StoreRecord(InProgress());
     Enter("Game");
+    // The progress bar takes the level from the score when the game is entered.
+    const int levelInGame = GameManager::CurrentGameData().level;
     GameManager::GoBackHome();
     h.Step();
     EXPECT_EQ(h.Engine().ActiveSceneName(), "Home");
     GameData home = GameManager::CurrentGameData();
     EXPECT_EQ(home.currentScore, 120);
-    EXPECT_EQ(home.level, 3);
+    EXPECT_EQ(home.level, levelInGame);
     EXPECT_FALSE(home.isShowNewBest);
 
     Enter("Game");

@@ -52,7 +52,6 @@ TEST_F(CoreStartup, FirstRunAndUnreadableFileStartFresh) {
             std::filesystem::copy_file(std::string(TENFOLD_FIXTURES_DIR) + "/save/" + fixture,
                                        path);
         }
-        const auto before = *fixture ? std::filesystem::file_size(path) : 0;
         GameManager::CurrentGameData().keys = 99;  // left over from an earlier scene
         int announced = 0;
         engine::Subscriptions listen;
@@ -68,10 +67,14 @@ TEST_F(CoreStartup, FirstRunAndUnreadableFileStartFresh) {
         EXPECT_EQ(data.numberOfRotation, 1);
         EXPECT_EQ(data.session, run.Clock().UtcMilliseconds());  // set in the first frame
         EXPECT_TRUE(run.Log().Contains("LogLevel"));
-        if (*fixture)
-            EXPECT_EQ(std::filesystem::file_size(path), before) << "nothing saved at start-up";
-        else
-            EXPECT_FALSE(std::filesystem::exists(path));
+        // The manager itself writes nothing at start-up; the home calendar saves its day, and
+        // what it writes is the fresh record, never the unreadable file's content.
+        if (std::filesystem::exists(path)) {
+            const auto written = BinaryDataStream::Read(GameManager::gameDataKey);
+            ASSERT_TRUE(written) << "the start-up wrote a readable record";
+            EXPECT_FALSE(written->isTutorialDone);
+            EXPECT_EQ(written->keys, 0);
+        }
 
         GameManager::OnAddKey(3);
         auto stored = BinaryDataStream::Read(GameManager::gameDataKey);

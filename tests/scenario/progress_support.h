@@ -48,9 +48,8 @@ class ProgressScenario : public ::testing::Test {
 protected:
     ProgressScenario() : h(RegisterProgressScenes) {
         subs.Add(GameEvents::OnAddKey, [this](std::int64_t keys) { paid.push_back(keys); });
-        subs.Add(GameEvents::PlaySound, [this](const std::string& name, float, bool) {
-            sounds.push_back(name);
-        });
+        subs.Add(GameEvents::PlaySound,
+                 [this](const std::string& name, float, bool) { sounds.push_back(name); });
         subs.Add(GameEvents::OnPopupShow, [this](bool shown) { popups.push_back(shown); });
         subs.Add(GameEvents::OnKeyChange, [this] { ++keyChanges; });
         subs.Add(GameEvents::OnRotateChange, [this] { ++rotateChanges; });

@@ -1,0 +1,160 @@
+// The two case panels: the home screen's key bar, case button and opening, and the game
+// screen's case button and opening. Keys for rotations at the tap; the animation only shows it.
+
+#include <string>
+
+#include "economy/case_button.h"
+#include "economy/home_case_button.h"
+#include "tests/scenario/progress_support.h"
+
+namespace tenfold::testing {
+namespace {
+
+constexpr const char* kHomeBar = "Canvas/HomeCase/KeyProgress";
+constexpr const char* kHomeButton = "Canvas/HomeCase/HomeCaseButton";
+constexpr const char* kGameButton = "Canvas/CasePanel/CaseButton";
+
+class CaseOpen : public ProgressScenario {
+protected:
+    HomeCaseButton& HomeButton() { return *h.Get(kHomeButton).GetComponent<HomeCaseButton>(); }
+    CaseButton& GameButton() { return *h.Get(kGameButton).GetComponent<CaseButton>(); }
+};
+
+struct HomeBarCase {
+    const char* name;
+    std::int64_t keys;
+    std::int32_t price;
+    float bar;
+    bool lit;
+};
+
+class CaseHomeBar : public CaseOpen, public ::testing::WithParamInterface<HomeBarCase> {};
+
+TEST_P(CaseHomeBar, ShowsKeysAgainstThePrice) {
+    const HomeBarCase& c = GetParam();
+    GameData record = Record(0, c.keys);
+    record.keysToOpenChest = c.price;
+    const std::int32_t rotations = record.numberOfRotation;
+    EnterWith(record, "Home");
+    EXPECT_FLOAT_EQ(SliderOf(kHomeBar), c.bar);
+    EXPECT_EQ(TextOf(std::string(kHomeBar) + "/NumberKeys"),
+              std::to_string(c.keys) + "/" + std::to_string(c.price));
+    EXPECT_EQ(h.Get("Canvas/HomeCase/LightBack").ActiveSelf(), c.lit);
+    EXPECT_EQ(h.Get(std::string(kHomeButton) + "/LightFront").ActiveSelf(), c.lit);
+    EXPECT_EQ(h.Engine().Tweens().IsTweening(h.Get("Canvas/HomeCase/LightBack")), c.lit);
+    TapNode(kHomeButton);
+    const std::int64_t spent = c.lit ? c.price : 0;
+    EXPECT_EQ(Data().keys, c.keys - spent);
+    EXPECT_EQ(Data().numberOfRotation, rotations + (c.lit ? 5 : 0));
+    EXPECT_EQ(Count("Button"), c.lit ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, CaseHomeBar,
+                         ::testing::Values(HomeBarCase{"None", 0, 25, 0.0f, false},
+                                           HomeBarCase{"OneShort", 24, 25, 0.96f, false},
+                                           HomeBarCase{"Exact", 25, 25, 1.0f, true},
+                                           HomeBarCase{"More", 60, 25, 1.0f, true},
+                                           // A price of 0 would make cases free.
+                                           HomeBarCase{"FreePrice", 10, 0, 0.0f, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CaseOpen, HomeOpeningBlocksAndRefreshesAtOnce) {
+    EnterWith(Record(0, 60), "Home");
+    TapNode(kHomeButton);
+    // Taken, saved and shown at the tap.
+    EXPECT_EQ(Data().keys, 35);
+    EXPECT_EQ(Stored()->keys, 35);
+    EXPECT_EQ(Stored()->numberOfRotation, Data().numberOfRotation);
+    EXPECT_EQ(TextOf(std::string(kHomeBar) + "/NumberKeys"), "35/25");
+    EXPECT_FLOAT_EQ(SliderOf(kHomeBar), 1.0f);
+    EXPECT_EQ(popups, std::vector<bool>{true});
+    EXPECT_FALSE(HomeButton().CanClickCase());
+    EXPECT_FALSE(h.Get(std::string(kHomeButton) + "/LightFront").ActiveSelf());
+    ASSERT_NE(h.Find("Canvas/HomeCase/OpenCase/Dim"), nullptr);
+
+    h.StepSeconds(0.5);
+    HomeButton().OnPress();  // a second tap during the opening
+    EXPECT_EQ(Data().keys, 35);
+
+    h.StepSeconds(0.8);  // landed at 1.2 s
+    EXPECT_EQ(Count("Reward"), 1);
+    EXPECT_EQ(TextOf("Canvas/HomeCase/OpenCase/RotateLabel"), "+5");
+    h.StepSeconds(2.5);  // gone at 3.5 s
+    EXPECT_EQ(popups, (std::vector<bool>{true, false}));
+    EXPECT_EQ(h.Find("Canvas/HomeCase/OpenCase/CaseCopy"), nullptr);
+    EXPECT_EQ(h.Find("Canvas/HomeCase/OpenCase/Dim"), nullptr);
+    EXPECT_EQ(h.Find("Canvas/HomeCase/OpenCase/RotateLabel"), nullptr);
+    EXPECT_TRUE(h.Get(std::string(kHomeButton) + "/LightFront").ActiveSelf());
+
+    TapNode(kHomeButton);  // the second case
+    EXPECT_EQ(Data().keys, 10);
+    EXPECT_FLOAT_EQ(SliderOf(kHomeBar), 0.4f);
+    EXPECT_FALSE(h.Get("Canvas/HomeCase/LightBack").ActiveSelf());
+}
+
+TEST_F(CaseOpen, HomeButtonWaitsForOtherPopups) {
+    EnterWith(Record(0, 25), "Home");
+    GameEvents::OnPopupShow(true);
+    EXPECT_FALSE(h.Get(std::string(kHomeButton) + "/LightFront").ActiveSelf());
+    HomeButton().OnPress();
+    EXPECT_EQ(Data().keys, 25);
+    GameEvents::OnPopupShow(false);
+    HomeButton().OnPress();
+    EXPECT_EQ(Data().keys, 0);
+}
+
+TEST_F(CaseOpen, GameLabelWaitsForTheOpening) {
+    EnterWith(Record(0, 25), "Game");
+    const std::string label = std::string(kGameButton) + "/KeyNumber";
+    EXPECT_EQ(TextOf(label), "Keys: 25/25");
+    EXPECT_TRUE(h.Get("Canvas/CasePanel/CaseLight").ActiveSelf());
+    const std::int32_t rotations = Data().numberOfRotation;
+
+    TapNode(kGameButton);
+    EXPECT_EQ(Data().keys, 0);
+    EXPECT_EQ(Stored()->keys, 0);
+    EXPECT_EQ(Data().numberOfRotation, rotations + 5);
+    EXPECT_EQ(Count("Button"), 1);
+    EXPECT_FALSE(GameButton().CanClickCase());
+    EXPECT_TRUE(popups.empty());  // the game panel blocks only itself
+
+    h.StepSeconds(1.0);
+    EXPECT_EQ(TextOf(label), "Keys: 25/25");
+    EXPECT_EQ(keyChanges, 0);
+    Data().keys = 30;  // even with keys again, a tap waits for the end
+    GameButton().OnPress();
+    EXPECT_EQ(Data().keys, 30);
+    Data().keys = 0;
+
+    h.StepSeconds(2.6);  // ends at 3.5 s
+    EXPECT_EQ(Count("Reward"), 1);
+    EXPECT_EQ(TextOf(label), "Keys: 0/25");
+    EXPECT_EQ(keyChanges, 1);
+    EXPECT_EQ(rotateChanges, 1);
+    EXPECT_TRUE(GameButton().CanClickCase());
+    EXPECT_FALSE(h.Get("Canvas/CasePanel/CaseLight").ActiveSelf());
+    EXPECT_EQ(h.Find("Canvas/CasePanel/OpenCase/CaseCopy"), nullptr);
+    EXPECT_EQ(h.Find("Canvas/CasePanel/OpenCase/Dim"), nullptr);
+}
+
+TEST_F(CaseOpen, GameButtonStaysDarkBelowThePrice) {
+    EnterWith(Record(0, 24), "Game");
+    EXPECT_EQ(TextOf(std::string(kGameButton) + "/KeyNumber"), "Keys: 24/25");
+    EXPECT_FALSE(h.Get("Canvas/CasePanel/CaseLight").ActiveSelf());
+    TapNode(kGameButton);
+    EXPECT_EQ(Data().keys, 24);
+    EXPECT_EQ(Count("Button"), 0);
+}
+
+TEST_F(CaseOpen, LeavingDuringTheOpeningKeepsThePurchase) {
+    EnterWith(Record(0, 25), "Game");
+    TapNode(kGameButton);
+    h.StepSeconds(1.0);
+    ASSERT_TRUE(h.Engine().LoadScene("Home"));
+    h.StepSeconds(0.5);
+    EXPECT_EQ(Stored()->keys, 0);
+    EXPECT_EQ(TextOf(std::string(kHomeBar) + "/NumberKeys"), "0/25");
+}
+
+}  // namespace
+}  // namespace tenfold::testing
