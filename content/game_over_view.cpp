@@ -68,8 +68,8 @@ CommonButton& AddRoundButton(Node& parent, std::string name, Vec2 at, std::strin
     return button;
 }
 
-ReviveClick& AddReviveButton(Node& parent, std::string name, std::string label, Vec2 at,
-                             Vec2 size, std::string_view background, float fontSize) {
+ReviveClick& AddReviveButton(Node& parent, std::string name, std::string label, Vec2 at, Vec2 size,
+                             std::string_view background, float fontSize) {
     Node& node = Place(parent, std::move(name), at, size);
     AddImage(node, background, true);
     AddText(node, "Text", std::move(label), {0, 4}, size * 0.9f, fontSize, Color::White());
@@ -86,7 +86,7 @@ void BuildBanner(Node& root, GameOverPopup& popup) {
     Node& banner = Place(root, "NoMoves", kBoardCentre, {940, 240});
     // Starts transparent: the end of the game fades it in.
     popup.noMoves = &AddImage(banner, sprites::kPanel, false, {0.2f, 0.23f, 0.42f, 0});
-    AddText(banner, "Text", "NO MORE MOVES", {0, 4}, {880, 160}, 96, {1, 1, 1, 0});
+    AddText(banner, "Text", "NO MORE MOVES", {0, 4}, {880, 160}, 76, {1, 1, 1, 0});
     banner.SetActive(false);
 }
 
@@ -165,7 +165,7 @@ void BuildVideoRequest(Node& root, ReviveManager& revive) {
 
 GameOverPopup& BuildGameOverView(Node& parent) {
     // Always active: the components' routines must outlive every dialog they hide.
-    Node& root = Place(parent, "GameOver", {0, 0}, kScreen);
+    Node& root = Place(parent, "GameOverView", {0, 0}, kScreen);
     auto& popup = root.AddComponent<GameOverPopup>();
     // Its own node: a second manager destroys only its own object.
     auto& revive = Place(root, "ReviveManager", {0, 0}, {0, 0}).AddComponent<ReviveManager>();

@@ -8,7 +8,7 @@
 
 namespace tenfold::content {
 
-/// Builds "GameOver" (holding GameOverPopup and ReviveManager) under `parent` (a full-canvas
+/// Builds "GameOverView" (holding GameOverPopup and ReviveManager) under `parent` (a full-canvas
 /// node), every part hidden, and returns the popup. The ad and network hooks stay unset.
 GameOverPopup& BuildGameOverView(engine::Node& parent);
 

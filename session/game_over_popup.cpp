@@ -38,7 +38,8 @@ void GameOverPopup::Awake() {
 
 void GameOverPopup::OnEnable() {
     _subscriptions.Add(GameEvents::GameOver, [this] { OnGameOver(); });
-    _subscriptions.Add(GameEvents::OnNewBest, [this] { _isAchievedNewBestInCurrentSession = true; });
+    _subscriptions.Add(GameEvents::OnNewBest,
+                       [this] { _isAchievedNewBestInCurrentSession = true; });
     _subscriptions.Add(GameEvents::OnReviveEnd, [this] { OnReviveEnd(); });
 }
 

@@ -1,0 +1,122 @@
+// The end of a game without a revive: the banner, the result dialog with its count-ups and
+// sounds, the reset record, the new-best replay and rating prompt, and the two buttons.
+
+#include "engine/engine.h"
+#include "engine/text.h"
+#include "tests/scenario/game_over_support.h"
+
+namespace tenfold::testing {
+namespace {
+
+TEST_F(GameOverScenario, OfflineTheBannerLeadsStraightToTheResultAndTheRecordIsReset) {
+    EndAfter(Crowded(40, 90), 100);
+    ASSERT_EQ(gameOvers, 1);
+    EXPECT_EQ(popups, std::vector<bool>{true});
+    EXPECT_TRUE(Shown("GameOverView/NoMoves"));
+    EXPECT_EQ(Count("GameOver"), 1);
+    // The deal's own test reports the same end again: the sequence still runs once.
+    h.StepSeconds(0.5);
+    GameEvents::GameOver();
+    h.StepSeconds(2.05);
+    EXPECT_FALSE(Shown("GameOverView/NoMoves"));
+    EXPECT_FALSE(OfferShown());
+    EXPECT_TRUE(h.Log().Contains("Network: False"));
+    EXPECT_EQ(GameManager::CurrentGameData().currentScore, 0);
+    EXPECT_EQ(GameManager::CurrentGameData().level, 1);
+    EXPECT_EQ(Popup().CurrentScore(), 41);
+    EXPECT_EQ(Popup().HighScore(), 90);
+    h.StepSeconds(0.2);
+    EXPECT_TRUE(ResultShown());
+    EXPECT_EQ(Count("Handsclap"), 1);
+    h.StepSeconds(3.5);
+    EXPECT_EQ(Count("GameOver"), 1);
+    EXPECT_EQ(Count("Handsclap"), 1);
+    EXPECT_EQ(Popup().scoreText->text, "41");
+    EXPECT_EQ(Popup().highScoreText->text, "90");
+    // "Score" ticks from 0.5 s every 0.287 s until the best has counted up (about 3 s).
+    const int ticks = Count("Score");
+    EXPECT_GE(ticks, 8);
+    EXPECT_LE(ticks, 10);
+    h.StepSeconds(1);
+    EXPECT_EQ(Count("Score"), ticks);
+    EXPECT_EQ(ratingPrompts, 0);
+}
+
+TEST_F(GameOverScenario, ZeroScoresKeepTheTemplateTextsAndNoScoreSoundPlays) {
+    EndAfter(Crowded(0, 0), 100);
+    GameManager::CurrentGameData().currentScore = 0;
+    GameManager::CurrentGameData().highScore = 0;
+    h.StepSeconds(6);
+    EXPECT_EQ(Popup().scoreText->text, "0");
+    EXPECT_EQ(Popup().highScoreText->text, "0");
+    EXPECT_EQ(Count("Score"), 0);
+}
+
+struct NewBestCase {
+    const char* name;
+    bool newBest;
+    bool rated;
+    int ratingPrompts;
+};
+
+class GameOverNewBest : public GameOverScenario,
+                        public ::testing::WithParamInterface<NewBestCase> {};
+
+TEST_P(GameOverNewBest, ABeatenBestCelebratesAgainThenTheDialogThenTheRatingPrompt) {
+    const NewBestCase& c = GetParam();
+    GameData record = Crowded(40, 90);
+    record.isRated = c.rated;
+    EndAfter(record, 100);
+    if (c.newBest) GameEvents::OnNewBest();
+    const int before = newBests;
+    h.StepSeconds(2.7);
+    EXPECT_EQ(newBests - before, c.newBest ? 1 : 0);
+    EXPECT_EQ(ResultShown(), !c.newBest);
+    h.StepSeconds(2.2);
+    EXPECT_TRUE(ResultShown());
+    h.StepSeconds(1.5);
+    EXPECT_EQ(ratingPrompts, c.ratingPrompts);
+}
+
+INSTANTIATE_TEST_SUITE_P(GameOver, GameOverNewBest,
+                         ::testing::Values(NewBestCase{"NewBestUnrated", true, false, 1},
+                                           NewBestCase{"NewBestRated", true, true, 0},
+                                           NewBestCase{"NoNewBest", false, false, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct LeaveCase {
+    const char* button;
+    const char* scene;
+};
+
+class GameOverLeave : public GameOverScenario, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(GameOverLeave, EachButtonShowsTheInterstitialAndChangesSceneHalfASecondLater) {
+    EndAfter(Crowded(), 100);
+    int interstitials = 0;
+    Popup().showInterstitial = [&interstitials] { ++interstitials; };
+    h.StepSeconds(4);
+    ASSERT_TRUE(ResultShown());
+    const std::string button =
+        std::string("GameOverView/GameOverDialog/GameOverPopup/") + GetParam().button;
+    TapNode(button);
+    EXPECT_EQ(interstitials, 1);
+    EXPECT_EQ(popups.back(), false);
+    h.StepSeconds(0.4);
+    EXPECT_TRUE(Cell(0).SquareOccupied);  // still the old scene
+    h.StepSeconds(0.2);
+    EXPECT_EQ(h.Engine().ActiveSceneName(), GetParam().scene);
+    if (h.Engine().ActiveSceneName() == "Game") {
+        h.StepSeconds(0.5);
+        EXPECT_FALSE(Cell(0).SquareOccupied);  // a new game on an empty board
+    }
+    EXPECT_EQ(GameManager::CurrentGameData().currentScore, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(GameOver, GameOverLeave,
+                         ::testing::Values(LeaveCase{"ReplayButton", "Game"},
+                                           LeaveCase{"HomeButton", "Home"}),
+                         [](const auto& info) { return std::string(info.param.button); });
+
+}  // namespace
+}  // namespace tenfold::testing
