@@ -35,9 +35,9 @@ void BuildGameScene(engine::Scene& scene) {
     BuildProgressArea(canvas, keys.keyUI ? &keys.keyUI->GetNode() : &keys.GetNode());
     BuildNewBestView(canvas);
     BuildTutorialView(canvas);
-    BuildGameOverView(canvas);
-    // Its opening dims the board and the tray.
+    // Its opening dims the board and the tray; the end of a game dims it in turn.
     BuildCasePanel(canvas);
+    BuildGameOverView(canvas);
     // The settings dialog draws over everything else.
     BuildSettings(canvas);
     EnsureServices(scene);
