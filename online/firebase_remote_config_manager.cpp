@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/trigger_ads_controller.h"
 #include "core/game_events.h"
 #include "core/game_manager.h"
 #include "engine/node.h"
@@ -183,8 +184,7 @@ void FirebaseRemoteConfigManager::UpdateDataRemoteConfig() {
                                  low(8), low(9), low(10), low(11), low(12), low(13), low(14),
                                  low(15), low(16), low(17), low(18), low(19), low(20), low(21),
                                  low(22), low(23), low(24), low(25), low(26), low(27));
-    // triggerAdsController->TriggerAds() belongs here, when set, once the ad switch controller
-    // exists; until then the remove-ads switch follows the record at the next scene load.
+    if (triggerAdsController) triggerAdsController->TriggerAds();
 }
 
 }  // namespace tenfold

@@ -16,6 +16,7 @@
 namespace platform {
 
 class RemoteConfig;
+class DocumentStore;
 
 /// The outcome of the dependency check.
 enum class DependencyStatus {
@@ -106,6 +107,8 @@ public:
     virtual Messaging& GetMessaging() = 0;
     /// Remote configuration; services that offer none keep this default, whose fetches fail.
     virtual RemoteConfig& GetRemoteConfig();
+    /// The document database; services that offer none keep this default, which fails.
+    virtual DocumentStore& GetDocuments();
 };
 
 /// Runs a task on the main thread (the engine's post queue).

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/date_time.h"
+#include "platform/document_store_sqlite.h"
 #include "platform/platform.h"
 #include "platform/storage.h"
 
@@ -83,6 +84,22 @@ std::filesystem::path LocalServices::AnalyticsPath() const {
 }
 
 std::filesystem::path LocalServices::InboxPath() const { return _settings.dataDir / "inbox"; }
+
+std::filesystem::path LocalServices::DocumentsPath() const {
+    return _settings.dataDir / "documents.sqlite";
+}
+
+DocumentStore& LocalServices::GetDocuments() {
+    std::lock_guard lock(_documentsMutex);
+    if (!_documents) {
+        if (_settings.enabled)
+            _documents = std::make_unique<SqliteDocumentStore>(DocumentsPath(), _post);
+        else
+            _documents =
+                std::make_unique<UnavailableDocumentStore>(_post, "services are switched off");
+    }
+    return *_documents;
+}
 
 void LocalServices::SetCollectionEnabled(bool enabled) { _collecting = enabled; }
 

@@ -6,9 +6,11 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 
+#include "platform/document_store.h"
 #include "platform/hosted_services.h"
 #include "platform/remote_config_local.h"
 
@@ -32,6 +34,9 @@ public:
     Analytics& GetAnalytics() override { return *this; }
     Messaging& GetMessaging() override { return *this; }
     RemoteConfig& GetRemoteConfig() override { return _remoteConfig; }
+    /// The documents live in "documents.sqlite" in the data folder, opened on first use; with
+    /// the services off every operation fails.
+    DocumentStore& GetDocuments() override;
 
     /// Delivers every message waiting in the inbox now; returns how many were delivered.
     int PollInbox();
@@ -39,6 +44,8 @@ public:
     std::filesystem::path AnalyticsPath() const;
     /// The inbox folder.
     std::filesystem::path InboxPath() const;
+    /// The document database file.
+    std::filesystem::path DocumentsPath() const;
 
 private:
     // Analytics
@@ -58,6 +65,8 @@ private:
     LocalServicesSettings _settings;
     MainThreadPoster _post;
     LocalRemoteConfig _remoteConfig;
+    std::mutex _documentsMutex;
+    std::unique_ptr<DocumentStore> _documents;
     std::atomic<bool> _collecting{false};
     std::atomic<bool> _appReady{false};
     std::mutex _handlersMutex;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/ad_network_simulated.h"
 #include "platform/local_services.h"
 
 namespace platform {
@@ -34,6 +35,11 @@ void FillDefaults(Platform& bundle) {
         bundle.services = std::make_unique<LocalServices>(
             settings, [](std::function<void()> task) { task(); });
     }
+    if (!bundle.adNetworks) bundle.adNetworks = std::make_unique<SimulatedAdNetworkProvider>();
+    if (!bundle.http) bundle.http = std::make_unique<CurlHttpClient>();
+    if (!bundle.inAppReview)
+        bundle.inAppReview = std::make_unique<DesktopInAppReview>(
+            DesktopInAppReviewSettingsFromEnvironment(), [](std::function<void()> task) { task(); });
 }
 
 }  // namespace

@@ -3,9 +3,12 @@
 
 #include <memory>
 
+#include "platform/ad_network.h"
 #include "platform/clock.h"
 #include "platform/encrypted_prefs.h"
 #include "platform/hosted_services.h"
+#include "platform/http_client.h"
+#include "platform/in_app_review.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
@@ -23,6 +26,12 @@ struct Platform {
     std::unique_ptr<EncryptedPrefs> encryptedPrefs;
     /// Hosted services (dependency check, analytics, messaging); the local default if unset.
     std::unique_ptr<HostedServices> services;
+    /// Makes the ad network adapters; the simulated networks if unset.
+    std::unique_ptr<AdNetworkProvider> adNetworks;
+    /// Web requests; the libcurl client if unset.
+    std::unique_ptr<HttpClient> http;
+    /// The store's in-app review; the desktop stand-in if unset.
+    std::unique_ptr<InAppReview> inAppReview;
 };
 
 /// The installed bundle. Before any Install, an embedded default (system clock, random seeded
@@ -41,5 +50,8 @@ inline Storage& GetStorage() { return *Current().storage; }
 inline Prefs& GetPrefs() { return *Current().prefs; }
 inline EncryptedPrefs& GetEncryptedPrefs() { return *Current().encryptedPrefs; }
 inline HostedServices& GetServices() { return *Current().services; }
+inline AdNetworkProvider& GetAdNetworks() { return *Current().adNetworks; }
+inline HttpClient& GetHttp() { return *Current().http; }
+inline InAppReview& GetInAppReview() { return *Current().inAppReview; }
 
 }  // namespace platform

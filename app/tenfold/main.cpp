@@ -10,6 +10,7 @@
 #include "engine/engine.h"
 #include "engine_services.h"
 #include "headless.h"
+#include "online/name_input.h"
 #include "options.h"
 #include "platform/platform.h"
 #include "platform/random.h"
@@ -124,6 +125,9 @@ int RunGame(const Options& options, std::uint64_t seed, const tenfold::content::
     if (options.width > 0) settings.width = options.width;
     if (options.height > 0) settings.height = options.height;
     settings.screenshotDir = platform::GetStorage().PathOf("screenshots");
+    settings.textInput.active = [&engine] { return tenfold::NameInputActive(engine); };
+    settings.textInput.text = [&engine](const char* utf8) { tenfold::NameInputText(engine, utf8); };
+    settings.textInput.backspace = [&engine] { tenfold::NameInputBackspace(engine); };
     return frontend::RunWindow(engine, atlas, fonts, settings);
 }
 #endif

@@ -1,9 +1,11 @@
 #include "content/scenes/game_scene.h"
 
 #include "board/grid.h"
+#include "content/ads_view.h"
 #include "content/game_board.h"
 #include "content/game_over_view.h"
 #include "content/keys_view.h"
+#include "content/leaderboard_view.h"
 #include "content/new_best_view.h"
 #include "content/progress_view.h"
 #include "content/rotation_view.h"
@@ -15,6 +17,8 @@
 #include "economy/rotate_handler.h"
 #include "engine/node.h"
 #include "engine/scene.h"
+#include "online/leadership_controller.h"
+#include "session/settings_control.h"
 
 namespace tenfold::content {
 
@@ -39,7 +43,11 @@ void BuildGameScene(engine::Scene& scene) {
     BuildCasePanel(canvas);
     BuildGameOverView(canvas);
     // The settings dialog draws over everything else.
-    BuildSettings(canvas);
+    SettingsControl& settings = BuildSettings(canvas);
+    LeadershipController& leaderboard = BuildLeaderboard(canvas);
+    settings.leadershipController = [&leaderboard] { leaderboard.OnShowLeadership(); };
+    // The ad layer fills the video and network hooks of the views built above.
+    BuildAds(canvas);
     EnsureServices(scene);
 }
 

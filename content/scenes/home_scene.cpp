@@ -2,15 +2,18 @@
 
 #include <string>
 
+#include "content/ads_view.h"
 #include "content/art/sprite_names.h"
 #include "content/checkin_view.h"
 #include "content/home_case_view.h"
+#include "content/leaderboard_view.h"
 #include "content/scenes/scene_parts.h"
 #include "core/home_play_action.h"
 #include "engine/image.h"
 #include "engine/node.h"
 #include "engine/scene.h"
 #include "engine/text.h"
+#include "online/leadership_controller.h"
 
 namespace tenfold::content {
 namespace {
@@ -80,6 +83,10 @@ void BuildHomeScene(engine::Scene& scene) {
     BuildHomeCasePanel(canvas);
     // The calendar's popup draws over everything.
     BuildCheckin(canvas);
+    // The leaderboard dialog draws over the calendar's.
+    BuildLeaderboardButton(canvas, BuildLeaderboard(canvas));
+    // The ad layer fills the video and network hooks of the views built above.
+    BuildAds(canvas);
     // Last: it moves itself out of the scene's roots when it wakes.
     EnsureServices(scene);
 }

@@ -67,7 +67,23 @@ int RunWindow(engine::Engine& engine, const tenfold::content::Atlas& atlas, cons
         // Mouse events come in window units, which differ from pixels on high-DPI screens.
         engine.SetScreenMapping({float(w), float(h)});
         bool quit = false, screenshot = false;
+        const bool typing = settings.textInput.active && settings.textInput.active();
+        if (typing != (SDL_IsTextInputActive() == SDL_TRUE)) {
+            if (typing)
+                SDL_StartTextInput();
+            else
+                SDL_StopTextInput();
+        }
         for (SDL_Event e; SDL_PollEvent(&e);) {
+            if (typing && e.type == SDL_TEXTINPUT && settings.textInput.text) {
+                settings.textInput.text(e.text.text);
+                continue;
+            }
+            if (typing && e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_BACKSPACE &&
+                settings.textInput.backspace) {
+                settings.textInput.backspace();
+                continue;
+            }
             AppRequest request = input.Handle(e, engine, w, h);
             quit = quit || request == AppRequest::Quit;
             screenshot = screenshot || request == AppRequest::Screenshot;

@@ -2,6 +2,7 @@
 // The game in a resizable window: events, frames, drawing, F12 screenshots.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "content/art/atlas.h"
@@ -22,6 +23,15 @@ struct WindowSettings {
     std::filesystem::path screenshotDir;
     /// Stop after this many frames (0: run until closed); for smoke tests.
     long maxFrames = 0;
+    /// Typed text for whatever text field the game has open; unset hooks take no typing.
+    struct TextInput {
+        /// Whether a field wants typing now (the on-screen keyboard follows it).
+        std::function<bool()> active;
+        /// UTF-8 text typed into the open field.
+        std::function<void(const char* utf8)> text;
+        /// The backspace key.
+        std::function<void()> backspace;
+    } textInput;
 };
 
 /// Opens the window and runs frames until it is closed or the engine asks to quit. SDL's video

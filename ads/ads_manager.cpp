@@ -1,0 +1,101 @@
+#include "ads/ads_manager.h"
+
+#include <utility>
+
+#include "ads/ads_rules.h"
+#include "ads/advertisements.h"
+#include "engine/node.h"
+#include "online/tracking_manager.h"
+
+namespace tenfold {
+namespace {
+
+Advertisements* Mediation() {
+    return Advertisements::instance;
+}
+
+}  // namespace
+
+void AdsManager::Awake() {
+    if (!instance)
+        instance = this;
+    else if (instance != this)
+        GetNode().Destroy();
+    Advertisements::Instance(GetEngine(), adSettingsData).Initialize();
+}
+
+void AdsManager::OnDestroy() {
+    *_self = nullptr;
+    if (instance == this) instance = nullptr;
+}
+
+AdsManager::Callback AdsManager::Guarded(Callback callback) const {
+    return [self = std::weak_ptr<AdsManager*>(_self), callback = std::move(callback)](bool ok) {
+        const auto alive = self.lock();
+        if (alive && *alive && callback) callback(ok);
+    };
+}
+
+bool AdsManager::IsInterstitialAvailable() const {
+    return Mediation() && Mediation()->IsInterstitialAvailable();
+}
+
+void AdsManager::RequestInterstitialVideo() {
+    if (Mediation()) Mediation()->RequestInterstitialVideo();
+}
+
+void AdsManager::ShowInterstitial() {
+    TrackingManager::LogRequestAds();
+    if (!AdsRules::CanShowInterstitialAds()) return;
+}
+
+bool AdsManager::IsRewardVideoAvailable() const {
+    return Mediation() && Mediation()->IsRewardVideoAvailable();
+}
+
+void AdsManager::RequestRewardVideo(Callback callback) {
+    if (!AdsRules::CanRequestRewardAds()) {
+        if (callback) callback(false);
+        return;
+    }
+    TrackingManager::LogRequestAds();
+    OnRequestRewardMethod = std::move(callback);
+    std::weak_ptr<AdsManager*> self = _self;
+    canContinueRequestOtherRewardAds =
+        Mediation() && Mediation()->RequestRewardVideo(
+                           [self](bool complete) {
+                               const auto alive = self.lock();
+                               if (alive && *alive) (*alive)->RequestRewardComplete(complete);
+                           },
+                           currentAdsTypeIndex);
+}
+
+void AdsManager::RequestRewardComplete(bool complete) {
+    if (complete) {
+        Callback callback = std::exchange(OnRequestRewardMethod, nullptr);
+        if (callback) callback(true);
+        return;
+    }
+    ++currentAdsTypeIndex;
+    if (canContinueRequestOtherRewardAds && Mediation()) {
+        // The caller hears the second attempt's answer directly; there is no third.
+        canContinueRequestOtherRewardAds =
+            Mediation()->RequestRewardVideo(Guarded(OnRequestRewardMethod), currentAdsTypeIndex);
+        return;
+    }
+    Callback callback = std::exchange(OnRequestRewardMethod, nullptr);
+    if (callback) callback(false);
+}
+
+void AdsManager::ShowRewardedVideo(Callback callback) {
+    if (!AdsRules::CanShowRewardVideoAds()) return;
+    TrackingManager::LogShowAdsSuccess();
+    TrackingManager::LogWatchAdsGetRotate();
+    if (Mediation()) Mediation()->ShowRewardedVideo(Guarded(std::move(callback)));
+}
+
+void AdsManager::RemoveAds(bool remove) {
+    Advertisements::RemoveAds(remove);
+}
+
+}  // namespace tenfold

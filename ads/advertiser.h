@@ -1,0 +1,18 @@
+#pragma once
+// One enabled ad network as the mediation layer sees it.
+
+#include "ads/ad_settings_data.h"
+#include "ads/ad_types.h"
+#include "platform/ad_network.h"
+
+namespace tenfold {
+
+struct Advertiser {
+    /// The network's adapter, owned by the mediation layer.
+    platform::AdNetworkAdapter* advertiserScript = nullptr;
+    SupportedAdvertisers advertiser = SupportedAdvertisers::Admob;
+    MediationSettings mediationSettings;
+    platform::AdPlatformSettings platformSettings;
+};
+
+}  // namespace tenfold

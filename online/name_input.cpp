@@ -1,0 +1,109 @@
+#include "online/name_input.h"
+
+#include "engine/engine.h"
+#include "engine/node.h"
+#include "platform/document_store.h"
+
+namespace tenfold {
+namespace {
+
+std::size_t SequenceLength(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if ((lead & 0xE0) == 0xC0) return 2;
+    if ((lead & 0xF0) == 0xE0) return 3;
+    return 4;
+}
+
+NameInputField* FindActive(const engine::Node& node) {
+    if (!node.ActiveInHierarchy()) return nullptr;
+    if (auto* field = node.GetComponent<NameInputField>(); field && field->IsActiveAndEnabled())
+        return field;
+    for (std::size_t i = 0; i < node.ChildCount(); ++i)
+        if (auto* field = FindActive(node.Child(i))) return field;
+    return nullptr;
+}
+
+NameInputField* ActiveField(engine::Engine& engine) {
+    NameInputField* found = nullptr;
+    engine.ForEachRoot([&](engine::Node& root) {
+        if (!found) found = FindActive(root);
+    });
+    return found;
+}
+
+}  // namespace
+
+void NameInputField::OnEnable() {
+    if (_text.empty() && !defaultText.empty())
+        SetText(defaultText);
+    else
+        Changed();
+}
+
+void NameInputField::Insert(std::string_view utf8) {
+    std::size_t count = *platform::Utf8Characters(_text);
+    bool changed = false;
+    // Character by character, so one bad character does not drop the rest of a paste.
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::size_t n = SequenceLength(static_cast<unsigned char>(utf8[i]));
+        const std::string_view one = utf8.substr(i, n);
+        i += n;
+        if (count >= kMaxCharacters) break;
+        if (!platform::IsAcceptableText(one, 1)) continue;
+        _text.append(one);
+        ++count;
+        changed = true;
+    }
+    if (changed) Changed();
+}
+
+void NameInputField::Backspace() {
+    if (_text.empty()) return;
+    std::size_t end = _text.size() - 1;
+    while (end > 0 && (static_cast<unsigned char>(_text[end]) & 0xC0) == 0x80) --end;
+    _text.erase(end);
+    Changed();
+}
+
+void NameInputField::SetText(std::string_view utf8) {
+    _text.clear();
+    Insert(utf8);
+    if (_text.empty()) Changed();
+}
+
+void NameInputField::Changed() {
+    if (label) label->text = _text + "|";
+    if (onValueChanged) onValueChanged(_text);
+}
+
+bool NameInputText(engine::Engine& engine, std::string_view utf8) {
+    NameInputField* field = ActiveField(engine);
+    if (field) field->Insert(utf8);
+    return field != nullptr;
+}
+
+bool NameInputBackspace(engine::Engine& engine) {
+    NameInputField* field = ActiveField(engine);
+    if (field) field->Backspace();
+    return field != nullptr;
+}
+
+bool NameInputActive(engine::Engine& engine) {
+    return ActiveField(engine) != nullptr;
+}
+
+std::size_t Utf16Length(std::string_view utf8) {
+    std::size_t units = 0;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::size_t n = SequenceLength(static_cast<unsigned char>(utf8[i]));
+        units += n == 4 ? 2 : 1;  // beyond the basic plane: a surrogate pair
+        i += n;
+    }
+    return units;
+}
+
+bool IsAcceptableName(std::string_view name) {
+    return !name.empty() && platform::IsAcceptableText(name, NameInputField::kMaxCharacters);
+}
+
+}  // namespace tenfold

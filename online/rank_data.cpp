@@ -1,0 +1,19 @@
+#include "online/rank_data.h"
+
+#include <string>
+
+namespace tenfold {
+
+void RankData::SetUpData(const UserData& userData, int index, bool isCurrentUser) {
+    _userData = userData;
+    if (_index) _index->text = std::to_string(index + 3);
+    if (_name) _name->text = userData.Name.value_or(std::string());
+    if (_point) _point->text = std::to_string(userData.Point);
+    if (isCurrentUser) {
+        constexpr engine::Color kGold{1, 0.8392157f, 0, 1};
+        for (engine::Text* label : {_index, _name, _point})
+            if (label) label->color = kGold;
+    }
+}
+
+}  // namespace tenfold

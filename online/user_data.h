@@ -1,0 +1,37 @@
+#pragma once
+// One leaderboard entry, also the layout of its document: fields "ID", "Name" and "Point".
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/document_store.h"
+
+namespace tenfold {
+
+struct UserData {
+    std::uint64_t ID = 0;
+    std::optional<std::string> Name;  // none: the document had no name
+    std::uint64_t Point = 0;
+
+    UserData() = default;
+    /// A record from its three values.
+    UserData(std::uint64_t id, std::optional<std::string> name, std::uint64_t point)
+        : ID(id), Name(std::move(name)), Point(point) {}
+
+    /// "UserData_Sheets/" + the id in plain decimal.
+    std::string DocumentPath() const;
+    /// The document id: the id in plain decimal.
+    std::string DocumentId() const;
+    /// The document with exactly the three fields.
+    platform::Document ToDocument() const;
+    /// The record a document holds; missing or mistyped fields keep their defaults.
+    static UserData FromDocument(const platform::Document& document);
+
+    friend bool operator==(const UserData&, const UserData&) = default;
+};
+
+/// True for the placeholder record: id 0, name "null", score 0.
+bool CheckDefautInit(const UserData& userData);
+
+}  // namespace tenfold

@@ -1,0 +1,108 @@
+#include "platform/http_client.h"
+
+#include <curl/curl.h>
+
+#include <utility>
+
+namespace platform {
+namespace {
+
+struct Body {
+    std::string text;
+    std::size_t limit = 0;
+    bool overflow = false;
+};
+
+std::size_t Append(char* data, std::size_t size, std::size_t count, void* user) {
+    auto& body = *static_cast<Body*>(user);
+    const std::size_t n = size * count;
+    if (body.text.size() + n > body.limit) {
+        body.overflow = true;
+        return 0;  // aborts the transfer
+    }
+    body.text.append(data, n);
+    return n;
+}
+
+// False when the request failed; a body over the limit is cut off and flagged.
+bool Perform(const std::string& url, Body& body) {
+    CURL* curl = curl_easy_init();
+    if (!curl) return false;
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 3L);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(HttpClient::kTimeoutMs));
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Append);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    const CURLcode code = curl_easy_perform(curl);
+    curl_easy_cleanup(curl);
+    return code == CURLE_OK || body.overflow;
+}
+
+}  // namespace
+
+CurlHttpClient::CurlHttpClient() {
+    // Once per process, before any worker starts.
+    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    (void)initialised;
+}
+
+CurlHttpClient::~CurlHttpClient() {
+    std::vector<Worker> workers;
+    {
+        std::lock_guard lock(_mutex);
+        workers.swap(_workers);
+    }
+    for (Worker& w : workers)
+        if (w.thread.joinable()) w.thread.join();
+}
+
+std::optional<std::string> CurlHttpClient::Get(const std::string& url, std::size_t maxBytes) {
+    Body body;
+    body.limit = maxBytes;
+    if (!Perform(url, body) || body.overflow) return std::nullopt;
+    return std::move(body.text);
+}
+
+void CurlHttpClient::Run(std::function<void()> job) {
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    std::lock_guard lock(_mutex);
+    // Finished workers are joined here so the list stays short.
+    for (auto it = _workers.begin(); it != _workers.end();) {
+        if (it->done->load()) {
+            it->thread.join();
+            it = _workers.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    _workers.push_back({std::thread([job = std::move(job), done] {
+                            job();
+                            done->store(true);
+                        }),
+                        done});
+}
+
+void CurlHttpClient::FetchText(const std::string& url, MainThreadPoster post, TextDone done) {
+    Run([url, post = std::move(post), done = std::move(done)] {
+        std::optional<std::string> text = Get(url, kMaxTextBytes);
+        if (text && text->empty()) text.reset();
+        if (post) post([done, text = std::move(text)]() mutable { done(std::move(text)); });
+    });
+}
+
+void CurlHttpClient::Probe(const std::string& url, MainThreadPoster post, ProbeDone done) {
+    Run([url, post = std::move(post), done = std::move(done)] {
+        // A page longer than the limit still proves the connection.
+        Body body;
+        body.limit = kMaxTextBytes;
+        const bool ok = Perform(url, body);
+        if (post) post([done, ok] { done(ok); });
+    });
+}
+
+}  // namespace platform

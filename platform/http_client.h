@@ -1,0 +1,63 @@
+#pragma once
+// Bounded HTTP GETs on worker threads: fetching a small text file, and a request whose only
+// result is whether it succeeded. Results reach the caller through the given poster (the main
+// thread's queue). Only http, https and file URLs are followed; the text is data, never run.
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/hosted_services.h"
+
+namespace platform {
+
+class HttpClient {
+public:
+    using TextDone = std::function<void(std::optional<std::string>)>;
+    using ProbeDone = std::function<void(bool)>;
+
+    /// Largest text a fetch accepts; more counts as a failure.
+    static constexpr std::size_t kMaxTextBytes = 64 * 1024;
+    /// Time one request may take.
+    static constexpr std::int64_t kTimeoutMs = 10000;
+
+    virtual ~HttpClient() = default;
+    /// Fetches the text at `url`; `done` gets it, or nothing on any failure (also when empty).
+    virtual void FetchText(const std::string& url, MainThreadPoster post, TextDone done) = 0;
+    /// A GET of `url`; `done(true)` when it ended without an error.
+    virtual void Probe(const std::string& url, MainThreadPoster post, ProbeDone done) = 0;
+};
+
+/// The libcurl client: one worker thread per request, joined when the client is destroyed.
+class CurlHttpClient final : public HttpClient {
+public:
+    CurlHttpClient();
+    ~CurlHttpClient() override;
+    CurlHttpClient(const CurlHttpClient&) = delete;
+    CurlHttpClient& operator=(const CurlHttpClient&) = delete;
+
+    void FetchText(const std::string& url, MainThreadPoster post, TextDone done) override;
+    void Probe(const std::string& url, MainThreadPoster post, ProbeDone done) override;
+
+    /// Runs one GET on the calling thread: the body, or nothing on failure or over `maxBytes`.
+    static std::optional<std::string> Get(const std::string& url, std::size_t maxBytes);
+
+private:
+    struct Worker {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    void Run(std::function<void()> job);
+
+    std::mutex _mutex;
+    std::vector<Worker> _workers;
+};
+
+}  // namespace platform

@@ -1,0 +1,118 @@
+// The embedded document database the leaderboard reads and writes.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <future>
+#include <string>
+
+#include "online/user_data.h"
+#include "platform/document_store_sqlite.h"
+#include "tests/support/harness.h"
+
+namespace tenfold {
+namespace {
+
+class LeaderboardStore : public ::testing::Test {
+protected:
+    LeaderboardStore() : store(h.DataDir() / "documents.sqlite", {}) {}
+
+    platform::DocumentsResult Query(platform::DocumentQuery query = {}) {
+        std::promise<platform::DocumentsResult> done;
+        store.Query("UserData_Sheets", query,
+                    [&](platform::DocumentsResult r) { done.set_value(r); });
+        return done.get_future().get();
+    }
+    platform::WriteResult Set(const UserData& user) {
+        std::promise<platform::WriteResult> done;
+        store.Set("UserData_Sheets", user.ToDocument(),
+                  [&](platform::WriteResult r) { done.set_value(r); });
+        return done.get_future().get();
+    }
+    std::vector<UserData> Users(const platform::DocumentsResult& result) {
+        std::vector<UserData> users;
+        for (const auto& d : result.documents) users.push_back(UserData::FromDocument(d));
+        return users;
+    }
+
+    support::Harness h;
+    platform::SqliteDocumentStore store;
+};
+
+TEST_F(LeaderboardStore, OrderedQueryKeepsStoredOrderForTiesAndHonoursTheLimit) {
+    const std::vector<UserData> users = {
+        {1, "alpha", 50}, {2, "bravo", 70}, {3, "charlie", 50}, {4, "delta", 90}, {5, "echo", 10}};
+    for (const auto& u : users) ASSERT_TRUE(Set(u).ok);
+    EXPECT_EQ(Users(Query()), users);  // no order: stored order
+    const auto top = Users(Query({"Point", true, 3}));
+    EXPECT_EQ(top, (std::vector<UserData>{users[3], users[1], users[0]}));
+    // Rewriting a document keeps its place and drops nothing but its old values.
+    ASSERT_TRUE(Set({1, "alpha", 95}).ok);
+    EXPECT_EQ(Users(Query({"Point", true, 2})),
+              (std::vector<UserData>{{1, "alpha", 95}, users[3]}));
+    EXPECT_EQ(Query().documents.size(), 5u);
+}
+
+TEST_F(LeaderboardStore, NamesWithSqlMetacharactersAreStoredVerbatim) {
+    const std::string names[] = {"Bo'); DROP TABLE documents;--", "\"quoted\" % _ ?1 \\",
+                                 "O'Brien; DELETE FROM fields", "名前とÉmoji😀"};
+    std::uint64_t id = 10;
+    for (const auto& name : names) {
+        ASSERT_TRUE(Set({id, name, id}).ok) << name;
+        ++id;
+    }
+    const auto users = Users(Query());
+    ASSERT_EQ(users.size(), 4u);
+    for (std::size_t i = 0; i < users.size(); ++i) EXPECT_EQ(users[i].Name, names[i]);
+    std::promise<platform::DocumentsResult> got;
+    store.Get("UserData_Sheets", "11", [&](platform::DocumentsResult r) { got.set_value(r); });
+    const auto one = got.get_future().get();
+    ASSERT_EQ(one.documents.size(), 1u);
+    EXPECT_EQ(UserData::FromDocument(one.documents[0]).Name, names[1]);
+}
+
+TEST_F(LeaderboardStore, RefusesNamesTooLongOrWithControlCharacters) {
+    struct Case {
+        std::string name;
+        bool accepted;
+    };
+    const Case cases[] = {{std::string(32, 'a'), true},
+                          {std::string(33, 'a'), false},
+                          {std::string(32, 'a') + "\xC3\xA9", false},
+                          {"ééééééééééééééééééééééééééééééé", true},
+                          {"line\nbreak", false},
+                          {"tab\tname", false},
+                          {std::string("nul\0byte", 8), false},
+                          {"del\x7F", false},
+                          {"c1\xC2\x85", false},
+                          {"bad\xFFutf8", false}};
+    std::uint64_t id = 1;
+    for (const auto& c : cases)
+        EXPECT_EQ(Set({id++, c.name, 1}).ok, c.accepted) << testing::PrintToString(c.name);
+    const auto stored = Users(Query());
+    EXPECT_EQ(stored.size(), 2u);
+}
+
+TEST_F(LeaderboardStore, AnUnopenableFileFailsEveryOperation) {
+    std::filesystem::create_directories(h.DataDir() / "folder.sqlite");
+    platform::SqliteDocumentStore broken(h.DataDir() / "folder.sqlite", {});
+    std::promise<platform::DocumentsResult> read;
+    broken.Query("UserData_Sheets", {}, [&](platform::DocumentsResult r) { read.set_value(r); });
+    EXPECT_FALSE(read.get_future().get().ok);
+    std::promise<platform::WriteResult> write;
+    broken.Set("UserData_Sheets", UserData{1, "alpha", 1}.ToDocument(),
+               [&](platform::WriteResult r) { write.set_value(r); });
+    EXPECT_FALSE(write.get_future().get().ok);
+}
+
+TEST(LeaderboardUserData, PathAndPlaceholder) {
+    EXPECT_EQ(UserData(1700000000123, "n", 5).DocumentPath(), "UserData_Sheets/1700000000123");
+    EXPECT_TRUE(CheckDefautInit(UserData(0, "null", 0)));
+    EXPECT_FALSE(CheckDefautInit(UserData(0, std::nullopt, 0)));
+    EXPECT_FALSE(CheckDefautInit(UserData(0, "null", 1)));
+    const UserData big(~std::uint64_t{0}, "max", ~std::uint64_t{0} - 1);
+    EXPECT_EQ(UserData::FromDocument(big.ToDocument()), big);
+}
+
+}  // namespace
+}  // namespace tenfold
