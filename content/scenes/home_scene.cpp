@@ -84,7 +84,7 @@ void BuildHomeScene(engine::Scene& scene) {
     // The calendar's popup draws over everything.
     BuildCheckin(canvas);
     // The leaderboard dialog draws over the calendar's.
-    BuildLeaderboardButton(canvas, BuildLeaderboard(canvas));
+    BuildLeaderboardButton(canvas, BuildLeaderboard(canvas), {430, 860});
     // The ad layer fills the video and network hooks of the views built above.
     BuildAds(canvas);
     // Last: it moves itself out of the scene's roots when it wakes.
