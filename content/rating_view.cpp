@@ -131,7 +131,7 @@ void AddReason(Node& popup, std::string name, std::string label, float y, Rating
 void BuildReasonPopup(Node& root, RatingManager& manager) {
     Node& popup = Place(root, "RatingReasonPopup", {0, 0}, {860, 1000});
     AddImage(popup, sprites::kPanel, true);
-    AddText(popup, "Title", "WHAT WENT WRONG?", {0, 400}, {800, 110}, 68, kInk);
+    AddText(popup, "Title", "WHAT WENT WRONG?", {0, 400}, {800, 110}, 60, kInk);
     AddText(popup, "Message", "Tell us so we can do better", {0, 300}, {780, 70}, 42, kInk);
     AddReason(popup, "BadExperience", "Bad experience", 170, manager,
               &RatingManager::OnBadExperienceClick, manager.badExperienceChecked,

@@ -1,6 +1,7 @@
 #include "engine_services.h"
 
 #include "engine/engine.h"
+#include "platform/in_app_review.h"
 #include "platform/local_services.h"
 #include "platform/platform.h"
 
@@ -19,6 +20,9 @@ platform::LocalServicesSettings LocalSettings() {
 EngineServices::EngineServices(engine::Engine& engine) {
     platform::Current().services = std::make_unique<platform::LocalServices>(
         LocalSettings(), [&engine](std::function<void()> task) { engine.Post(std::move(task)); });
+    platform::Current().inAppReview = std::make_unique<platform::DesktopInAppReview>(
+        platform::DesktopInAppReviewSettingsFromEnvironment(),
+        [&engine](std::function<void()> task) { engine.Post(std::move(task)); });
 }
 
 EngineServices::~EngineServices() {
@@ -26,6 +30,9 @@ EngineServices::~EngineServices() {
     platform::Current().services.reset();
     platform::Current().services = std::make_unique<platform::LocalServices>(
         LocalSettings(), [](std::function<void()> task) { task(); });
+    platform::Current().inAppReview = std::make_unique<platform::DesktopInAppReview>(
+        platform::DesktopInAppReviewSettingsFromEnvironment(),
+        [](std::function<void()> task) { task(); });
 }
 
 }  // namespace tenfold::app

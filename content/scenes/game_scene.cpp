@@ -8,6 +8,7 @@
 #include "content/leaderboard_view.h"
 #include "content/new_best_view.h"
 #include "content/progress_view.h"
+#include "content/rating_view.h"
 #include "content/rotation_view.h"
 #include "content/scenes/scene_parts.h"
 #include "content/score_view.h"
@@ -43,6 +44,7 @@ void BuildGameScene(engine::Scene& scene) {
     BuildCasePanel(canvas);
     BuildGameOverView(canvas);
     // The settings dialog draws over everything else.
+    BuildRatingView(canvas);
     SettingsControl& settings = BuildSettings(canvas);
     LeadershipController& leaderboard = BuildLeaderboard(canvas);
     settings.leadershipController = [&leaderboard] { leaderboard.OnShowLeadership(); };
