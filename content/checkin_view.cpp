@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "content/art/sprite_names.h"
+#include "content/dialog_building.h"
 #include "economy/checkin_block.h"
 #include "economy/checkin_listener.h"
 #include "engine/image.h"
@@ -24,32 +25,6 @@ constexpr Color kRed{0.93f, 0.2f, 0.22f, 1};
 constexpr Color kComingTint{0.82f, 0.88f, 1, 1};
 constexpr Vec2 kTileSize{200, 250};
 constexpr Vec2 kWideTileSize{420, 250};
-
-Node& Place(Node& parent, std::string name, Vec2 at, Vec2 size) {
-    Node& n = parent.AddChild(std::move(name));
-    n.transform.localPosition = {at.x, at.y, 0};
-    n.transform.size = size;
-    return n;
-}
-
-engine::Image& AddImage(Node& node, std::string_view sprite, bool raycast,
-                        Color color = Color::White()) {
-    auto& image = node.AddComponent<engine::Image>();
-    image.sprite = std::string(sprite);
-    image.color = color;
-    image.raycastTarget = raycast;
-    return image;
-}
-
-engine::Text& AddText(Node& parent, std::string name, std::string text, Vec2 at, Vec2 size,
-                      float fontSize, Color color) {
-    auto& t = Place(parent, std::move(name), at, size).AddComponent<engine::Text>();
-    t.text = std::move(text);
-    t.fontSize = fontSize;
-    t.bold = true;
-    t.color = color;
-    return t;
-}
 
 engine::Image& AddLook(Node& button, std::string name, std::string_view background,
                        std::string_view icon, bool shown) {

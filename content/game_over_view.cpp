@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "content/art/sprite_names.h"
+#include "content/dialog_building.h"
 #include "content/game_board.h"
 #include "engine/image.h"
 #include "engine/text.h"
@@ -21,33 +22,6 @@ using engine::Vec2;
 constexpr Color kInk{0.22f, 0.25f, 0.4f, 1};
 constexpr Color kGold{1.0f, 0.72f, 0.2f, 1};
 constexpr Vec2 kScreen{1080, 1920};
-
-Node& Place(Node& parent, std::string name, Vec2 at, Vec2 size) {
-    Node& n = parent.AddChild(std::move(name));
-    n.transform.localPosition = {at.x, at.y, 0};
-    n.transform.size = size;
-    return n;
-}
-
-// Hit-testable unless it only decorates.
-engine::Image& AddImage(Node& node, std::string_view sprite, bool raycast,
-                        Color color = Color::White()) {
-    auto& image = node.AddComponent<engine::Image>();
-    image.sprite = std::string(sprite);
-    image.color = color;
-    image.raycastTarget = raycast;
-    return image;
-}
-
-engine::Text& AddText(Node& parent, std::string name, std::string text, Vec2 at, Vec2 size,
-                      float fontSize, Color color) {
-    auto& t = Place(parent, std::move(name), at, size).AddComponent<engine::Text>();
-    t.text = std::move(text);
-    t.fontSize = fontSize;
-    t.bold = true;
-    t.color = color;
-    return t;
-}
 
 // One look of a button: its background with an optional icon on top.
 engine::Image& AddLook(Node& button, std::string name, std::string_view background,

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "content/art/sprite_names.h"
+#include "content/view_building.h"
 #include "economy/home_case_button.h"
 #include "economy/home_case_controller.h"
 #include "economy/home_progress_handler.h"
@@ -26,13 +27,6 @@ constexpr Vec2 kBarSize{560, 34};
 constexpr Vec2 kCaseAt{0, -150};
 constexpr Color kGold{1.0f, 0.88f, 0.35f, 1};
 constexpr Color kLight{1, 0.95f, 0.7f, 0.9f};
-
-Node& Place(Node& parent, std::string name, Vec2 at, Vec2 size) {
-    Node& n = parent.AddChild(std::move(name));
-    n.transform.localPosition = {at.x, at.y, 0};
-    n.transform.size = size;
-    return n;
-}
 
 engine::Image& AddImage(Node& node, std::string_view sprite, Color color = Color::White(),
                         bool raycast = false) {

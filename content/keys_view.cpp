@@ -8,6 +8,7 @@
 #include "board/on_tap_object.h"
 #include "content/art/sprite_names.h"
 #include "content/rotation_view.h"
+#include "content/view_building.h"
 #include "economy/animation_get_key_and_rotation.h"
 #include "economy/get_rotation_board.h"
 #include "economy/key_handler.h"
@@ -24,13 +25,6 @@ using engine::Vec2;
 
 constexpr Color kInk{0.3f, 0.3f, 0.55f, 1};
 constexpr Vec2 kKeyCounterAt{150, 860};
-
-Node& Place(Node& parent, std::string name, Vec2 at, Vec2 size) {
-    Node& n = parent.AddChild(std::move(name));
-    n.transform.localPosition = {at.x, at.y, 0};
-    n.transform.size = size;
-    return n;
-}
 
 engine::Image& AddImage(Node& node, std::string_view sprite, bool raycast = false,
                         Color color = Color::White()) {

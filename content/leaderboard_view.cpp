@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "content/art/sprite_names.h"
+#include "content/view_building.h"
 #include "engine/engine.h"
 #include "engine/image.h"
 #include "engine/scene.h"
@@ -27,13 +28,6 @@ using engine::Vec2;
 
 constexpr Color kInk{0.22f, 0.25f, 0.4f, 1};
 constexpr float kRowHeight = 96;
-
-Node& Place(Node& parent, std::string name, Vec2 at, Vec2 size) {
-    Node& n = parent.AddChild(std::move(name));
-    n.transform.localPosition = {at.x, at.y, 0};
-    n.transform.size = size;
-    return n;
-}
 
 engine::Image& AddImage(Node& node, std::string_view sprite, bool raycast) {
     auto& image = node.AddComponent<engine::Image>();

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "content/art/sprite_names.h"
+#include "content/view_building.h"
 #include "economy/case_button.h"
 #include "economy/chest_handler.h"
 #include "economy/chest_progress_open_animation.h"
@@ -35,13 +36,6 @@ constexpr Color kCupDark{0.55f, 0.55f, 0.65f, 1};
 constexpr Color kGold{1.0f, 0.88f, 0.35f, 1};
 // The in-game case button, opposite the rotate button.
 constexpr Vec2 kCaseButtonAt{400, -830};
-
-Node& Place(Node& parent, std::string name, Vec2 at, Vec2 size) {
-    Node& n = parent.AddChild(std::move(name));
-    n.transform.localPosition = {at.x, at.y, 0};
-    n.transform.size = size;
-    return n;
-}
 
 engine::Image& AddImage(Node& node, std::string_view sprite, Color color = Color::White(),
                         bool raycast = false) {

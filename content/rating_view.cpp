@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "content/art/sprite_names.h"
+#include "content/dialog_building.h"
 #include "engine/image.h"
 #include "engine/text.h"
 #include "session/common_button.h"
@@ -22,33 +23,6 @@ constexpr Color kBoxGrey{0.82f, 0.84f, 0.9f, 1};
 constexpr Vec2 kScreen{1080, 1920};
 
 using Action = void (RatingManager::*)();
-
-Node& Place(Node& parent, std::string name, Vec2 at, Vec2 size) {
-    Node& n = parent.AddChild(std::move(name));
-    n.transform.localPosition = {at.x, at.y, 0};
-    n.transform.size = size;
-    return n;
-}
-
-// Hit-testable unless it only decorates.
-engine::Image& AddImage(Node& node, std::string_view sprite, bool raycast,
-                        Color color = Color::White()) {
-    auto& image = node.AddComponent<engine::Image>();
-    image.sprite = std::string(sprite);
-    image.color = color;
-    image.raycastTarget = raycast;
-    return image;
-}
-
-engine::Text& AddText(Node& parent, std::string name, std::string text, Vec2 at, Vec2 size,
-                      float fontSize, Color color) {
-    auto& t = Place(parent, std::move(name), at, size).AddComponent<engine::Text>();
-    t.text = std::move(text);
-    t.fontSize = fontSize;
-    t.bold = true;
-    t.color = color;
-    return t;
-}
 
 engine::Image& AddLook(Node& button, std::string name, std::string_view background, bool shown) {
     Node& look = Place(button, std::move(name), {0, 0}, button.transform.size);

@@ -8,6 +8,7 @@
 #include "board/shape_storage.h"
 #include "content/art/sprite_names.h"
 #include "content/game_board.h"
+#include "content/view_building.h"
 #include "economy/more_rotate_controller.h"
 #include "economy/rotate_handler.h"
 #include "economy/rotate_remove_key.h"
@@ -29,13 +30,6 @@ constexpr Vec2 kIconSize{76, 76};
 constexpr float kRotateIconLift = 125;
 constexpr Color kBadgeColor{0.95f, 0.3f, 0.35f, 1};
 constexpr Color kModeOnGlyph{1.0f, 0.85f, 0.3f, 1};
-
-Node& Place(Node& parent, std::string name, Vec2 at, Vec2 size) {
-    Node& n = parent.AddChild(std::move(name));
-    n.transform.localPosition = {at.x, at.y, 0};
-    n.transform.size = size;
-    return n;
-}
 
 engine::Image& AddImage(Node& node, std::string_view sprite, bool raycast = false,
                         Color color = Color::White()) {

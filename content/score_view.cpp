@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "content/art/sprite_names.h"
+#include "content/view_building.h"
 #include "engine/image.h"
 #include "engine/scene.h"
 #include "engine/text.h"
@@ -23,13 +24,6 @@ constexpr Color kScoreColor{1, 1, 1, 1};
 constexpr Color kBestColor{1.0f, 0.86f, 0.35f, 1};
 // Floating texts start transparent and fade in as they rise.
 constexpr Color kAwardColor{1.0f, 0.93f, 0.4f, 0};
-
-Node& Place(Node& parent, std::string name, Vec2 at, Vec2 size) {
-    Node& n = parent.AddChild(std::move(name));
-    n.transform.localPosition = {at.x, at.y, 0};
-    n.transform.size = size;
-    return n;
-}
 
 engine::Image& AddImage(Node& node, std::string_view sprite, Color color = Color::White()) {
     auto& image = node.AddComponent<engine::Image>();

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "content/art/sprite_names.h"
+#include "content/view_building.h"
 #include "engine/image.h"
 #include "engine/text.h"
 #include "session/common_button.h"
@@ -19,13 +20,6 @@ using engine::Node;
 using engine::Vec2;
 
 constexpr Color kInk{0.22f, 0.25f, 0.4f, 1};
-
-Node& Place(Node& parent, std::string name, Vec2 at, Vec2 size) {
-    Node& n = parent.AddChild(std::move(name));
-    n.transform.localPosition = {at.x, at.y, 0};
-    n.transform.size = size;
-    return n;
-}
 
 // Hit-testable unless it only decorates.
 engine::Image& AddImage(Node& node, std::string_view sprite, bool raycast,

@@ -5,6 +5,7 @@
 
 #include "content/art/atlas.h"
 #include "content/art/sprite_names.h"
+#include "content/view_building.h"
 #include "engine/engine.h"
 #include "engine/image.h"
 #include "engine/node.h"
@@ -20,13 +21,6 @@ using engine::Color;
 using engine::Node;
 using engine::Vec2;
 namespace sp = sprites;
-
-Node& Place(Node& parent, std::string name, Vec2 at, Vec2 size) {
-    Node& n = parent.AddChild(std::move(name));
-    n.transform.localPosition = {at.x, at.y, 0};
-    n.transform.size = size;
-    return n;
-}
 
 engine::Image& AddImage(Node& parent, std::string name, std::string_view sprite, Vec2 at, Vec2 size,
                         Color color = Color::White()) {

@@ -1,0 +1,36 @@
+#include "content/view_building.h"
+
+#include "content/dialog_building.h"
+#include "engine/image.h"
+#include "engine/node.h"
+#include "engine/text.h"
+
+namespace tenfold::content {
+
+engine::Node& Place(engine::Node& parent, std::string name, engine::Vec2 at, engine::Vec2 size) {
+    engine::Node& n = parent.AddChild(std::move(name));
+    n.transform.localPosition = {at.x, at.y, 0};
+    n.transform.size = size;
+    return n;
+}
+
+engine::Image& AddImage(engine::Node& node, std::string_view sprite, bool raycast,
+                        engine::Color color) {
+    auto& image = node.AddComponent<engine::Image>();
+    image.sprite = std::string(sprite);
+    image.color = color;
+    image.raycastTarget = raycast;
+    return image;
+}
+
+engine::Text& AddText(engine::Node& parent, std::string name, std::string text, engine::Vec2 at,
+                      engine::Vec2 size, float fontSize, engine::Color color) {
+    auto& t = Place(parent, std::move(name), at, size).AddComponent<engine::Text>();
+    t.text = std::move(text);
+    t.fontSize = fontSize;
+    t.bold = true;
+    t.color = color;
+    return t;
+}
+
+}  // namespace tenfold::content
