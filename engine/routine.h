@@ -92,6 +92,9 @@ inline RoutineWait EndOfFrame() {
     return {WaitKind::EndOfFrame, 0, {}};
 }
 /// Resumes on the first later frame on which the predicate holds (checked once per frame).
+/// GCC 12 destroys a lambda written inside a co_await operand twice: a predicate that owns
+/// something (a shared_ptr) is built in a named local and awaited with std::move, or captures
+/// only what the routine's frame owns.
 inline RoutineWait WaitUntil(std::function<bool()> predicate) {
     return {WaitKind::Until, 0, std::move(predicate)};
 }

@@ -24,13 +24,13 @@ FirebaseDataHanlder& FirebaseDataHanlder::Instance(engine::Engine& engine) {
 
 engine::Routine FirebaseDataHanlder::GetCurrentListUserData() {
     auto pending = GetUserFirebaseData::GetAllUserData();
-    co_await engine::WaitUntil([pending] { return pending->IsCompleted(); });
+    co_await engine::WaitUntil([task = pending.get()] { return task->IsCompleted(); });
     OnGetAllUserDataDone.Raise(pending->Result());
 }
 
 engine::Routine FirebaseDataHanlder::GetUserData(UserData userData) {
     auto pending = GetUserFirebaseData::GetUserData(userData);
-    co_await engine::WaitUntil([pending] { return pending->IsCompleted(); });
+    co_await engine::WaitUntil([task = pending.get()] { return task->IsCompleted(); });
     OnGetUserDataDone.Raise(pending->Result());
 }
 

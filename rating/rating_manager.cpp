@@ -197,7 +197,9 @@ engine::Routine RatingManager::RequestReview() {
             request->error = std::move(error);
             request->done = true;
         });
-    co_await engine::WaitUntil([request] { return request->done; });
+    // The frame owns the answer; the predicate only looks at it (GCC 12 mishandles
+    // captured owners inside a co_await operand).
+    co_await engine::WaitUntil([answer = request.get()] { return answer->done; });
     if (!request->error.empty() || !request->info) {
         platform::GetLog().Info("RequestReview: request failed: " + request->error);
         co_return;
@@ -209,7 +211,7 @@ engine::Routine RatingManager::RequestReview() {
         launch->error = std::move(error);
         launch->done = true;
     });
-    co_await engine::WaitUntil([launch] { return launch->done; });
+    co_await engine::WaitUntil([answer = launch.get()] { return answer->done; });
     _playReviewInfo.reset();
     if (!launch->error.empty()) {
         platform::GetLog().Info("RequestReview: launch failed: " + launch->error);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 #include "engine/engine.h"
 #include "engine/node.h"
@@ -201,6 +202,33 @@ TEST_F(RoutineTest, RepeatingLoopAndNestedStarts) {
     h.StepSeconds(1.0);
     EXPECT_EQ(ticks, 5);
     EXPECT_THAT(log, ElementsAre("inner"));
+}
+
+}  // namespace
+
+namespace {
+
+// Two waits whose predicates each own a share of the same object. GCC 12 destroys a lambda
+// that owns something twice when it is written inside the co_await operand, so waits with
+// owning predicates are built in a named local first (engine/routine.h says so too).
+engine::Routine TwoOwningWaits(std::shared_ptr<int> owner, bool& open, bool& done) {
+    auto first = engine::WaitUntil([owner, &open] { return open && *owner > 0; });
+    co_await std::move(first);
+    auto second = engine::WaitUntil([owner, &open] { return open && *owner > 0; });
+    co_await std::move(second);
+    done = true;
+}
+
+// The routine leaves the owner's count whole.
+TEST_F(RoutineTest, PredicatesOwningSharesReleaseThemOnce) {
+    auto owner = std::make_shared<int>(1);
+    bool open = false, done = false;
+    runner->StartRoutine(TwoOwningWaits(owner, open, done));
+    h.Step(2);
+    open = true;
+    h.Step(3);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(owner.use_count(), 1);
 }
 
 }  // namespace

@@ -38,11 +38,24 @@ protected:
     /// Opens the prompt, picks the stars and confirms.
     void ConfirmWith(int stars) {
         Open();
-        void (RatingManager::*clicks[])() = {
-            &RatingManager::OnStar1Click, &RatingManager::OnStar2Click,
-            &RatingManager::OnStar3Click, &RatingManager::OnStar4Click,
-            &RatingManager::OnStar5Click};
-        (Manager().*clicks[stars - 1])();
+        RatingManager& manager = Manager();
+        switch (stars) {
+            case 1:
+                manager.OnStar1Click();
+                break;
+            case 2:
+                manager.OnStar2Click();
+                break;
+            case 3:
+                manager.OnStar3Click();
+                break;
+            case 4:
+                manager.OnStar4Click();
+                break;
+            default:
+                manager.OnStar5Click();
+                break;
+        }
         Manager().OnConfirmClick();
     }
 };
