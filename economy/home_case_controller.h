@@ -1,57 +1,15 @@
 #pragma once
-// The case opening of the home screen: the case flies from its button to the middle over a dim
-// layer, opens with a spinning light and shows the rotations won. Popups are announced around it
-// so the rest of the screen stays still.
+// The case opening of the home screen. Popups are announced around it so the rest of the screen
+// stays still.
 
-#include <string_view>
-
-#include "engine/component.h"
-#include "engine/math.h"
-#include "engine/scene.h"
-
-namespace engine {
-class Node;
-}
+#include "economy/case_opening.h"
 
 namespace tenfold {
 
-class HomeCaseController final : public engine::Component {
-public:
-    /// Where the case starts (its world position).
-    engine::Node* caseStartPosition = nullptr;
-    /// Where the case lands, in this node's space.
-    engine::Vec3 centerPosition{};
-    /// The dimming layer.
-    engine::Prefab dim;
-    /// The case: children "ChestNotOpen", "ChestOpened", "LightBack".
-    engine::Prefab chest;
-    /// The "+N" label, with one text child.
-    engine::Prefab rotateObject;
-
-    /// Plays the opening; the purchase was already made.
-    void OnOpenCase();
-
-    /// The case copy of the opening under way, or null.
-    engine::Node* CurrentCase() const { return _chestObject; }
-
-private:
-    struct Copy {
-        engine::Node* root = nullptr;
-        engine::Node* dim = nullptr;
-        engine::Node* notOpen = nullptr;
-        engine::Node* opened = nullptr;
-        engine::Node* light = nullptr;
-    };
-
-    void JustOpenChest(const Copy& copy);
-    void ShowRotateAnimation(int numberRotation);
-    static engine::Node* GetChildWithName(engine::Node* obj, std::string_view name);
-
-    engine::Node* _dim = nullptr;
-    engine::Node* _chestNotOpen = nullptr;
-    engine::Node* _chestOpen = nullptr;
-    engine::Node* _lightBack = nullptr;
-    engine::Node* _chestObject = nullptr;
+class HomeCaseController final : public CaseOpening {
+protected:
+    void OpeningStarted() override;
+    void OpeningEnded() override;
 };
 
 }  // namespace tenfold

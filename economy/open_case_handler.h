@@ -1,62 +1,25 @@
 #pragma once
-// The case opening of the game screen: the case flies from its button to the middle over a dim
-// layer, opens with a spinning light and shows the rotations won. It reports through its
-// button's event while it runs.
+// The case opening of the game screen. It reports through its button's event while it runs.
 
 #include <memory>
-#include <string_view>
 
-#include "engine/component.h"
+#include "economy/case_opening.h"
 #include "engine/event.h"
-#include "engine/math.h"
-#include "engine/scene.h"
-
-namespace engine {
-class Node;
-}
 
 namespace tenfold {
 
-class OpenCaseHandler final : public engine::Component {
+class OpenCaseHandler final : public CaseOpening {
 public:
-    /// Where the case starts (its world position).
-    engine::Node* caseStartPosition = nullptr;
-    /// Where the case lands, in this node's space.
-    engine::Vec3 centerPosition{};
-    /// The dimming layer.
-    engine::Prefab dim;
-    /// The case: children "ChestNotOpen", "ChestOpened", "LightBack".
-    engine::Prefab chest;
-    /// The "+N" label, with one text child.
-    engine::Prefab rotateObject;
-
-    /// Plays the opening; the purchase was already made.
-    void OnOpenCase();
     /// The event told true when an opening starts and false when it ends; the button owns it.
     void SetOnIsRunningAnimationListener(std::weak_ptr<engine::Event<bool>> listener);
 
-    /// The case copy of the opening under way, or null.
-    engine::Node* CurrentCase() const { return _chestObject; }
+protected:
+    void OpeningStarted() override { Report(true); }
+    void OpeningEnded() override { Report(false); }
 
 private:
-    struct Copy {
-        engine::Node* root = nullptr;
-        engine::Node* dim = nullptr;
-        engine::Node* notOpen = nullptr;
-        engine::Node* opened = nullptr;
-        engine::Node* light = nullptr;
-    };
-
     void Report(bool isRunning) const;
-    void JustOpenChest(const Copy& copy);
-    void ShowRotateAnimation(int numberRotation);
-    static engine::Node* GetChildWithName(engine::Node* obj, std::string_view name);
 
-    engine::Node* _dim = nullptr;
-    engine::Node* _chestNotOpen = nullptr;
-    engine::Node* _chestOpen = nullptr;
-    engine::Node* _lightBack = nullptr;
-    engine::Node* _chestObject = nullptr;
     std::weak_ptr<engine::Event<bool>> _isRunningAnimation;
 };
 
