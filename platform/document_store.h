@@ -64,6 +64,8 @@ public:
     /// Removes a document; removing a missing one succeeds.
     virtual void Delete(const std::string& collection, const std::string& id,
                         WriteDone done = {}) = 0;
+    /// Blocks until every operation queued so far has posted its completion.
+    virtual void WaitIdle() {}
 };
 
 /// A store that fails every operation, for services that offer no database.

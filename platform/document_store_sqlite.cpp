@@ -75,9 +75,12 @@ SqliteDocumentStore::SqliteDocumentStore(std::filesystem::path file, MainThreadP
             if (_jobs.empty()) break;
             auto job = std::move(_jobs.front());
             _jobs.pop_front();
+            _working = true;
             lock.unlock();
             job();
             lock.lock();
+            _working = false;
+            if (_jobs.empty()) _idle.notify_all();
         }
     });
 }
@@ -90,6 +93,11 @@ SqliteDocumentStore::~SqliteDocumentStore() {
     _wake.notify_all();
     if (_worker.joinable()) _worker.join();
     if (_db) sqlite3_close(_db);
+}
+
+void SqliteDocumentStore::WaitIdle() {
+    std::unique_lock lock(_mutex);
+    _idle.wait(lock, [this] { return _jobs.empty() && !_working; });
 }
 
 void SqliteDocumentStore::Enqueue(std::function<void()> job) {

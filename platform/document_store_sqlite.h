@@ -32,6 +32,7 @@ public:
     void Set(const std::string& collection, Document document, WriteDone done) override;
     /// Removes a document.
     void Delete(const std::string& collection, const std::string& id, WriteDone done) override;
+    void WaitIdle() override;
 
     /// The database file.
     const std::filesystem::path& File() const { return _file; }
@@ -56,6 +57,8 @@ private:
     std::condition_variable _wake;
     std::deque<std::function<void()>> _jobs;
     bool _stopping = false;
+    bool _working = false;  // a job has left the queue and not yet finished
+    std::condition_variable _idle;
     std::thread _worker;
 };
 

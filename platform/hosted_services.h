@@ -109,6 +109,9 @@ public:
     virtual RemoteConfig& GetRemoteConfig();
     /// The document database; services that offer none keep this default, which fails.
     virtual DocumentStore& GetDocuments();
+    /// Blocks until the work started so far has handed its results to its poster (headless
+    /// runs deliver them in game time this way); services without threads return at once.
+    virtual void WaitIdle() {}
 };
 
 /// Runs a task on the main thread (the engine's post queue).

@@ -52,6 +52,10 @@ CurlHttpClient::CurlHttpClient() {
 }
 
 CurlHttpClient::~CurlHttpClient() {
+    WaitIdle();
+}
+
+void CurlHttpClient::WaitIdle() {
     std::vector<Worker> workers;
     {
         std::lock_guard lock(_mutex);

@@ -33,6 +33,8 @@ public:
     virtual void FetchText(const std::string& url, MainThreadPoster post, TextDone done) = 0;
     /// A GET of `url`; `done(true)` when it ended without an error.
     virtual void Probe(const std::string& url, MainThreadPoster post, ProbeDone done) = 0;
+    /// Blocks until every request made so far has posted its result.
+    virtual void WaitIdle() {}
 };
 
 /// The libcurl client: one worker thread per request, joined when the client is destroyed.
@@ -45,6 +47,7 @@ public:
 
     void FetchText(const std::string& url, MainThreadPoster post, TextDone done) override;
     void Probe(const std::string& url, MainThreadPoster post, ProbeDone done) override;
+    void WaitIdle() override;
 
     /// Runs one GET on the calling thread: the body, or nothing on failure or over `maxBytes`.
     static std::optional<std::string> Get(const std::string& url, std::size_t maxBytes);

@@ -72,6 +72,12 @@ void LocalServices::CheckAndFixDependencies(std::function<void(DependencyStatus)
     });
 }
 
+void LocalServices::WaitIdle() {
+    if (_checkThread.joinable()) _checkThread.join();
+    std::lock_guard lock(_documentsMutex);
+    if (_documents) _documents->WaitIdle();
+}
+
 void LocalServices::InitializeDefaultApp() {
     if (!_settings.enabled || _appReady.exchange(true)) return;
     std::error_code ec;

@@ -37,6 +37,8 @@ public:
     /// The documents live in "documents.sqlite" in the data folder, opened on first use; with
     /// the services off every operation fails.
     DocumentStore& GetDocuments() override;
+    /// Waits for the dependency check and the document database.
+    void WaitIdle() override;
 
     /// Delivers every message waiting in the inbox now; returns how many were delivered.
     int PollInbox();

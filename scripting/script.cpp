@@ -1,5 +1,6 @@
 #include "scripting/script.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -36,14 +37,59 @@ std::optional<platform::DateTime> LocalDateTime(const std::string& word) {
     return t;
 }
 
-// Reads one line's command; returns an error text, or "" when fine.
-std::string ParseLine(const std::vector<std::string>& w, ScriptCommand& c) {
+// The line up to its comment; an escaped \# is text, not a comment.
+std::string_view WithoutComment(std::string_view line) {
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '\\')
+            ++i;
+        else if (line[i] == '#')
+            return line.substr(0, i);
+    }
+    return line;
+}
+
+// The text of `type`: the rest of the line after the verb, trailing blanks dropped; \# stands
+// for '#' (which otherwise starts a comment), \s for a space, \\ for a backslash.
+std::optional<std::string> TypedText(std::string_view rest) {
+    while (!rest.empty() && std::isspace(static_cast<unsigned char>(rest.back())))
+        rest.remove_suffix(1);
+    std::string text;
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        if (rest[i] != '\\') {
+            text += rest[i];
+            continue;
+        }
+        if (++i == rest.size()) return std::nullopt;
+        switch (rest[i]) {
+            case '#':
+                text += '#';
+                break;
+            case 's':
+                text += ' ';
+                break;
+            case '\\':
+                text += '\\';
+                break;
+            default:
+                return std::nullopt;
+        }
+    }
+    if (text.empty() || text.size() > kMaxTypedBytes) return std::nullopt;
+    return text;
+}
+
+// Reads one line's command; returns an error text, or "" when fine. `rest` is the raw text
+// after the verb.
+std::string ParseLine(const std::vector<std::string>& w, std::string_view rest, ScriptCommand& c) {
     using K = ScriptCommand::Kind;
     const std::string& verb = w[0];
     auto count = [&](size_t min, size_t max) { return w.size() >= min && w.size() <= max; };
     auto point = [&]() -> std::string {
         auto x = Number(w[1]), y = Number(w[2]);
         if (!x || !y) return "X and Y must be numbers";
+        if (std::abs(*x) > kMaxCoordinate || std::abs(*y) > kMaxCoordinate)
+            return "X and Y must lie within " + std::to_string(static_cast<int>(kMaxCoordinate)) +
+                   " of the centre";
         c.x = *x;
         c.y = *y;
         return "";
@@ -55,6 +101,9 @@ std::string ParseLine(const std::vector<std::string>& w, ScriptCommand& c) {
     } else if (verb == "wait") {
         auto s = count(2, 2) ? Number(w[1]) : std::nullopt;
         if (!s || *s < 0) return "usage: wait SECONDS (a number, 0 or more)";
+        if (*s > kMaxWaitSeconds)
+            return "wait at most " + std::to_string(static_cast<int>(kMaxWaitSeconds)) +
+                   " seconds at a time";
         c.kind = K::Wait;
         c.seconds = *s;
     } else if (verb == "press" || verb == "tap") {
@@ -81,13 +130,24 @@ std::string ParseLine(const std::vector<std::string>& w, ScriptCommand& c) {
                  : verb == "log"        ? K::Log
                                         : K::Sounds;
     } else if (verb == "key") {
-        if (!count(2, 2) || w[1] != "back") return "usage: key back";
-        c.kind = K::KeyBack;
+        if (!count(2, 2) || (w[1] != "back" && w[1] != "backspace"))
+            return "usage: key back | key backspace";
+        c.kind = w[1] == "back" ? K::KeyBack : K::KeyBackspace;
+    } else if (verb == "type") {
+        auto text = TypedText(rest);
+        if (!text)
+            return "usage: type TEXT (1 to " + std::to_string(kMaxTypedBytes) +
+                   " bytes; \\# for '#', \\s for a space, \\\\ for '\\')";
+        c.kind = K::Type;
+        c.text = std::move(*text);
     } else if (verb == "clock") {
         if (!count(2, 2)) return "usage: clock +SECONDS | clock YYYY-MM-DDTHH:MM:SS";
         if (w[1].starts_with('+')) {
             auto s = Number(w[1].substr(1));
             if (!s || *s < 0) return "clock +SECONDS needs a number";
+            if (*s > kMaxClockMoveSeconds)
+                return "clock moves at most " +
+                       std::to_string(static_cast<long>(kMaxClockMoveSeconds)) + " seconds";
             c.kind = K::ClockAdd;
             c.seconds = *s;
         } else if (auto t = LocalDateTime(w[1])) {
@@ -110,12 +170,29 @@ std::string ParseLine(const std::vector<std::string>& w, ScriptCommand& c) {
         c.kind = K::Seed;
         c.seed = static_cast<std::int64_t>(*n);
     } else {
-        return "unknown command \"" + verb + "\"";
+        return "unknown command \"" + QuoteForMessage(verb) + "\"";
     }
     return "";
 }
 
 }  // namespace
+
+std::string QuoteForMessage(std::string_view text) {
+    constexpr std::size_t kShown = 40;
+    std::string quoted;
+    for (std::size_t i = 0; i < text.size() && i < kShown; ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte >= 0x20 && byte < 0x7f && byte != '\\' && byte != '"') {
+            quoted += static_cast<char>(byte);
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", byte);
+            quoted += hex;
+        }
+    }
+    if (text.size() > kShown) quoted += "...";
+    return quoted;
+}
 
 ParsedScript ParseScript(std::string_view text) {
     ParsedScript result;
@@ -127,8 +204,13 @@ ParsedScript ParseScript(std::string_view text) {
         std::string_view line = text.substr(start, end - start);
         ++number;
         start = end + 1;
-        if (auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        line = WithoutComment(line);
         const auto words = Words(line);
+        std::string_view rest;
+        if (!words.empty()) {
+            rest = line.substr(line.find(words[0]) + words[0].size());
+            if (!rest.empty()) rest.remove_prefix(1);  // the blank after the verb
+        }
         if (words.empty()) {
             if (end == text.size()) break;
             continue;
@@ -136,7 +218,7 @@ ParsedScript ParseScript(std::string_view text) {
         ScriptCommand command{};
         command.line = number;
         command.steps = 10;
-        if (std::string error = ParseLine(words, command); !error.empty()) {
+        if (std::string error = ParseLine(words, rest, command); !error.empty()) {
             result.error = "line " + std::to_string(number) + ": " + error;
             result.commands.clear();
             return result;

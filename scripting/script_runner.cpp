@@ -1,5 +1,6 @@
 #include "scripting/script_runner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iomanip>
 #include <ostream>
@@ -12,7 +13,10 @@
 #include "engine/image.h"
 #include "engine/node.h"
 #include "engine/text.h"
+#include "online/name_input.h"
 #include "platform/clock.h"
+#include "platform/hosted_services.h"
+#include "platform/http_client.h"
 #include "platform/log.h"
 #include "platform/platform.h"
 #include "platform/random.h"
@@ -23,6 +27,22 @@ namespace {
 constexpr int kDown = 0, kMove = 1, kUp = 2;
 // Scene loads finish within a frame; this only bounds a builder that keeps failing.
 constexpr int kMaxLoadFrames = 600;
+
+// SDL hands typed text over in events of at most 31 bytes, each cut at a character's end.
+constexpr std::size_t kTextEventBytes = 31;
+
+std::vector<std::string_view> TextEvents(std::string_view text) {
+    std::vector<std::string_view> pieces;
+    while (!text.empty()) {
+        std::size_t n = std::min(text.size(), kTextEventBytes);
+        while (n < text.size() && n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
+            --n;
+        if (n == 0) n = std::min(text.size(), kTextEventBytes);
+        pieces.push_back(text.substr(0, n));
+        text.remove_prefix(n);
+    }
+    return pieces;
+}
 
 std::string Fixed(double v) {
     std::ostringstream s;
@@ -43,6 +63,10 @@ ScriptRunner::ScriptRunner(engine::Engine& engine, platform::FakeClock& clock,
 }
 
 void ScriptRunner::StepFrame() {
+    // Work handed to other threads (documents, HTTP, the dependency check) finishes and posts
+    // before the frame, so its result arrives on the same frame however fast frames run.
+    platform::GetServices().WaitIdle();
+    platform::GetHttp().WaitIdle();
     _clockCarry += 1000.0 / 60;
     const auto whole = static_cast<std::int64_t>(_clockCarry);
     _clockCarry -= static_cast<double>(whole);
@@ -82,9 +106,11 @@ std::string ScriptRunner::Execute(const ScriptCommand& c) {
     const engine::Vec2 at{static_cast<float>(c.x), static_cast<float>(c.y)};
     switch (c.kind) {
         case K::Scene: {
-            if (!_engine.LoadScene(c.text)) return "no scene named \"" + c.text + "\"";
+            if (!_engine.LoadScene(c.text))
+                return "no scene named \"" + QuoteForMessage(c.text) + "\"";
             for (int i = 0; i < kMaxLoadFrames && _engine.IsLoadPending(); ++i) StepFrame();
-            if (_engine.ActiveSceneName() != c.text) return "scene \"" + c.text + "\" did not load";
+            if (_engine.ActiveSceneName() != c.text)
+                return "scene \"" + QuoteForMessage(c.text) + "\" did not load";
             // The load frame announces the record at its end; one more frame runs every Start.
             StepFrame();
             return "";
@@ -121,6 +147,16 @@ std::string ScriptRunner::Execute(const ScriptCommand& c) {
             _engine.PressBack();
             StepFrame();
             return "";
+        case K::KeyBackspace:
+        case K::Type:
+            // The window hands keys to a field only while one is open for typing.
+            if (!NameInputActive(_engine)) return "no text field is open for typing";
+            if (c.kind == K::KeyBackspace)
+                NameInputBackspace(_engine);
+            else
+                for (std::string_view piece : TextEvents(c.text)) NameInputText(_engine, piece);
+            StepFrame();
+            return "";
         case K::Background:
         case K::Foreground:
             _engine.NotifyBackground(c.kind == K::Background);
@@ -142,7 +178,8 @@ std::string ScriptRunner::Execute(const ScriptCommand& c) {
             _out << GameDataToJson(GameManager::CurrentGameData());
             return "";
         case K::Nodes:
-            if (!c.text.empty() && !_engine.Find(c.text)) return "no node \"" + c.text + "\"";
+            if (!c.text.empty() && !_engine.Find(c.text))
+                return "no node \"" + QuoteForMessage(c.text) + "\"";
             PrintNodes(c.text);
             return "";
         case K::Log:
@@ -154,8 +191,8 @@ std::string ScriptRunner::Execute(const ScriptCommand& c) {
             _sounds.clear();
             return "";
         case K::Seed:
-            platform::Current().random = std::make_unique<platform::SeededRandom>(
-                static_cast<std::uint64_t>(c.seed));
+            platform::Current().random =
+                std::make_unique<platform::SeededRandom>(static_cast<std::uint64_t>(c.seed));
             return "";
     }
     return "unknown command";
@@ -163,6 +200,7 @@ std::string ScriptRunner::Execute(const ScriptCommand& c) {
 
 void ScriptRunner::PrintNodes(const std::string& path) {
     // One line per active node: indent, name, world position, size, sprite or text.
+    // A node under a hidden ancestor is not on screen, whatever its own flag says.
     auto print = [this](auto& self, const engine::Node& node, int depth) -> void {
         if (!node.ActiveSelf()) return;
         const engine::Vec3 p = node.WorldPosition();
@@ -177,7 +215,8 @@ void ScriptRunner::PrintNodes(const std::string& path) {
         for (size_t i = 0; i < node.ChildCount(); ++i) self(self, node.Child(i), depth + 1);
     };
     if (!path.empty()) {
-        if (const engine::Node* node = _engine.Find(path)) print(print, *node, 0);
+        const engine::Node* node = _engine.Find(path);
+        if (node && node->ActiveInHierarchy()) print(print, *node, 0);
         return;
     }
     _engine.ForEachRoot([&](const engine::Node& root) { print(print, root, 0); });

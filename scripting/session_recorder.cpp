@@ -1,5 +1,6 @@
 #include "scripting/session_recorder.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -61,19 +62,34 @@ void SessionRecorder::Line(const std::string& text) {
 void SessionRecorder::OnInput(const engine::Engine::InputEvent& e, std::uint64_t frame) {
     using Kind = engine::Engine::InputEvent::Kind;
     // Each replayed event command steps the frame it is dispatched in.
-    if (frame > _replayFrame + 1) {
-        const std::uint64_t gap = frame - 1 - _replayFrame;
-        Line("wait " + Number(static_cast<double>(gap) * ScriptRunner::kFrameSeconds) + "  # t=" +
-             Number(_engine.UnscaledTime()));
+    // A long idle spell becomes several waits, each within what a script may wait at once.
+    // One frame short of the bound, so float rounding of the seconds stays inside it.
+    constexpr auto kMaxWaitFrames = static_cast<std::uint64_t>(kMaxWaitSeconds * 60) - 1;
+    while (frame > _replayFrame + 1) {
+        const std::uint64_t gap = std::min(frame - 1 - _replayFrame, kMaxWaitFrames);
+        Line("wait " + Number(static_cast<double>(gap) * ScriptRunner::kFrameSeconds) +
+             "  # t=" + Number(_engine.UnscaledTime()));
         _replayFrame += gap;
     }
     switch (e.kind) {
-        case Kind::Down: Line("press " + Point(e.canvas)); break;
-        case Kind::Move: Line("move " + Point(e.canvas) + " 1"); break;
-        case Kind::Up: Line("release"); break;
-        case Kind::Back: Line("key back"); break;
-        case Kind::Pause: Line("background"); break;
-        case Kind::Resume: Line("foreground"); break;
+        case Kind::Down:
+            Line("press " + Point(e.canvas));
+            break;
+        case Kind::Move:
+            Line("move " + Point(e.canvas) + " 1");
+            break;
+        case Kind::Up:
+            Line("release");
+            break;
+        case Kind::Back:
+            Line("key back");
+            break;
+        case Kind::Pause:
+            Line("background");
+            break;
+        case Kind::Resume:
+            Line("foreground");
+            break;
     }
     ++_replayFrame;
 }

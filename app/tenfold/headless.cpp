@@ -1,10 +1,8 @@
 #include "headless.h"
 
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <memory>
-#include <sstream>
 
 #include "content/bot/bot.h"
 #include "engine/engine.h"
@@ -13,9 +11,10 @@
 #include "platform/log.h"
 #include "platform/platform.h"
 #include "platform/random.h"
-#include "scripting/script.h"
-#include "scripting/script_runner.h"
 #include "scenes.h"
+#include "scripting/script.h"
+#include "scripting/script_file.h"
+#include "scripting/script_runner.h"
 #include "scripting/session_recorder.h"
 
 #if TENFOLD_HAVE_SDL
@@ -57,18 +56,11 @@ HeadlessPlatform InstallHeadlessPlatform(const HeadlessOptions& options) {
     return result;
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 int RunScriptFile(const HeadlessOptions& options, const HeadlessPlatform& headless) {
-    const auto text = ReadWholeFile(options.script);
+    std::string why;
+    const auto text = scripting::ReadScriptFile(options.script, &why);
     if (!text) {
-        std::fprintf(stderr, "tenfold: cannot read script %s\n", options.script.c_str());
+        std::fprintf(stderr, "tenfold: script %s: %s\n", options.script.c_str(), why.c_str());
         return 2;
     }
     const scripting::ParsedScript script = scripting::ParseScript(*text);
