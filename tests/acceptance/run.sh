@@ -9,9 +9,9 @@
 #
 # CASE.expect lists what the output must show, in order, one check a line (blank lines and
 # lines starting with '#' are skipped; surrounding blanks are trimmed):
-#   TEXT     a later output line contains TEXT
-#   ~REGEX   a later output line matches the extended regular expression
-#   !TEXT    no output line contains TEXT before the next match (or the end)
+#   TEXT     the output shows TEXT after the previous check's match (on its line or later)
+#   ~REGEX   the same for an extended regular expression
+#   !TEXT    no line between the previous match and the next one (or the end) contains TEXT
 set -u
 tenfold=$1 save_tool=$2 script=$3 work=$4
 name=$(basename "$script" .script)
@@ -46,9 +46,11 @@ fi
 
 awk -v expect="$expect" -v name="$name" '
 function trim(s) { sub(/^[ \t]+/, "", s); sub(/[ \t\r]+$/, "", s); return s }
-function matches(line, check) {
-    if (substr(check, 1, 1) == "~") return line ~ substr(check, 2)
-    return index(line, check) > 0
+# Where `check` ends in `line` (0 when absent).
+function end_of(line, check,    at) {
+    if (substr(check, 1, 1) == "~") return match(line, substr(check, 2)) ? RSTART + RLENGTH - 1 : 0
+    at = index(line, check)
+    return at ? at + length(check) - 1 : 0
 }
 function absent(from, to,    j, k) {
     for (k = 1; k <= forbidden; ++k)
@@ -72,19 +74,24 @@ BEGIN {
 { lines[NR] = $0 }
 END {
     if (count == 0) exit 1
-    at = 1
+    # Each check is looked for after the match of the previous one, on its line or later.
+    at = 1; column = 1
     for (i = 1; i <= count; ++i) {
         check = checks[i]
         if (substr(check, 1, 1) == "!") { banned[++forbidden] = substr(check, 2); continue }
         found = 0
-        for (j = at; j <= NR; ++j) if (matches(lines[j], check)) { found = j; break }
+        for (j = at; j <= NR; ++j) {
+            from = j == at ? column : 1
+            stop = end_of(substr(lines[j], from), check)
+            if (stop) { found = j; column = from + stop; break }
+        }
         if (!found) {
-            printf "acceptance %s: expected \"%s\" after output line %d\n", name, check, at - 1 > "/dev/stderr"
+            printf "acceptance %s: expected \"%s\" after output line %d\n", name, check, at > "/dev/stderr"
             exit 1
         }
-        if (!absent(at, found - 1)) exit 1
-        at = found + 1
+        if (!absent(at + 1, found - 1)) exit 1
+        at = found
     }
-    if (!absent(at, NR)) exit 1
+    if (!absent(at + 1, NR)) exit 1
     printf "acceptance %s: %d checks hold\n", name, count
 }' "$output" || { echo "--- output of $name ---"; cat "$output"; exit 1; }
