@@ -89,9 +89,10 @@ void AdsManager::RequestRewardComplete(bool complete) {
 
 void AdsManager::ShowRewardedVideo(Callback callback) {
     if (!AdsRules::CanShowRewardVideoAds()) return;
+    // Counted only for a video a network actually shows.
+    if (!Mediation() || !Mediation()->ShowRewardedVideo(Guarded(std::move(callback)))) return;
     TrackingManager::LogShowAdsSuccess();
     TrackingManager::LogWatchAdsGetRotate();
-    if (Mediation()) Mediation()->ShowRewardedVideo(Guarded(std::move(callback)));
 }
 
 void AdsManager::RemoveAds(bool remove) {

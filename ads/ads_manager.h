@@ -41,7 +41,8 @@ public:
     bool IsRewardVideoAvailable() const;
     /// Loads a rewarded video; `callback(false)` at once when the rules refuse.
     void RequestRewardVideo(Callback callback);
-    /// Shows a loaded rewarded video; no callback when the rules refuse or none is ready.
+    /// Shows a loaded rewarded video, counting the show; no callback and nothing counted when
+    /// the rules refuse or none is ready.
     void ShowRewardedVideo(Callback callback);
     /// Stores the remove-ads switch.
     void RemoveAds(bool remove);

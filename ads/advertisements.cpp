@@ -326,25 +326,35 @@ bool Advertisements::RequestRewardVideo(Done callback, int index) {
     return static_cast<std::size_t>(index) + 1 < rewardedAdvertisers.size();
 }
 
-void Advertisements::ShowRewardedVideo(Done callback) {
+bool Advertisements::ShowRewardedVideo(Done callback) {
     const Advertiser* chosen = rewardedMediation == SupportedMediation::OrderMediation
                                    ? UseOrder(rewardedAdvertisers, SupportedAdTypes::Rewarded)
                                    : UsePercent(rewardedAdvertisers, SupportedAdTypes::Rewarded);
-    if (!chosen) return;
+    if (!chosen) return false;
     Debug("Rewarded video loaded from " + chosen->advertiserScript->Name());
     chosen->advertiserScript->ShowRewardVideo(std::move(callback));
+    return true;
 }
 
 void Advertisements::TestConnection(Done done) {
+    const std::optional<bool> known = platform::GetAdNetworks().Reachable();
     const std::string url = _settings ? _settings->connectionTestUrl : std::string();
-    if (url.empty() || !_gate) {
-        done(false);
+    // A network known to be unreachable needs no asking; one that knows it is reachable still
+    // lets a configured address have the last word.
+    if ((known && !*known) || url.empty() || !_gate) {
+        done(known.value_or(false));
         return;
     }
+    // Exactly one answer: the probe's, or false once the client's time-out has passed.
+    auto once = std::make_shared<Done>(std::move(done));
+    auto answer = [once](bool ok) {
+        if (Done d = std::exchange(*once, nullptr)) d(ok);
+    };
     std::weak_ptr<Advertisements*> self = _self;
-    platform::GetHttp().Probe(url, _gate->Poster(), [self, done = std::move(done)](bool ok) {
+    Schedule(platform::HttpClient::kTimeoutMs, [answer] { answer(false); });
+    platform::GetHttp().Probe(url, _gate->Poster(), [self, answer](bool ok) {
         const auto alive = self.lock();
-        if (alive && *alive) done(ok);
+        if (alive && *alive) answer(ok);
     });
 }
 

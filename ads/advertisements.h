@@ -69,8 +69,8 @@ public:
     void RequestInterstitialVideo();
     /// Loads a rewarded video from the network at `index`; true when another network follows.
     bool RequestRewardVideo(Done callback, int index);
-    /// Shows a rewarded video from the chosen network; no callback when none is ready.
-    void ShowRewardedVideo(Done callback);
+    /// Shows a rewarded video from the chosen network; false, and no callback, when none is ready.
+    bool ShowRewardedVideo(Done callback);
     /// Stores "RemoveAds" = 1 (true) or 0.
     static void RemoveAds(bool remove);
     /// False while "RemoveAds" holds a non-zero value.
@@ -92,7 +92,9 @@ public:
     /// Allows interstitial loading on every adapter.
     void TriggerLoadInterstitialWhenCantLoadRemoteFile();
 
-    /// The connectivity test: a GET of the configured page; false at once when none is set.
+    /// The connectivity test, answered once: false when the networks are known to be out of
+    /// reach; else a GET of the configured test address, false when it fails or outlasts the
+    /// HTTP time-out; else whether the networks know themselves reachable (simulated ones do).
     void TestConnection(Done done);
     /// The built-in record as read, or null before initialisation or when it was missing.
     const AdSettingsData* Settings() const { return _settings ? &*_settings : nullptr; }

@@ -71,8 +71,10 @@ AdsManager& BuildAds(engine::Node& canvas) {
         board.requestRewardVideo = RequestReward;
         board.showRewardedVideo = ShowReward;
     });
-    ForEach<MoreRotateController>(
-        canvas, [](MoreRotateController& more) { more.showRewardedVideo = ShowReward; });
+    ForEach<MoreRotateController>(canvas, [](MoreRotateController& more) {
+        more.requestRewardVideo = RequestReward;
+        more.showRewardedVideo = ShowReward;
+    });
     return ads;
 }
 

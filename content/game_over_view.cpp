@@ -6,6 +6,7 @@
 #include "content/art/sprite_names.h"
 #include "content/dialog_building.h"
 #include "content/game_board.h"
+#include "content/waiting_ring.h"
 #include "engine/image.h"
 #include "engine/text.h"
 #include "session/common_button.h"
@@ -118,9 +119,7 @@ void BuildVideoRequest(Node& root, ReviveManager& revive) {
     frame.SetActive(false);
 
     Node& loading = Place(root, "RequestAdsLoading", {0, 0}, {300, 300});
-    AddImage(loading, sprites::kRing, false, {1, 1, 1, 0.9f}).fillMethod =
-        engine::FillMethod::Radial360;
-    loading.GetComponent<engine::Image>()->fillAmount = 0.75f;
+    AddWaitingRing(loading, "Ring", {0, 0}, {300, 300}, {1, 1, 1, 0.9f});
     AddText(loading, "Text", "LOADING", {0, -230}, {500, 80}, 52, Color::White());
     revive.requestAdsLoading = &loading;
     loading.SetActive(false);

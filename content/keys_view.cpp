@@ -8,6 +8,7 @@
 #include "board/on_tap_object.h"
 #include "content/art/sprite_names.h"
 #include "content/rotation_view.h"
+#include "content/video_request_view.h"
 #include "content/view_building.h"
 #include "economy/animation_get_key_and_rotation.h"
 #include "economy/get_rotation_board.h"
@@ -85,26 +86,14 @@ GetRotationBoard& BuildRotationBoard(Node& parent) {
               [&board] { board.OnHideGetRotationBoard(); });
     popup.SetActive(false);
 
-    Node& frame = Place(root, "RequestAdsFrame", {0, 100}, {700, 360});
-    AddImage(frame, sprites::kPanel, true);
-    Node& loading = Place(frame, "Loading", {0, 0}, {600, 300});
-    AddImage(Place(loading, "Ring", {0, 40}, {120, 120}), sprites::kRing, false,
-             {0.35f, 0.5f, 0.95f, 1});
-    AddText(Place(loading, "Text", {0, -90}, {600, 90}), "Loading...", 56, kInk);
-    loading.SetActive(false);
-    Node& failed = Place(frame, "RequestFailed", {0, 0}, {600, 300});
-    AddText(Place(failed, "Text", {0, 60}, {600, 100}), "No video available", 56, kInk);
-    Node& ok = TapButton(failed, "OkButton", {0, -80}, {260, 110}, sprites::kButtonBlueNormal,
-                         [&board] { board.OnShowRequestFailed(false); });
-    AddText(Place(ok, "Text", {0, 0}, {240, 100}), "OK", 56);
-    failed.SetActive(false);
-    frame.SetActive(false);
+    const VideoRequestFrame request =
+        BuildVideoRequestFrame(root, [&board] { board.OnShowRequestFailed(false); });
 
     board.dimBackground = &dim;
     board.getRotationPopup = &popup;
-    board.requestAdsFrame = &frame;
-    board.requestAdsLoading = &loading;
-    board.requestFailedPopup = &failed;
+    board.requestAdsFrame = request.frame;
+    board.requestAdsLoading = request.loading;
+    board.requestFailedPopup = request.failed;
     return board;
 }
 

@@ -5,6 +5,7 @@
 
 #include "content/art/sprite_names.h"
 #include "content/view_building.h"
+#include "content/waiting_ring.h"
 #include "engine/engine.h"
 #include "engine/image.h"
 #include "engine/scene.h"
@@ -132,9 +133,7 @@ Node& BuildListPopup(Node& root, LeadershipController& control) {
     ranking.rankTemplate = RowTemplate();
     ranking.currentUserRank = &BuildOwnPanel(popup);
 
-    Node& loading = Place(popup, "Loading", {0, -60}, {140, 140});
-    AddImage(loading, sprites::kRing, false);
-    control.loading = &loading;
+    control.loading = &AddWaitingRing(popup, "Loading", {0, -60}, {140, 140});
     return dialog;
 }
 

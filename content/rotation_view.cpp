@@ -8,6 +8,7 @@
 #include "board/shape_storage.h"
 #include "content/art/sprite_names.h"
 #include "content/game_board.h"
+#include "content/video_request_view.h"
 #include "content/view_building.h"
 #include "economy/more_rotate_controller.h"
 #include "economy/rotate_handler.h"
@@ -98,8 +99,13 @@ MoreRotateController& BuildMoreRotate(Node& parent) {
     TapButton(popup, "CloseButton", {370, 280}, {100, 100}, sprites::kIconClose,
               [&controller] { controller.OnHideGetRotationBoard(); });
     popup.SetActive(false);
+    const VideoRequestFrame request =
+        BuildVideoRequestFrame(root, [&controller] { controller.OnShowRequestFailed(false); });
     controller.dimBackground = &dim;
     controller.getRotationPopup = &popup;
+    controller.requestAdsFrame = request.frame;
+    controller.requestAdsLoading = request.loading;
+    controller.requestFailedPopup = request.failed;
     return controller;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "engine/node.h"
 #include "online/firebase_event.h"
+#include "online/tracking_manager.h"
 #include "platform/platform.h"
 
 namespace tenfold {
@@ -37,6 +38,8 @@ void FireBaseInit::Start() {
 
 void FireBaseInit::OnDestroy() {
     _handlers.Clear();
+    // Nobody is left to answer for the analytics still waiting.
+    TrackingManager::ResetWaitingEvents();
     if (!_pending) return;
     std::lock_guard lock(_pending->mutex);
     _pending->owner = nullptr;
@@ -69,6 +72,7 @@ void FireBaseInit::CheckIfReady(std::function<void(bool)> answer) {
     } catch (const std::exception& e) {
         // A failing check leaves the services off for this run.
         platform::GetLog().Error(std::string("Firebase dependency check failed: ") + e.what());
+        TrackingManager::OnServicesUnavailable();
     }
 }
 
@@ -80,12 +84,15 @@ void FireBaseInit::Conclude(platform::DependencyStatus status,
         firebaseReady = false;
         platform::GetLog().Error(std::string("Could not resolve all Firebase dependencies: ") +
                                  platform::DependencyStatusName(status));
+        TrackingManager::OnServicesUnavailable();
         answer(false);
         return;
     }
     services.InitializeDefaultApp();
     firebaseReady = true;
     platform::GetLog().Info("Firebase is ready for use.");
+    // Before anything else can log: the waiting events keep their place in the order.
+    TrackingManager::OnServicesReady();
     answer(true);
 }
 

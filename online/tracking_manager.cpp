@@ -1,6 +1,7 @@
 #include "online/tracking_manager.h"
 
 #include <string_view>
+#include <utility>
 
 #include "online/fire_base_init.h"
 #include "platform/platform.h"
@@ -8,63 +9,121 @@
 namespace tenfold {
 namespace {
 
-// The debug line always; the event only once the services are up.
-bool Announce(std::string_view operation) {
+struct WaitingEvent {
+    std::string name;
+    std::vector<platform::AnalyticsParameter> params;
+};
+
+// What became of the start-up check, as far as analytics care; main thread only.
+struct Waiting {
+    std::vector<WaitingEvent> events;
+    bool unavailable = false;
+    bool overflowLogged = false;
+};
+
+Waiting& Queue() {
+    static Waiting waiting;
+    return waiting;
+}
+
+// Every operation writes its debug line, whatever becomes of the event.
+void Announce(std::string_view operation) {
     platform::GetLog().Info(operation);
-    return FireBaseInit::firebaseReady.load();
 }
 
 void Send(const std::string& name, const std::vector<platform::AnalyticsParameter>& params = {}) {
-    platform::GetServices().GetAnalytics().LogEvent(name, params);
+    if (FireBaseInit::firebaseReady.load()) {
+        platform::GetServices().GetAnalytics().LogEvent(name, params);
+        return;
+    }
+    Waiting& waiting = Queue();
+    if (waiting.unavailable) return;
+    if (waiting.events.size() >= TrackingManager::kMaxWaitingEvents) {
+        if (!std::exchange(waiting.overflowLogged, true))
+            platform::GetLog().Info(
+                "Analytics: too many events before the services are ready; "
+                "later ones are dropped");
+        return;
+    }
+    waiting.events.push_back({name, params});
 }
 
 }  // namespace
 
+void TrackingManager::OnServicesReady() {
+    std::vector<WaitingEvent> events = std::exchange(Queue().events, {});
+    for (const WaitingEvent& e : events) Send(e.name, e.params);
+}
+
+void TrackingManager::OnServicesUnavailable() {
+    Waiting& waiting = Queue();
+    waiting.unavailable = true;
+    const std::size_t dropped = std::exchange(waiting.events, {}).size();
+    platform::GetLog().Info("Analytics: the services are unavailable; " + std::to_string(dropped) +
+                            " waiting events dropped");
+}
+
+void TrackingManager::ResetWaitingEvents() {
+    Queue() = Waiting{};
+}
+
+std::size_t TrackingManager::WaitingEvents() {
+    return Queue().events.size();
+}
+
 void TrackingManager::LogGameOver() {
-    if (Announce("LogGameOver")) Send("number_of_game_over");
+    Announce("LogGameOver");
+    Send("number_of_game_over");
 }
 
 void TrackingManager::LogWatchAdsGetRotate() {
-    if (Announce("LogWatchAdsGetRotate")) Send("number_of_watch_ads_to_get_rotate");
+    Announce("LogWatchAdsGetRotate");
+    Send("number_of_watch_ads_to_get_rotate");
 }
 
 void TrackingManager::LogClickRanking() {
-    if (Announce("LogClickRanking")) Send("number_of_click_ranking");
+    Announce("LogClickRanking");
+    Send("number_of_click_ranking");
 }
 
 void TrackingManager::LogLevel(int level) {
-    if (Announce("LogLevel")) Send("Level_" + std::to_string(level));
+    Announce("LogLevel");
+    Send("Level_" + std::to_string(level));
 }
 
 void TrackingManager::LogHighestLevel(int highestLevel) {
-    if (Announce("LogHighestLevel"))
-        Send("highest_level", {{"highest_level_value", std::int64_t{highestLevel}}});
+    Announce("LogHighestLevel");
+    Send("highest_level", {{"highest_level_value", std::int64_t{highestLevel}}});
 }
 
 void TrackingManager::LogAchievedNewBest() {
-    if (Announce("LogAchievedNewBest")) Send("number_of_achieved_new_best");
+    Announce("LogAchievedNewBest");
+    Send("number_of_achieved_new_best");
 }
 
 void TrackingManager::LogTimeInGameScene(float second) {
-    if (Announce("LogTimeInGameScene"))
-        Send("time_in_game_scene", {{"time_in_game_scene_value", static_cast<double>(second)}});
+    Announce("LogTimeInGameScene");
+    Send("time_in_game_scene", {{"time_in_game_scene_value", static_cast<double>(second)}});
 }
 
 void TrackingManager::LogRequestAds() {
-    if (Announce("LogRequestAds")) Send("number_of_request_ads");
+    Announce("LogRequestAds");
+    Send("number_of_request_ads");
 }
 
 void TrackingManager::LogShowAdsSuccess() {
-    if (Announce("LogShowAdsSuccess")) Send("number_of_show_ads_success");
+    Announce("LogShowAdsSuccess");
+    Send("number_of_show_ads_success");
 }
 
 void TrackingManager::LogBadReasonRating(const std::vector<std::string>& values) {
-    if (!Announce("LogBadReasonRating")) return;
+    Announce("LogBadReasonRating");
     for (const std::string& value : values) Send("bad_reason_rating_" + value);
 }
 
 void TrackingManager::LogClickRevive() {
-    if (Announce("LogClickRevive")) Send("number_of_click_revive");
+    Announce("LogClickRevive");
+    Send("number_of_click_revive");
 }
 
 }  // namespace tenfold

@@ -1,7 +1,10 @@
 #pragma once
 // The game's single door to analytics: one static operation per tracked moment. Each writes its
-// own name to the log first and sends nothing until the hosted services are ready.
+// own name to the log first. Events raised before the hosted services have answered their
+// start-up check wait in a bounded queue and go out in order once the services are ready; if
+// the services turn out unavailable the waiting events are dropped and nothing is sent.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -37,6 +40,18 @@ public:
     static void LogBadReasonRating(const std::vector<std::string>& values);
     /// "number_of_click_revive".
     static void LogClickRevive();
+
+    /// Events that may wait for the services; later ones are dropped.
+    static constexpr std::size_t kMaxWaitingEvents = 64;
+    /// The services are ready (the ready flag is set): sends the waiting events in order.
+    static void OnServicesReady();
+    /// The services are unavailable: drops the waiting events with one log line; later events
+    /// are not kept.
+    static void OnServicesUnavailable();
+    /// The start-up check is gone: forgets the waiting events and its outcome.
+    static void ResetWaitingEvents();
+    /// Events waiting for the services.
+    static std::size_t WaitingEvents();
 };
 
 }  // namespace tenfold

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -71,6 +72,13 @@ public:
     /// `schedule` must stay usable for the adapter's whole life.
     virtual std::unique_ptr<AdNetworkAdapter> Create(int advertiser, const std::string& name,
                                                      AdScheduler schedule) = 0;
+    /// Whether the networks can be reached, when the provider knows without asking the outside
+    /// world (a simulated network does); none when a test address has to be asked.
+    virtual std::optional<bool> Reachable() const { return std::nullopt; }
 };
+
+/// False when the environment says TENFOLD_NETWORK=offline (or "off", "0"): the simulated
+/// networks then behave as a device without a connection.
+bool NetworkOnlineByEnvironment();
 
 }  // namespace platform

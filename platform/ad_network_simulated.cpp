@@ -31,8 +31,8 @@ std::int64_t DelayOf(const AdPlatformSettings& settings, std::int64_t fallback) 
 
 }  // namespace
 
-SimulatedAdNetwork::SimulatedAdNetwork(std::string name, AdScheduler schedule)
-    : _name(std::move(name)), _schedule(std::move(schedule)) {}
+SimulatedAdNetwork::SimulatedAdNetwork(std::string name, AdScheduler schedule, bool online)
+    : _name(std::move(name)), _schedule(std::move(schedule)), _online(online) {}
 
 SimulatedAdNetwork::~SimulatedAdNetwork() {
     *_self = nullptr;
@@ -55,6 +55,11 @@ void SimulatedAdNetwork::Initialize(AdConsent, AdConsent, const AdPlatformSettin
 void SimulatedAdNetwork::RequestRewardVideo(Done done) {
     ++_rewardRequests;
     Later([done = std::move(done)](SimulatedAdNetwork& self) {
+        if (!self._online) {
+            GetLog().Info(self._name + ": no network");
+            if (done) done(false);
+            return;
+        }
         const bool filled = self._fill == Fill::Video || self._fill == Fill::CloseEarly;
         if (self._fill == Fill::None) GetLog().Info(self._name + ": no fill");
         if (self._fill == Fill::Fail) GetLog().Info(self._name + ": request failed");
@@ -82,7 +87,7 @@ void SimulatedAdNetwork::ShowRewardVideo(DoneNamed done) {
 }
 
 void SimulatedAdNetwork::RequestInterstitial() {
-    if (!_interstitialLoading) return;
+    if (!_interstitialLoading || !_online) return;
     ++_interstitialRequests;
     Later([](SimulatedAdNetwork& self) {
         if (self._fill == Fill::Video || self._fill == Fill::CloseEarly)
@@ -113,7 +118,7 @@ void SimulatedAdNetwork::UpdateConsent(AdConsent, AdConsent) {}
 
 std::unique_ptr<AdNetworkAdapter> SimulatedAdNetworkProvider::Create(int, const std::string& name,
                                                                      AdScheduler schedule) {
-    return std::make_unique<SimulatedAdNetwork>(name, std::move(schedule));
+    return std::make_unique<SimulatedAdNetwork>(name, std::move(schedule), _online);
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 // short delay through the scheduler. Its platform settings pick the path to exercise:
 //   "fill": "video" (default), "none" (no fill), "fail" (request error), "closeEarly" (the
 //   video is closed before the reward); "delayMs": the answer delay (default 500, at most 60000).
+// An offline network (no connection) loads nothing: every request fails.
 
 #include <cstdint>
 #include <memory>
@@ -16,7 +17,7 @@ class SimulatedAdNetwork final : public AdNetworkAdapter {
 public:
     enum class Fill { Video, None, Fail, CloseEarly };
 
-    SimulatedAdNetwork(std::string name, AdScheduler schedule);
+    SimulatedAdNetwork(std::string name, AdScheduler schedule, bool online = true);
     ~SimulatedAdNetwork() override;
 
     void Initialize(AdConsent consent, AdConsent ccpaConsent,
@@ -55,6 +56,7 @@ private:
     AdScheduler _schedule;
     Fill _fill = Fill::Video;
     std::int64_t _delayMs = 500;
+    bool _online = true;
     bool _rewardLoaded = false;
     bool _rewardLoading = false;
     bool _interstitialLoading = false;
@@ -64,11 +66,19 @@ private:
     std::shared_ptr<SimulatedAdNetwork*> _self = std::make_shared<SimulatedAdNetwork*>(this);
 };
 
-/// Makes a simulated adapter for every network.
+/// Makes a simulated adapter for every network. Online unless the environment says otherwise:
+/// the videos are served locally, so no test address needs asking.
 class SimulatedAdNetworkProvider final : public AdNetworkProvider {
 public:
+    explicit SimulatedAdNetworkProvider(bool online = NetworkOnlineByEnvironment())
+        : _online(online) {}
+
     std::unique_ptr<AdNetworkAdapter> Create(int advertiser, const std::string& name,
                                              AdScheduler schedule) override;
+    std::optional<bool> Reachable() const override { return _online; }
+
+private:
+    bool _online;
 };
 
 }  // namespace platform

@@ -126,6 +126,7 @@ TEST_F(EconomyScenario, TheMoreRotationsVideoGivesExactlyTwoAndReEnablesTheButto
     auto& button = *h.Get("RotateButton").GetComponent<RotateHandler>();
     ASSERT_EQ(button.rotateState, RotateHandler::State::Disable);
     bool watched = true;
+    More().requestRewardVideo = [](std::function<void(bool)> done) { done(true); };
     More().showRewardedVideo = [&watched](std::function<void(bool)> done) { done(watched); };
     More().OnShowGetRotationBoard();
     h.StepSeconds(1.3);

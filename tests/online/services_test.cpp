@@ -69,6 +69,9 @@ protected:
     }
     void BootAndWait() {
         ASSERT_TRUE(h.Boot("Home"));
+        WaitForStartUp();
+    }
+    void WaitForStartUp() {
         for (int i = 0; i < 500; ++i) {
             if (h.Log().Contains("RequestPermissionAsync") ||
                 h.Log().Contains("Firebase Init Failed"))
@@ -159,6 +162,39 @@ TEST_F(Services, UnavailablePathLeavesEverythingIdle) {
     EXPECT_NE(LineIndex("LogLevel"), -1);
     EXPECT_EQ(services.sent, 0);
     EXPECT_FALSE(std::filesystem::exists(h.DataDir() / "analytics.jsonl"));
+    // The fresh record's level 1 waited for the check; it is dropped with one line, and
+    // nothing raised later waits.
+    int dropLines = 0;
+    for (const auto& t : Texts()) dropLines += t.starts_with("Analytics: the services") ? 1 : 0;
+    EXPECT_EQ(dropLines, 1);
+    EXPECT_NE(LineIndex("Analytics: the services are unavailable; 1 waiting events dropped"), -1);
+    EXPECT_EQ(TrackingManager::WaitingEvents(), 0u);
+}
+
+// The first level of a new record and whatever else comes before the check has answered wait
+// for it, at most a bounded number, and go out in the order they were raised.
+TEST_F(Services, EventsRaisedBeforeTheServicesAreReadyGoOutInOrder) {
+    RecordingServices& services = Install(true);
+    ASSERT_TRUE(h.Boot("Home"));  // a fresh record: LogLevel(1) at the end of this frame
+    ASSERT_FALSE(FireBaseInit::firebaseReady);
+    TrackingManager::LogGameOver();
+    TrackingManager::LogLevel(3);
+    for (std::size_t i = 3; i < TrackingManager::kMaxWaitingEvents + 5; ++i)
+        TrackingManager::LogRequestAds();
+    EXPECT_EQ(services.sent, 0);
+    EXPECT_EQ(TrackingManager::WaitingEvents(), TrackingManager::kMaxWaitingEvents);
+    WaitForStartUp();
+    ASSERT_TRUE(FireBaseInit::firebaseReady);
+    const auto events = Events();
+    ASSERT_EQ(events.size(), TrackingManager::kMaxWaitingEvents);
+    EXPECT_EQ(events[0]["name"], "Level_1");
+    EXPECT_EQ(events[1]["name"], "number_of_game_over");
+    EXPECT_EQ(events[2]["name"], "Level_3");
+    EXPECT_EQ(events.back()["name"], "number_of_request_ads");
+    EXPECT_EQ(TrackingManager::WaitingEvents(), 0u);
+    // Once ready, events go out at once.
+    TrackingManager::LogLevel(4);
+    EXPECT_EQ(Events().back()["name"], "Level_4");
 }
 
 TEST(ServicesEnvironment, SwitchedOffByTheEnvironment) {

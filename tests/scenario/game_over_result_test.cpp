@@ -1,5 +1,5 @@
-// The end of a game without a revive: the banner, the result dialog with its count-ups and
-// sounds, the reset record, the new-best replay and rating prompt, and the two buttons.
+// The end of a game without a revive (offline): the banner, the result dialog with its count-ups
+// and sounds, the reset record, the new-best replay and rating prompt, and the two buttons.
 
 #include "engine/engine.h"
 #include "engine/text.h"
@@ -9,6 +9,7 @@ namespace tenfold::testing {
 namespace {
 
 TEST_F(GameOverScenario, OfflineTheBannerLeadsStraightToTheResultAndTheRecordIsReset) {
+    GoOffline();
     EndAfter(Crowded(40, 90), 100);
     ASSERT_EQ(gameOvers, 1);
     EXPECT_EQ(popups, std::vector<bool>{true});
@@ -43,6 +44,7 @@ TEST_F(GameOverScenario, OfflineTheBannerLeadsStraightToTheResultAndTheRecordIsR
 }
 
 TEST_F(GameOverScenario, ZeroScoresKeepTheTemplateTextsAndNoScoreSoundPlays) {
+    GoOffline();
     EndAfter(Crowded(0, 0), 100);
     GameManager::CurrentGameData().currentScore = 0;
     GameManager::CurrentGameData().highScore = 0;
@@ -66,6 +68,7 @@ TEST_P(GameOverNewBest, ABeatenBestCelebratesAgainThenTheDialogThenTheRatingProm
     const NewBestCase& c = GetParam();
     GameData record = Crowded(40, 90);
     record.isRated = c.rated;
+    GoOffline();
     EndAfter(record, 100);
     if (c.newBest) GameEvents::OnNewBest();
     const int before = newBests;
@@ -92,6 +95,7 @@ struct LeaveCase {
 class GameOverLeave : public GameOverScenario, public ::testing::WithParamInterface<LeaveCase> {};
 
 TEST_P(GameOverLeave, EachButtonShowsTheInterstitialAndChangesSceneHalfASecondLater) {
+    GoOffline();
     EndAfter(Crowded(), 100);
     int interstitials = 0;
     Popup().showInterstitial = [&interstitials] { ++interstitials; };

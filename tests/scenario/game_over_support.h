@@ -1,9 +1,12 @@
 #pragma once
 // The end of a game on the real "Game" scene: a crowded board whose next drop leaves no move,
-// and the ad and network hooks set to simulate a connection and a rewarded video.
+// the shipped ad network switched offline, or the ad and network hooks set to simulate a
+// connection and a rewarded video.
 
 #include <functional>
+#include <memory>
 
+#include "platform/ad_network_simulated.h"
 #include "session/game_over_popup.h"
 #include "session/revive_manager.h"
 #include "tests/scenario/board_support.h"
@@ -39,6 +42,12 @@ protected:
         Start(record);
         h.Clock().Advance(static_cast<std::int64_t>(seconds * 1000));
         DropAt(0, 1);
+    }
+    /// The shipped ad network without a connection (TENFOLD_NETWORK=offline): no revive
+    /// offer, no video. Call it before the scene starts.
+    static void GoOffline() {
+        platform::Current().adNetworks =
+            std::make_unique<platform::SimulatedAdNetworkProvider>(false);
     }
     GameOverPopup& Popup() { return *h.Get("GameOverView").GetComponent<GameOverPopup>(); }
     ReviveManager& Revive() {
