@@ -10,6 +10,7 @@
 #include "core/binary_data_stream.h"
 #include "core/game_data.h"
 #include "core/game_manager.h"
+#include "online/name_input.h"
 #include "scripting/script.h"
 #include "scripting/script_runner.h"
 #include "tests/support/harness.h"
@@ -122,6 +123,52 @@ TEST(ScriptRun, ABotGameRecordedReplaysToTheSameBoardTrayAndScore) {
     EXPECT_EQ(now.shapeData, played->shapeData);
     EXPECT_EQ(now.currentScore, played->currentScore);
     EXPECT_GT(now.currentScore, 0);
+}
+
+constexpr const char* kNameField = "Canvas/Leaderboard/NameInputDialog/NameInputPopup/NameField";
+
+TEST(ScriptRun, NodesListsNothingUnderAHiddenAncestor) {
+    ScriptRun run;
+    SaveFinishedTutorial();
+    // The field's own flag is set, but its dialog is closed until the leaderboard opens.
+    run.Run(std::string("scene Home\nnodes ") + kNameField + "\n");
+    ASSERT_EQ(run.code, 0) << run.error;
+    ASSERT_TRUE(run.h.Get(kNameField).ActiveSelf());
+    EXPECT_EQ(run.out.str(), "");
+    std::ostringstream opened;
+    ScriptRunner runner(run.h.Engine(), run.h.Clock(), run.h.Log(), opened);
+    ASSERT_EQ(
+        runner.Run(ParseScript(std::string("tap 430 860\nwait 0.5\nnodes ") + kNameField), nullptr),
+        0);
+    EXPECT_EQ(opened.str().rfind("NameField (0.0, 50.0)", 0), 0u) << opened.str();
+}
+
+TEST(ScriptRun, TypeHandsTextToTheOpenFieldInWindowSizedPieces) {
+    ScriptRun run;
+    SaveFinishedTutorial();
+    // Typing with no field open is refused, as the window would not be taking text then.
+    run.Run("scene Home\ntype Zoe");
+    EXPECT_EQ(run.code, 2);
+    EXPECT_EQ(run.error, "line 2: no text field is open for typing");
+
+    std::string clear;
+    for (int i = 0; i < 20; ++i) clear += "key backspace\n";
+    // Forty bytes of two-byte characters: cut at a character's end, nothing is lost.
+    const std::string accents = "\xC3\xA9\xC3\xA8\xC3\xAA\xC3\xAB\xC3\xA0";
+    std::string longText;
+    for (int i = 0; i < 4; ++i) longText += accents;
+    ScriptRunner runner(run.h.Engine(), run.h.Clock(), run.h.Log(), run.out);
+    std::string error;
+    ASSERT_EQ(runner.Run(ParseScript("tap 430 860\nwait 0.5\n" + clear + "type " + longText +
+                                     "\nkey backspace\n"),
+                         &error),
+              0)
+        << error;
+    auto* field = run.h.Get(kNameField).GetComponent<NameInputField>();
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->Value(), longText.substr(0, longText.size() - 2));
+    ASSERT_EQ(runner.Run(ParseScript(clear + "type Zo\xC3\xAB \\#1\n"), &error), 0) << error;
+    EXPECT_EQ(field->Value(), "Zo\xC3\xAB #1");
 }
 
 }  // namespace
