@@ -7,6 +7,7 @@
 #include "content/dialog_building.h"
 #include "content/game_board.h"
 #include "content/waiting_ring.h"
+#include "core/dialog_dim.h"
 #include "engine/image.h"
 #include "engine/text.h"
 #include "session/common_button.h"
@@ -87,8 +88,11 @@ void BuildResultDialog(Node& root, GameOverPopup& popup) {
 }
 
 void BuildReviveOffer(Node& root, ReviveManager& revive) {
+    // Beside the offer, which pops in whole: the dim must cover the screen from the start.
+    Node& dim = AddDim(root, "ReviveDim");
+    dim.SetActive(false);
     Node& offer = Place(root, "ReviveOffer", {0, 0}, kScreen);
-    AddDim(offer, "Dim");
+    offer.AddComponent<DialogDim>().dim = &dim;
     Node& panel = Place(offer, "Panel", {0, 0}, {820, 1020});
     AddImage(panel, sprites::kPanel, true);
     AddText(panel, "Title", "CONTINUE?", {0, 400}, {760, 120}, 84, kInk);

@@ -102,7 +102,8 @@ void BuildHomeCasePanel(Node& canvas) {
     caseButton.lightFront = &lightFront;
     progress.homeCaseButton = &caseButton;
 
-    Node& opener = Place(panel, "OpenCase", {0, 0}, {1080, 1920});
+    // Beside the panel, not in it: the opening's dim is stacked with the dialogs, over the button.
+    Node& opener = Place(canvas, "OpenCase", {0, 0}, {1080, 1920});
     auto& controller = opener.AddComponent<HomeCaseController>();
     controller.caseStartPosition = &button;
     controller.centerPosition = {0, 150, 0};

@@ -8,8 +8,8 @@ class Node;
 
 namespace tenfold::content {
 
-/// Builds the case panel under `canvas` (a full-canvas node), between the title and the play
-/// button. The opening's dim layer draws over what was built before it.
+/// Builds the case panel ("HomeCase") and its opening ("OpenCase") under `canvas` (a
+/// full-canvas node). The opening's dim layer draws over what was built before it.
 void BuildHomeCasePanel(engine::Node& canvas);
 
 }  // namespace tenfold::content

@@ -187,7 +187,8 @@ void BuildCasePanel(Node& canvas) {
     caseButton.lightBack = &light;
     caseButton.keyNumber = &label;
 
-    Node& opener = Place(panel, "OpenCase", {0, 0}, {1080, 1920});
+    // Beside the panel, not in it: the opening's dim is stacked with the dialogs, over the button.
+    Node& opener = Place(canvas, "OpenCase", {0, 0}, {1080, 1920});
     auto& handler = opener.AddComponent<OpenCaseHandler>();
     handler.caseStartPosition = &button;
     handler.centerPosition = {0, 100, 0};

@@ -16,8 +16,8 @@ inline constexpr float kProgressBarY = 630;
 /// to `keyCounter`; without one they fly to the key counter's usual place.
 void BuildProgressArea(engine::Node& canvas, engine::Node* keyCounter = nullptr);
 
-/// Builds the in-game case button and its opening under `canvas`. Build it late: the opening's
-/// dim layer must draw over the board and the tray.
+/// Builds the in-game case button ("CasePanel") and its opening ("OpenCase") under `canvas`.
+/// Build it late: the opening's dim layer must draw over the board and the tray.
 void BuildCasePanel(engine::Node& canvas);
 
 }  // namespace tenfold::content

@@ -82,12 +82,12 @@ void AddSwitchButton(Node& popup, std::string name, float x, SettingsControl& co
 }  // namespace
 
 SettingsControl& BuildSettings(Node& parent) {
+    // The gear is a sibling of the dialog, so that other dialogs can be stacked between them.
+    CommonButton& open = AddCommonButton(parent, "SettingsButton", {430, 860}, {130, 130},
+                                         sprites::kButtonRoundNormal, sprites::kButtonRoundPressed,
+                                         sprites::kIconGear);
     Node& root = Place(parent, "Settings", {0, 0}, {1080, 1920});
     auto& control = root.AddComponent<SettingsControl>();
-
-    CommonButton& open =
-        AddCommonButton(root, "SettingsButton", {430, 860}, {130, 130}, sprites::kButtonRoundNormal,
-                        sprites::kButtonRoundPressed, sprites::kIconGear);
     open.onClick.push_back([&control] { control.ShowSettingsPopup(); });
 
     // The dim layer catches every press behind the dialog.

@@ -40,14 +40,16 @@ void BuildGameScene(engine::Scene& scene) {
     BuildProgressArea(canvas, keys.keyUI ? &keys.keyUI->GetNode() : &keys.GetNode());
     BuildNewBestView(canvas);
     BuildTutorialView(canvas);
-    // Its opening dims the board and the tray; the end of a game dims it in turn.
     BuildCasePanel(canvas);
     BuildGameOverView(canvas);
-    // The settings dialog draws over everything else.
     BuildRatingView(canvas);
     SettingsControl& settings = BuildSettings(canvas);
     LeadershipController& leaderboard = BuildLeaderboard(canvas);
     settings.leadershipController = [&leaderboard] { leaderboard.OnShowLeadership(); };
+    // Every dim over every button; the rating prompt over the result, the leaderboard over the
+    // settings.
+    StackDialogs(canvas, {"MoreRotate", "RotationBoard", "OpenCase", "GameOverView", "Rating",
+                          "Settings", "Leaderboard"});
     // The ad layer fills the video and network hooks of the views built above.
     BuildAds(canvas);
     EnsureServices(scene);

@@ -79,12 +79,12 @@ void BuildHomeScene(engine::Scene& scene) {
     BuildSoundPlayer(canvas);
     BuildTitle(canvas);
     BuildPlayButton(canvas);
-    // After the other panels: its opening dims what was built before it.
     BuildHomeCasePanel(canvas);
-    // The calendar's popup draws over everything.
     BuildCheckin(canvas);
-    // The leaderboard dialog draws over the calendar's.
     BuildLeaderboardButton(canvas, BuildLeaderboard(canvas), {430, 860});
+    // Every dim over every button (the calendar's button sits under its own dim); the case
+    // opening over the calendar's button, the leaderboard over everything.
+    StackDialogs(canvas, {"Checkin", "OpenCase", "Leaderboard"});
     // The ad layer fills the video and network hooks of the views built above.
     BuildAds(canvas);
     // Last: it moves itself out of the scene's roots when it wakes.

@@ -53,6 +53,11 @@ GameSoundManager& BuildSoundPlayer(engine::Node& parent) {
     return manager;
 }
 
+void StackDialogs(engine::Node& canvas, std::initializer_list<std::string_view> bottomToTop) {
+    for (std::string_view name : bottomToTop)
+        if (engine::Node* dialog = canvas.FindChild(name)) dialog->SetAsLastSibling();
+}
+
 void EnsureServices(engine::Scene& scene) {
     if (scene.GetEngine().Find(kServicesNode)) return;
     engine::Node& root = scene.CreateRoot(kServicesNode);

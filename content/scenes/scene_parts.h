@@ -1,6 +1,9 @@
 #pragma once
-// Pieces every scene holds: the canvas root, the game manager, the sound player and the
-// hosted-services start-up.
+// Pieces every scene holds: the canvas root, the game manager, the sound player, the stacking
+// of the dialogs and the hosted-services start-up.
+
+#include <initializer_list>
+#include <string_view>
 
 namespace engine {
 class Node;
@@ -19,6 +22,11 @@ engine::Node& BuildCanvas(engine::Scene& scene);
 void BuildGameManager(engine::Node& parent);
 /// A "GameSoundManager" node with one player per sound, each named after its sound.
 GameSoundManager& BuildSoundPlayer(engine::Node& parent);
+/// Moves the named children of the canvas to the top, in this order (the last one topmost).
+/// Every dialog's dim layer then draws above every button and panel and catches every press
+/// aimed at it, and a dialog that opens over another (the leaderboard over the settings) sits
+/// above it.
+void StackDialogs(engine::Node& canvas, std::initializer_list<std::string_view> bottomToTop);
 /// The "Firebase" root (service start-up and push messages), kept across loads; created by the
 /// first scene that loads and left alone by later ones.
 void EnsureServices(engine::Scene& scene);

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -16,6 +18,7 @@
 #include "engine/engine.h"
 #include "engine/scene.h"
 #include "platform/ad_network_simulated.h"
+#include "platform/http_client.h"
 #include "tests/support/harness.h"
 
 namespace tenfold {
@@ -50,9 +53,11 @@ std::string Settings(const char* fillA, const char* fillB, int rewardedMode = 0,
 
 class AdsTest : public ::testing::Test {
 protected:
-    void Boot(std::string settings) {
+    /// `prepare` runs on the installed platform bundle before the scene starts.
+    void Boot(std::string settings, const std::function<void()>& prepare = {}) {
         _settings = std::move(settings);
         AdsRules::lastTimeRequestRewardsAds = 0;
+        h.reset();  // an earlier harness puts its predecessor's bundle back as it goes
         h = std::make_unique<support::Harness>([this](engine::Engine& e) {
             e.RegisterScene("Ads", 0, [this](engine::Scene& scene) {
                 engine::Node& root = scene.CreateRoot("Canvas");
@@ -61,6 +66,7 @@ protected:
                 root.Child(0).AddComponent<TriggerAdsController>();
             });
         });
+        if (prepare) prepare();
         ASSERT_TRUE(h->Boot("Ads"));
         h->Step(2);
     }
@@ -226,6 +232,78 @@ TEST_F(AdsTest, DownloadedFileWithZeroOrdersRemovesTheNetwork) {
     const auto* iron =
         static_cast<platform::SimulatedAdNetwork*>(Mediation().allAdvertisers[1].advertiserScript);
     EXPECT_FALSE(iron->InterstitialLoadingEnabled());
+}
+
+// The same settings with a connectivity-test address.
+std::string WithConnectionTest(const std::string& settings, const std::string& url) {
+    return "{\"connectionTestUrl\":\"" + url + "\"," + settings.substr(1);
+}
+
+// An HTTP client whose probes stay unanswered; it counts them.
+class SilentHttp final : public platform::HttpClient {
+public:
+    void FetchText(const std::string&, platform::MainThreadPoster, TextDone) override {}
+    void Probe(const std::string&, platform::MainThreadPoster, ProbeDone) override { ++probes; }
+    int probes = 0;
+};
+
+// The test answers from the networks in use, or from the configured address through the HTTP
+// client (file URLs too), once, and false when the client outlasts its time-out.
+TEST_F(AdsTest, TheConnectivityTestAsksTheAdLayerInUse) {
+    const auto page = std::filesystem::temp_directory_path() / "tenfold_connectivity_page.txt";
+    std::ofstream(page) << "ok";
+    struct Case {
+        const char* name;
+        std::string url;
+        bool online;
+        bool silentHttp;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"simulated, no address", "", true, false, true},
+        {"simulated offline", "", false, false, false},
+        {"address reachable", "file://" + page.string(), true, false, true},
+        {"address unreachable", "file:///nonexistent/tenfold/page", true, false, false},
+        {"offline wins over an address", "file://" + page.string(), false, true, false},
+        {"no answer within the time-out", "http://example.invalid/", true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SilentHttp* silent = nullptr;
+        Boot(WithConnectionTest(Settings("video", "video"), c.url), [&] {
+            platform::Current().adNetworks =
+                std::make_unique<platform::SimulatedAdNetworkProvider>(c.online);
+            if (c.silentHttp) {
+                auto http = std::make_unique<SilentHttp>();
+                silent = http.get();
+                platform::Current().http = std::move(http);
+            }
+        });
+        int answers = 0;
+        bool connected = !c.expected;
+        Mediation().TestConnection([&](bool ok) {
+            ++answers;
+            connected = ok;
+        });
+        const bool hangs = silent && c.online;
+        for (int i = 0; i < 300 && answers == 0 && !hangs; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            h->Step();
+        }
+        if (hangs) {
+            h->StepSeconds(9.9);
+            EXPECT_EQ(answers, 0);
+            h->StepSeconds(0.2);
+        }
+        if (silent) {
+            EXPECT_EQ(silent->probes, hangs ? 1 : 0);
+        }
+        EXPECT_EQ(answers, 1);
+        EXPECT_EQ(connected, c.expected);
+        h->StepSeconds(11);
+        EXPECT_EQ(answers, 1);
+    }
+    std::filesystem::remove(page);
 }
 
 TEST_F(AdsTest, MissingBuiltInSettingsLeaveNoNetworks) {

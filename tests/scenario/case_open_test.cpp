@@ -70,7 +70,7 @@ TEST_F(CaseOpen, HomeOpeningBlocksAndRefreshesAtOnce) {
     EXPECT_EQ(popups, std::vector<bool>{true});
     EXPECT_FALSE(HomeButton().CanClickCase());
     EXPECT_FALSE(h.Get(std::string(kHomeButton) + "/LightFront").ActiveSelf());
-    ASSERT_NE(h.Find("Canvas/HomeCase/OpenCase/Dim"), nullptr);
+    ASSERT_NE(h.Find("Canvas/OpenCase/Dim"), nullptr);
 
     h.StepSeconds(0.5);
     HomeButton().OnPress();  // a second tap during the opening
@@ -78,12 +78,12 @@ TEST_F(CaseOpen, HomeOpeningBlocksAndRefreshesAtOnce) {
 
     h.StepSeconds(0.8);  // landed at 1.2 s
     EXPECT_EQ(Count("Reward"), 1);
-    EXPECT_EQ(TextOf("Canvas/HomeCase/OpenCase/RotateLabel"), "+5");
+    EXPECT_EQ(TextOf("Canvas/OpenCase/RotateLabel"), "+5");
     h.StepSeconds(2.5);  // gone at 3.5 s
     EXPECT_EQ(popups, (std::vector<bool>{true, false}));
-    EXPECT_EQ(h.Find("Canvas/HomeCase/OpenCase/CaseCopy"), nullptr);
-    EXPECT_EQ(h.Find("Canvas/HomeCase/OpenCase/Dim"), nullptr);
-    EXPECT_EQ(h.Find("Canvas/HomeCase/OpenCase/RotateLabel"), nullptr);
+    EXPECT_EQ(h.Find("Canvas/OpenCase/CaseCopy"), nullptr);
+    EXPECT_EQ(h.Find("Canvas/OpenCase/Dim"), nullptr);
+    EXPECT_EQ(h.Find("Canvas/OpenCase/RotateLabel"), nullptr);
     EXPECT_TRUE(h.Get(std::string(kHomeButton) + "/LightFront").ActiveSelf());
 
     TapNode(kHomeButton);  // the second case
@@ -133,8 +133,8 @@ TEST_F(CaseOpen, GameLabelWaitsForTheOpening) {
     EXPECT_EQ(rotateChanges, 1);
     EXPECT_TRUE(GameButton().CanClickCase());
     EXPECT_FALSE(h.Get("Canvas/CasePanel/CaseLight").ActiveSelf());
-    EXPECT_EQ(h.Find("Canvas/CasePanel/OpenCase/CaseCopy"), nullptr);
-    EXPECT_EQ(h.Find("Canvas/CasePanel/OpenCase/Dim"), nullptr);
+    EXPECT_EQ(h.Find("Canvas/OpenCase/CaseCopy"), nullptr);
+    EXPECT_EQ(h.Find("Canvas/OpenCase/Dim"), nullptr);
 }
 
 TEST_F(CaseOpen, GameButtonStaysDarkBelowThePrice) {

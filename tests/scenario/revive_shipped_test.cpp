@@ -23,6 +23,7 @@ TEST_F(ShippedRevive, TheSimulatedNetworkIsOnlineSoTheOfferIsMadeAndItsVideoPays
     h.StepSeconds(0.8);               // the pop-in, then the countdown
     h.Random().QueueInts({0, 0, 2});  // colour 0; rows; rows 2 to 4
     TapNode(kWatch);
+    EXPECT_FALSE(Shown("GameOverView/ReviveDim"));  // went with the offer
     EXPECT_TRUE(Shown("GameOverView/RequestAdsLoading"));
     // The simulated network loads in 0.5 s and plays for 0.5 s; the board clears 1 s later.
     h.StepSeconds(2.2);

@@ -17,7 +17,7 @@ protected:
         EnterWith(record);
     }
     void OpenDialog() {
-        TapNode("Canvas/Settings/SettingsButton");
+        TapNode("Canvas/SettingsButton");
         h.StepSeconds(0.6);
     }
     void TapInDialog(const std::string& button) { TapNode(std::string(kPopup) + "/" + button); }
@@ -59,7 +59,7 @@ TEST_F(ScoreSettings, TheDialogOpensClosesAndBlocksTheBoard) {
 
     // Closed while it still pops in: the closing wins and the board is free again.
     popups.clear();
-    TapNode("Canvas/Settings/SettingsButton");
+    TapNode("Canvas/SettingsButton");
     h.StepSeconds(0.4);
     TapInDialog("ContinueButton");
     h.StepSeconds(1);
