@@ -199,7 +199,7 @@ std::string ScriptRunner::Execute(const ScriptCommand& c) {
 }
 
 void ScriptRunner::PrintNodes(const std::string& path) {
-    // One line per active node: indent, name, world position, size, sprite or text.
+    // One line per shown node: indent, name, world position, size, turn, sprite or text.
     // A node under a hidden ancestor is not on screen, whatever its own flag says.
     auto print = [this](auto& self, const engine::Node& node, int depth) -> void {
         if (!node.ActiveSelf()) return;
@@ -207,6 +207,9 @@ void ScriptRunner::PrintNodes(const std::string& path) {
         _out << std::string(static_cast<size_t>(depth) * 2, ' ') << node.Name() << " ("
              << Fixed(p.x) << ", " << Fixed(p.y) << ") " << Fixed(node.transform.size.x) << "x"
              << Fixed(node.transform.size.y);
+        // A turned node says so, so a turning ring can be told from a still one.
+        if (const float turn = node.WorldRotation(); std::abs(turn) >= 0.05f)
+            _out << " rotation=" << Fixed(turn);
         if (auto* image = node.GetComponent<engine::Image>(); image && image->Enabled())
             _out << " sprite=" << (image->sprite.empty() ? "-" : image->sprite);
         if (auto* text = node.GetComponent<engine::Text>(); text && text->Enabled())
