@@ -59,8 +59,7 @@ void SessionRecorder::Line(const std::string& text) {
     std::fflush(_file);  // a crash keeps everything up to the last event
 }
 
-void SessionRecorder::OnInput(const engine::Engine::InputEvent& e, std::uint64_t frame) {
-    using Kind = engine::Engine::InputEvent::Kind;
+void SessionRecorder::CatchUp(std::uint64_t frame) {
     // Each replayed event command steps the frame it is dispatched in.
     // A long idle spell becomes several waits, each within what a script may wait at once.
     // One frame short of the bound, so float rounding of the seconds stays inside it.
@@ -71,6 +70,37 @@ void SessionRecorder::OnInput(const engine::Engine::InputEvent& e, std::uint64_t
              "  # t=" + Number(_engine.UnscaledTime()));
         _replayFrame += gap;
     }
+}
+
+void SessionRecorder::OnTyped(std::string_view utf8) {
+    if (!_file) return;
+    std::string text;
+    for (const char c : utf8) {
+        if (c == '\\')
+            text += "\\\\";
+        else if (c == '#')
+            text += "\\#";
+        else if (c == ' ')
+            text += "\\s";  // blanks at the ends would be trimmed
+        else if (static_cast<unsigned char>(c) >= 0x20)
+            text += c;
+    }
+    if (text.empty()) return;
+    CatchUp(_engine.FrameCount() + 1);
+    Line("type " + text);
+    ++_replayFrame;
+}
+
+void SessionRecorder::OnBackspace() {
+    if (!_file) return;
+    CatchUp(_engine.FrameCount() + 1);
+    Line("key backspace");
+    ++_replayFrame;
+}
+
+void SessionRecorder::OnInput(const engine::Engine::InputEvent& e, std::uint64_t frame) {
+    using Kind = engine::Engine::InputEvent::Kind;
+    CatchUp(frame);
     switch (e.kind) {
         case Kind::Down:
             Line("press " + Point(e.canvas));

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "engine/engine.h"
 #include "platform/date_time.h"
@@ -22,10 +23,16 @@ public:
     ~SessionRecorder();
 
     bool Ok() const { return _file != nullptr; }
+    /// The window handed typed text to the open field; it takes effect with the next frame.
+    void OnTyped(std::string_view utf8);
+    /// The window handed a backspace to the open field.
+    void OnBackspace();
     const std::string& Error() const { return _error; }
 
 private:
     void OnInput(const engine::Engine::InputEvent& event, std::uint64_t frame);
+    // Writes the waits that bring a replay to just before `frame`.
+    void CatchUp(std::uint64_t frame);
     void Line(const std::string& text);
 
     engine::Engine& _engine;

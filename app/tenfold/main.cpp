@@ -126,8 +126,14 @@ int RunGame(const Options& options, std::uint64_t seed, const tenfold::content::
     if (options.height > 0) settings.height = options.height;
     settings.screenshotDir = platform::GetStorage().PathOf("screenshots");
     settings.textInput.active = [&engine] { return tenfold::NameInputActive(engine); };
-    settings.textInput.text = [&engine](const char* utf8) { tenfold::NameInputText(engine, utf8); };
-    settings.textInput.backspace = [&engine] { tenfold::NameInputBackspace(engine); };
+    // Typed text reaches the field outside the engine's input queue, so the recorder is told.
+    auto* typing = recorder.get();
+    settings.textInput.text = [&engine, typing](const char* utf8) {
+        if (tenfold::NameInputText(engine, utf8) && typing) typing->OnTyped(utf8);
+    };
+    settings.textInput.backspace = [&engine, typing] {
+        if (tenfold::NameInputBackspace(engine) && typing) typing->OnBackspace();
+    };
     return frontend::RunWindow(engine, atlas, fonts, settings);
 }
 #endif

@@ -13,6 +13,7 @@
 #include "online/name_input.h"
 #include "scripting/script.h"
 #include "scripting/script_runner.h"
+#include "scripting/session_recorder.h"
 #include "tests/support/harness.h"
 
 namespace tenfold::scripting {
@@ -169,6 +170,40 @@ TEST(ScriptRun, TypeHandsTextToTheOpenFieldInWindowSizedPieces) {
     EXPECT_EQ(field->Value(), longText.substr(0, longText.size() - 2));
     ASSERT_EQ(runner.Run(ParseScript(clear + "type Zo\xC3\xAB \\#1\n"), &error), 0) << error;
     EXPECT_EQ(field->Value(), "Zo\xC3\xAB #1");
+}
+
+TEST(ScriptRun, ANameTypedInTheWindowIsRecordedAndReplayed) {
+    const std::string name = "Zo\xC3\xAB #1 \\ x ";
+    std::string script;
+    {
+        ScriptRun live;
+        SaveFinishedTutorial();
+        const auto file = live.h.DataDir() / "typed.script";
+        {
+            SessionRecorder recorder(live.h.Engine(), file, 5, live.h.Clock().LocalNow(), "Home");
+            ASSERT_TRUE(recorder.Ok()) << recorder.Error();
+            live.Run("scene Home\ntap 430 860\nwait 0.5");
+            ASSERT_EQ(live.code, 0) << live.error;
+            // What the window does with SDL's text events: the field, then the recorder.
+            for (int i = 0; i < 12; ++i)
+                if (NameInputBackspace(live.h.Engine())) recorder.OnBackspace();
+            for (std::string_view piece :
+                 {std::string_view(name).substr(0, 4), std::string_view(name).substr(4)})
+                if (NameInputText(live.h.Engine(), piece)) recorder.OnTyped(piece);
+            live.h.Step();
+        }
+        ASSERT_EQ(live.h.Get(kNameField).GetComponent<NameInputField>()->Value(), name);
+        std::ifstream in(file);
+        std::stringstream text;
+        text << in.rdbuf();
+        script = text.str();
+    }
+    EXPECT_NE(script.find("\ntype Zo\xC3\xAB\n"), std::string::npos) << script;
+    ScriptRun replay;
+    SaveFinishedTutorial();
+    replay.Run(script);
+    ASSERT_EQ(replay.code, 0) << replay.error << "\n" << script;
+    EXPECT_EQ(replay.h.Get(kNameField).GetComponent<NameInputField>()->Value(), name);
 }
 
 }  // namespace
