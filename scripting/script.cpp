@@ -1,5 +1,6 @@
 #include "scripting/script.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -35,6 +36,12 @@ std::optional<platform::DateTime> LocalDateTime(const std::string& word) {
     const auto t = platform::DateTime::FromCivil(y, mo, d, h, mi, s);
     if (t.Day() != d) return std::nullopt;  // 2026-02-30 and the like
     return t;
+}
+
+// Printable ASCII that a message may show as it is.
+bool Plain(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 0x20 && byte < 0x7f && byte != '\\' && byte != '"';
 }
 
 // The line up to its comment; an escaped \# is text, not a comment.
@@ -158,6 +165,11 @@ std::string ParseLine(const std::vector<std::string>& w, std::string_view rest, 
         }
     } else if (verb == "shot") {
         if (!count(2, 2) || !w[1].ends_with(".png")) return "usage: shot FILE.png";
+        // The path reaches error messages whole, so it must be short and printable.
+        if (w[1].size() > kMaxShotPathBytes ||
+            !std::all_of(w[1].begin(), w[1].end(), [](char ch) { return Plain(ch); }))
+            return "shot FILE.png takes a path of printable ASCII, at most " +
+                   std::to_string(kMaxShotPathBytes) + " bytes";
         c.kind = K::Shot;
         c.text = w[1];
     } else if (verb == "nodes") {
@@ -182,8 +194,8 @@ std::string QuoteForMessage(std::string_view text) {
     std::string quoted;
     for (std::size_t i = 0; i < text.size() && i < kShown; ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte >= 0x20 && byte < 0x7f && byte != '\\' && byte != '"') {
-            quoted += static_cast<char>(byte);
+        if (Plain(text[i])) {
+            quoted += text[i];
         } else {
             char hex[8];
             std::snprintf(hex, sizeof hex, "\\x%02X", byte);

@@ -55,6 +55,7 @@ inline constexpr double kMaxWaitSeconds = 3600;
 inline constexpr double kMaxClockMoveSeconds = 400.0 * 24 * 3600;
 inline constexpr double kMaxCoordinate = 100000;
 inline constexpr std::size_t kMaxTypedBytes = 1024;
+inline constexpr std::size_t kMaxShotPathBytes = 1024;
 
 /// Parses a whole script; comments start with '#', blank lines are skipped.
 ParsedScript ParseScript(std::string_view text);

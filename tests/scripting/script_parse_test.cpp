@@ -84,6 +84,8 @@ TEST(ScriptParse, BadLinesNameTheirNumberAndStopTheWholeScript) {
         {"clock 2026-02-30T10:00:00", "line 1: bad date-time (YYYY-MM-DDTHH:MM:SS)"},
         {"clock tomorrow", "line 1: bad date-time (YYYY-MM-DDTHH:MM:SS)"},
         {"shot picture.jpg", "line 1: usage: shot FILE.png"},
+        {"shot a\x1b[2J.png",
+         "line 1: shot FILE.png takes a path of printable ASCII, at most 1024 bytes"},
         {"release now", "line 1: release takes no argument"},
         {"scene", "line 1: usage: scene NAME"},
     };
