@@ -30,6 +30,13 @@ void MoreRotateController::OnHideGetRotationBoard() {
     GameEvents::OnPopupShow(false);
     Show(dimBackground, false);
     Show(getRotationPopup, false);
+    // Closed while waiting: the request is given up, so no video pops up later.
+    if (!isCallBackCalled) {
+        isCallBackCalled = true;
+        StopRoutine(_timeoutRoutine);
+    }
+    OnShowRequestLoading(false);
+    OnShowRequestFailed(false);
 }
 
 void MoreRotateController::OnShowRequestLoading(bool isShow) {
@@ -54,6 +61,7 @@ void MoreRotateController::OnShowRewardedVideoAds() {
     // One request at a time: a second tap while waiting asks nothing more.
     if (!isCallBackCalled) return;
     isCallBackCalled = false;
+    OnShowRequestFailed(false);
     OnShowRequestLoading(true);
     if (!requestRewardVideo) {
         RequestCompleteMethod(false);

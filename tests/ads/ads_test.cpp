@@ -234,6 +234,31 @@ TEST_F(AdsTest, DownloadedFileWithZeroOrdersRemovesTheNetwork) {
     EXPECT_FALSE(iron->InterstitialLoadingEnabled());
 }
 
+// A show is counted only when a network has a video to play.
+TEST_F(AdsTest, OnlyAVideoActuallyShownIsCounted) {
+    Boot(Settings("video", "video"));
+    int answers = 0;
+    Facade().ShowRewardedVideo([&](bool) { ++answers; });
+    h->StepSeconds(1);
+    EXPECT_EQ(answers, 0);
+    EXPECT_FALSE(h->Log().Contains("LogShowAdsSuccess"));
+    EXPECT_FALSE(h->Log().Contains("LogWatchAdsGetRotate"));
+    bool loaded = false;
+    Facade().RequestRewardVideo([&](bool ok) { loaded = ok; });
+    h->StepSeconds(0.3);
+    ASSERT_TRUE(loaded);
+    bool earned = false;
+    Facade().ShowRewardedVideo([&](bool ok) {
+        ++answers;
+        earned = ok;
+    });
+    EXPECT_TRUE(h->Log().Contains("LogShowAdsSuccess"));
+    EXPECT_TRUE(h->Log().Contains("LogWatchAdsGetRotate"));
+    h->StepSeconds(0.3);
+    EXPECT_EQ(answers, 1);
+    EXPECT_TRUE(earned);
+}
+
 // The same settings with a connectivity-test address.
 std::string WithConnectionTest(const std::string& settings, const std::string& url) {
     return "{\"connectionTestUrl\":\"" + url + "\"," + settings.substr(1);

@@ -75,5 +75,18 @@ TEST_F(MoreRotations, NoVideoShowsTheMessageAndCountsNoShow) {
     EXPECT_EQ(Sent("number_of_watch_ads_to_get_rotate"), 0);
 }
 
+TEST_F(MoreRotations, ClosingThePopupWhileWaitingGivesTheRequestUp) {
+    StartGame(true);
+    ASSERT_TRUE(Shown(kRing));
+    TapNode("MoreRotate/GetRotationPopup/CloseButton");
+    h.StepSeconds(0.3);
+    EXPECT_FALSE(Shown(kPopup));
+    EXPECT_FALSE(Shown("MoreRotate/RequestAdsFrame"));
+    h.StepSeconds(12);  // the network's answer and the time-out both pass unseen
+    EXPECT_FALSE(Shown("MoreRotate/RequestAdsFrame"));
+    EXPECT_EQ(GameManager::CurrentGameData().numberOfRotation, 0);
+    EXPECT_EQ(Sent("number_of_show_ads_success"), 0);
+}
+
 }  // namespace
 }  // namespace tenfold::testing
