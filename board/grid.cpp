@@ -172,18 +172,22 @@ std::vector<std::array<int, 10>> Grid::Lines() const {
     return {all.begin(), all.end()};
 }
 
-int Grid::CountSelectedFree() const {
+int Grid::CountSelectedFree(const Shape& piece) const {
     int count = 0;
     for (const GridSquare* square : _gridSquares)
-        count += square->Selected && !square->SquareOccupied ? 1 : 0;
+        count += square->Selected && !square->SquareOccupied && square->IsCoveredBy(piece.GetNode())
+                     ? 1
+                     : 0;
     return count;
 }
 
 int Grid::CountRestingTrayPieces() const {
     int count = 0;
     if (!shapeStorage) return 0;
+    // A piece still travelling back or into the frame is not used up yet.
     for (const Shape* piece : shapeStorage->shapeList)
-        if (!piece->IsShapeSaved && piece->IsOnStartPosition() && piece->IsAnyOfShapeSquareActive())
+        if (!piece->IsShapeSaved && (piece->IsOnStartPosition() || piece->IsTravelling()) &&
+            piece->IsAnyOfShapeSquareActive())
             ++count;
     return count;
 }
@@ -198,12 +202,15 @@ bool Grid::FrameIsShapeEnter() const {
 
 void Grid::CheckIfShapeCanBePlaced() {
     const bool done = TutorialDone();
+    Shape* shape = shapeStorage ? shapeStorage->GetCurrentSelectedShape() : nullptr;
     std::vector<int> candidates;
     float minX = std::numeric_limits<float>::max(), maxX = std::numeric_limits<float>::lowest();
     float minY = minX, maxY = maxX;
     for (GridSquare* square : _gridSquares) {
+        // Only the cells under the released piece count: one travelling back covers others.
         if ((done || square->TutorialProccessingCanPlace) && square->Selected &&
-            !square->SquareOccupied && !square->IsDeactivating) {
+            !square->SquareOccupied && !square->IsDeactivating && shape &&
+            square->IsCoveredBy(shape->GetNode())) {
             candidates.push_back(square->SquareIndex);
             square->Selected = false;
             const engine::Vec3 p = square->GetNode().WorldPosition();
@@ -213,7 +220,6 @@ void Grid::CheckIfShapeCanBePlaced() {
             maxY = std::max(maxY, p.y);
         }
     }
-    Shape* shape = shapeStorage ? shapeStorage->GetCurrentSelectedShape() : nullptr;
     if (!shape) return;
 
     if (shape->TotalSquareNumber != static_cast<int>(candidates.size())) {
@@ -311,15 +317,16 @@ int Grid::CheckIfSquaresAreCompleted(const std::vector<std::array<int, 10>>& lin
 }
 
 void Grid::OnCheckShapeCanBePlacedOnGridWhenDragging() {
-    const int count = CountSelectedFree();
     Shape* shape = shapeStorage ? shapeStorage->GetCurrentSelectedShape() : nullptr;
-    if (shape) GameEvents::OnNotifyShapeCanBePlacedToGridSquare(shape->TotalSquareNumber == count);
+    if (shape)
+        GameEvents::OnNotifyShapeCanBePlacedToGridSquare(shape->TotalSquareNumber ==
+                                                         CountSelectedFree(*shape));
 }
 
 void Grid::CheckIfCanCompleteLine() {
-    const int count = CountSelectedFree();
     Shape* shape = shapeStorage ? shapeStorage->GetCurrentSelectedShape() : nullptr;
     if (!shape) return;
+    const int count = CountSelectedFree(*shape);
     const auto lines = Lines();
     for (const auto& line : lines)
         for (int i : line) _gridSquares[i]->OnShowCanCompleteLineImage(false);

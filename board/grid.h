@@ -119,7 +119,7 @@ public:
 
 private:
     std::vector<bool>& GridStatus() const;
-    int CountSelectedFree() const;
+    int CountSelectedFree(const Shape& piece) const;
     int CountRestingTrayPieces() const;
     bool FrameOccupied() const;
     bool FrameIsShapeEnter() const;

@@ -1,5 +1,7 @@
 #include "board/grid_square.h"
 
+#include <algorithm>
+
 #include "board/shape_square.h"
 #include "core/game_events.h"
 #include "engine/engine.h"
@@ -33,7 +35,8 @@ void GridSquare::OnDisable() {
 void GridSquare::OnTriggerEnter2D(engine::BoxTrigger2D& other) {
     ShapeSquare* cell = PieceCellOf(other);
     if (!cell) return;
-    ++_pieceCellsOver;
+    if (std::find(_pieceCellsOver.begin(), _pieceCellsOver.end(), cell) == _pieceCellsOver.end())
+        _pieceCellsOver.push_back(cell);
     if (!SquareOccupied) {
         Selected = true;
         SetHoverActive(true);
@@ -45,6 +48,8 @@ void GridSquare::OnTriggerEnter2D(engine::BoxTrigger2D& other) {
 void GridSquare::OnTriggerStay2D(engine::BoxTrigger2D& other) {
     ShapeSquare* cell = PieceCellOf(other);
     if (!cell) return;
+    if (std::find(_pieceCellsOver.begin(), _pieceCellsOver.end(), cell) == _pieceCellsOver.end())
+        _pieceCellsOver.push_back(cell);
     Selected = true;
     if (!SquareOccupied)
         SetHoverActive(true);
@@ -55,16 +60,22 @@ void GridSquare::OnTriggerStay2D(engine::BoxTrigger2D& other) {
 void GridSquare::OnTriggerExit2D(engine::BoxTrigger2D& other) {
     ShapeSquare* cell = PieceCellOf(other);
     if (!cell) return;
-    if (_pieceCellsOver > 0) --_pieceCellsOver;
+    std::erase(_pieceCellsOver, cell);
     // One piece cell may leave while the next one enters in the same step; the cell stays
     // selected as long as any piece cell still covers it.
     if (!SquareOccupied) {
-        if (_pieceCellsOver > 0) return;
+        if (!_pieceCellsOver.empty()) return;
         Selected = false;
         SetHoverActive(false);
     } else {
         cell->UnSetOccupied();
     }
+}
+
+bool GridSquare::IsCoveredBy(const engine::Node& piece) const {
+    return std::any_of(
+        _pieceCellsOver.begin(), _pieceCellsOver.end(),
+        [&piece](const ShapeSquare* cell) { return cell->GetNode().Parent() == &piece; });
 }
 
 void GridSquare::ActivateSquare() {

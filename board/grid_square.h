@@ -18,6 +18,8 @@ class BoxTrigger2D;
 
 namespace tenfold {
 
+class ShapeSquare;
+
 class GridSquare final : public engine::Component {
 public:
     // Looks, set by the cell template; each image's node is shown or hidden.
@@ -70,11 +72,13 @@ public:
     void OnPopupShow(bool isPopupShowing);
     /// Whether the hover mark is visible.
     bool IsHovering() const;
+    /// A cell of this piece overlaps the board cell.
+    bool IsCoveredBy(const engine::Node& piece) const;
 
 private:
     static void Show(engine::Image* image, bool visible);
     bool _isShapeCanPlaced = false;
-    int _pieceCellsOver = 0;  // piece cells whose trigger overlaps this cell
+    std::vector<const ShapeSquare*> _pieceCellsOver;  // piece cells whose trigger overlaps this
     engine::Subscriptions _subscriptions;
 };
 

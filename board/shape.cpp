@@ -1,6 +1,7 @@
 #include "board/shape.h"
 
 #include <cmath>
+#include <utility>
 
 #include "board/shape_data.h"
 #include "board/shape_square.h"
@@ -121,6 +122,7 @@ void Shape::CreateShape(ShapeData* shapeData, bool isGenerateInFrameStorage,
 void Shape::RequestNewShape(ShapeData* shapeData, bool isGenerateInFrameStorage,
                             ShapeData* shapeBeforeRotate, ShapeData* shapeAfterRotate) {
     _isJustRequestNewShape = true;
+    _requestFrame = GetEngine().FrameCount();
     GetNode().transform.localPosition = _startPosition;
     CreateShape(shapeData, isGenerateInFrameStorage, shapeBeforeRotate, shapeAfterRotate);
 }
@@ -155,19 +157,28 @@ void Shape::SetShapeSquareIsDragging(bool isDragging) {
 }
 
 void Shape::SetShapeInActivate() {
-    if (IsOnStartPosition() || !IsAnyOfShapeSquareActive()) return;
+    // A piece on its way back or into the frame is not the one that landed.
+    if (IsTravelling() || IsOnStartPosition() || !IsAnyOfShapeSquareActive()) return;
     if (shapeTrigger) shapeTrigger->SetEnabled(false);
     GetNode().SetActive(false);
     for (ShapeSquare* square : _currentShape) square->GetNode().SetActive(false);
 }
 
 void Shape::MoveShapeToStartPosition() {
+    if (_travel == Travel::ToFrame) return;  // already on its way into the frame
     engine::Node& node = GetNode();
+    // A resting piece stays where it is; a tween there would only lock it against presses
+    // while another piece travels back.
+    if (IsOnStartPosition() && engine::NearlyEqual(node.transform.localScale, _shapeNormalScale))
+        return;
     auto& tweens = GetEngine().Tweens();
+    _travel = Travel::ToStart;
+    const std::uint64_t trip = ++_trip;
     engine::Sequence back = tweens.NewSequence();
     back.Insert(0, tweens.LocalMove(node, _startPosition, 0.25f));
     back.Insert(0, tweens.Scale(node, _shapeNormalScale, 0.25f));
-    back.OnComplete([this] {
+    back.OnComplete([this, trip] {
+        if (trip == _trip) _travel = Travel::None;
         if (_isClickRotateButton) GameEvents::OnShowShapeIcon(GetIndexOfShape());
     });
 }
@@ -175,10 +186,13 @@ void Shape::MoveShapeToStartPosition() {
 void Shape::MoveShapeToFrameStoragePosition() {
     engine::Node& node = GetNode();
     auto& tweens = GetEngine().Tweens();
+    _travel = Travel::ToFrame;
+    ++_trip;
     engine::Sequence park = tweens.NewSequence();
     park.Insert(0, tweens.LocalMove(node, kFrameStoragePosition, 0.25f));
     park.Insert(0, tweens.Scale(node, _shapeNormalScale, 0.25f));
     park.OnComplete([this] {
+        _travel = Travel::None;
         SetShapeInActivate();
         GameEvents::ShapeSavedAnimationComplete(this);
         if (GameManager::CurrentGameData().isTutorialDone)
@@ -251,18 +265,27 @@ void Shape::PickUp(const engine::PointerEvent& e) {
     node.SetAsLastSibling();
     PlaceAtPointer(e);
     SetShapeSquareIsDragging(true);
+    _isHeld = true;
+}
+
+bool Shape::TryPickUp(const engine::PointerEvent& e) {
+    if (_isHeld) return true;
+    // Still popping in, travelling back or scaling from an earlier press: nothing is picked
+    // up before the tween ends, so the tween never fights the finger.
+    if (GetEngine().Tweens().IsTweening(GetNode())) return false;
+    PickUp(e);
+    return true;
 }
 
 void Shape::OnPointerDown(const engine::PointerEvent& e) {
+    _isHeld = false;
     if (_isClickRotateButton) {
         // A tap turns the piece; only a held press or a drag picks it up.
         _isShapePressed = true;
         StartRoutine(ExecuteAfterTime(0.3f, e));
         return;
     }
-    // Still popping in, travelling back or scaling from an earlier press.
-    if (GetEngine().Tweens().IsTweening(GetNode())) return;
-    PickUp(e);
+    TryPickUp(e);
 }
 
 engine::Routine Shape::ExecuteAfterTime(float time, engine::PointerEvent eventData) {
@@ -273,15 +296,18 @@ engine::Routine Shape::ExecuteAfterTime(float time, engine::PointerEvent eventDa
 void Shape::OnLongPress(const engine::PointerEvent& eventData) {
     GameEvents::OnHideShapeIcon(GetIndexOfShape());
     _isShapeDragged = true;
-    if (GetEngine().Tweens().IsTweening(GetNode())) return;
-    PickUp(eventData);
+    TryPickUp(eventData);
 }
 
 void Shape::OnBeginDrag(const engine::PointerEvent& e) {
     if (_isClickRotateButton) {
         GameEvents::OnHideShapeIcon(GetIndexOfShape());
         _isShapeDragged = true;
-        PickUp(e);
+        TryPickUp(e);
+        return;
+    }
+    if (!_isHeld) {
+        TryPickUp(e);
         return;
     }
     GetEngine().Tweens().Scale(GetNode(), shapeSelectedScale, 0.1f);
@@ -295,13 +321,14 @@ engine::Routine Shape::DoCheckShapeCanPlace() {
 }
 
 void Shape::OnDrag(const engine::PointerEvent& e) {
+    if (_isClickRotateButton) _isShapeDragged = true;
+    if (!TryPickUp(e)) return;
     StartRoutine(DoCheckShapeCanPlace());
     engine::Node& node = GetNode();
     node.transform.anchorMin = node.transform.anchorMax = node.transform.pivot = {0.5f, 0.5f};
     node.SetAsLastSibling();
     PlaceAtPointer(e);
     SetShapeSquareIsDragging(true);
-    if (_isClickRotateButton) _isShapeDragged = true;
 }
 
 void Shape::OnEndDrag(const engine::PointerEvent& e) {
@@ -311,8 +338,11 @@ void Shape::OnEndDrag(const engine::PointerEvent& e) {
 void Shape::OnPointerUp(const engine::PointerEvent& e) {
     (void)e;
     _isShapePressed = false;
+    const bool held = std::exchange(_isHeld, false);
     // In rotate mode a release without a pick-up is a tap, handled by OnPointerClick.
     if (_isClickRotateButton && !_isShapeDragged) return;
+    // Nothing in hand (the piece was still moving): there is nothing to drop.
+    if (!held) return;
     GameEvents::CheckIfShapeCanBePlaced();
     SetShapeSquareIsDragging(false);
 }
@@ -321,10 +351,12 @@ void Shape::OnPointerClick(const engine::PointerEvent& e) {
     (void)e;
     if (!_isClickRotateButton) return;
     if (!_isShapeDragged) {
-        if (_isJustRequestNewShape)
-            _isJustRequestNewShape = false;
-        else if (!GetEngine().Tweens().IsTweening(GetNode()))
-            Turn();
+        // Only the click of the very release whose drop dealt this piece is swallowed; the
+        // player's own next tap turns it.
+        const bool dealtByThisRelease =
+            _isJustRequestNewShape && _requestFrame == GetEngine().FrameCount();
+        _isJustRequestNewShape = false;
+        if (!dealtByThisRelease && !GetEngine().Tweens().IsTweening(GetNode())) Turn();
     }
     _isShapeDragged = false;
 }

@@ -3,6 +3,7 @@
 // finger while held, and lands on the board or travels back. The four piece objects of the
 // scene are reused for every piece dealt into their slot.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/component.h"
@@ -111,11 +112,16 @@ public:
     engine::Vec3 StartPosition() const { return _startPosition; }
     /// The piece fits nowhere on the board.
     bool IsShapeInValid() const { return _isShapeInValid; }
+    /// Travelling back to rest after a refused drop, or into the hold frame.
+    bool IsTravelling() const { return _travel != Travel::None; }
 
 private:
+    enum class Travel { None, ToStart, ToFrame };
+
     void BuildCells(const ShapeData& shapeData);
     void PlaceAtPointer(const engine::PointerEvent& e);
     void PickUp(const engine::PointerEvent& e);
+    bool TryPickUp(const engine::PointerEvent& e);
     void Turn();
     engine::Routine DoCheckShapeCanPlace();
 
@@ -128,6 +134,10 @@ private:
     bool _isShapePressed = false;
     bool _isShapeDragged = false;
     bool _isJustRequestNewShape = false;
+    std::uint64_t _requestFrame = 0;  // frame of the last RequestNewShape
+    bool _isHeld = false;             // the current press picked the piece up
+    Travel _travel = Travel::None;
+    std::uint64_t _trip = 0;  // the latest travel; an older one ending changes nothing
     engine::Subscriptions _subscriptions;
 };
 

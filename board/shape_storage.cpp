@@ -90,6 +90,9 @@ void ShapeStorage::NewShapes() {
     PopIn(built);
     GameEvents::OnRotateShapeComplete();
     SaveShapes();
+    // A game saved while it was ending (closed during the no-moves banner or the revive
+    // offer) must end again instead of leaving a board where nothing can happen.
+    if (data.isTutorialDone) StartRoutine(CheckGameOver());
 }
 
 void ShapeStorage::RequestNewShapes() {
@@ -127,8 +130,12 @@ void ShapeStorage::SaveShapes() {
     std::vector<std::optional<std::string>> names;
     names.reserve(shapeList.size());
     for (const Shape* piece : shapeList) {
-        if (piece->GetNode().ActiveSelf() && piece->CurrentShapeData)
-            names.emplace_back(piece->CurrentShapeData->name);
+        // Turns are undone when the scene ends, as rotate mode is; the dealt name is saved so
+        // a turned piece can't come back as an untouched one that lands for free.
+        const ShapeData* dealt =
+            piece->_shapeBeforeRotate ? piece->_shapeBeforeRotate : piece->CurrentShapeData;
+        if (piece->GetNode().ActiveSelf() && piece->CurrentShapeData && dealt)
+            names.emplace_back(dealt->name);
         else
             names.emplace_back(std::nullopt);
     }
@@ -143,8 +150,11 @@ ShapeData* ShapeStorage::GetShapeDataByName(const std::string& name) {
 }
 
 Shape* ShapeStorage::GetCurrentSelectedShape() {
+    // A piece travelling back or into the frame is away from rest too, but not in hand.
     for (Shape* piece : shapeList)
-        if (!piece->IsOnStartPosition() && piece->IsAnyOfShapeSquareActive()) return piece;
+        if (!piece->IsOnStartPosition() && !piece->IsTravelling() &&
+            piece->IsAnyOfShapeSquareActive())
+            return piece;
     platform::GetLog().Error("There is no shape selected!");
     return nullptr;
 }

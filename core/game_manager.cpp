@@ -1,7 +1,9 @@
 #include "core/game_manager.h"
 
+#include <algorithm>
 #include <exception>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "core/binary_data_stream.h"
@@ -40,6 +42,21 @@ std::optional<GameData> ReadRecord(const std::string& name) {
         platform::GetLog().Error("Read file: Error: unknown");
     }
     return std::nullopt;
+}
+
+// Rotations are the player's money: a damaged save or a bad remote value must never make the
+// count negative, which would also pass the rotate button's "not 0" gate.
+void KeepRotationsNonNegative(GameData& data) {
+    if (data.numberOfRotation < 0) {
+        platform::GetLog().Error("numberOfRotation " + std::to_string(data.numberOfRotation) +
+                                 " below zero; set to 0");
+        data.numberOfRotation = 0;
+    }
+    if (data.rotatesGetFromChest < 0) {
+        platform::GetLog().Error("rotatesGetFromChest " + std::to_string(data.rotatesGetFromChest) +
+                                 " below zero; set to 0");
+        data.rotatesGetFromChest = 0;
+    }
 }
 
 }  // namespace
@@ -83,7 +100,8 @@ void GameManager::OnAddKey(std::int64_t keys) {
 }
 
 void GameManager::OnAddRotation(int rotate) {
-    CurrentGameData().numberOfRotation += rotate;
+    GameData& data = CurrentGameData();
+    data.numberOfRotation = std::max(0, data.numberOfRotation + rotate);
     SaveGameData();
 }
 
@@ -168,6 +186,7 @@ void GameManager::UpdateAdsConfig(
     d.progressThreshold = progressThreshold;
     d.watchAdsGetKeys = watchAdsGetKeys;
     d.rotatesGetFromChest = rotatesGetFromChest;
+    KeepRotationsNonNegative(d);
     SaveGameData();
 }
 
@@ -286,6 +305,7 @@ engine::Routine GameManager::ReadDataFile() {
         TrackingManager::LogLevel(1);
     }
     GameData& data = CurrentGameData();
+    KeepRotationsNonNegative(data);
     if (data.session == 0) data.session = NowMs();
 
     GameEvents::OnGameDataLoaded.Raise();

@@ -1,5 +1,6 @@
 #include "economy/rotate_handler.h"
 
+#include <algorithm>
 #include <string>
 
 #include "board/shape_storage.h"
@@ -34,10 +35,19 @@ void RotateHandler::OnRotateChange() {
 
 void RotateHandler::RefreshFromRecord() {
     ShowCount();
-    if (GameManager::CurrentGameData().numberOfRotation != 0)
-        SetNormalRotateButton();
-    else
-        SetDisableRotateButton();
+    if (GameManager::CurrentGameData().numberOfRotation > 0) {
+        // The button shows the mode the pieces are in: a reward during rotate mode keeps it on.
+        if (rotateState != State::Clicked) SetNormalRotateButton();
+        return;
+    }
+    const bool wasOn = rotateState == State::Clicked;
+    SetDisableRotateButton();
+    if (wasOn) SwitchModeOff();
+}
+
+void RotateHandler::SwitchModeOff() {
+    if (shapeStorage) shapeStorage->OnClickRotateButton(false);
+    if (shapeRotateIcon) shapeRotateIcon->OnClickRotateButton(false);
 }
 
 void RotateHandler::ShowCount() {
@@ -74,6 +84,10 @@ void RotateHandler::OnPress() {
 void RotateHandler::OnPointerClick(const engine::PointerEvent& e) {
     (void)e;
     if (rotateState == State::Disable) return;
+    if (rotateState == State::Normal && GameManager::CurrentGameData().numberOfRotation <= 0) {
+        SetDisableRotateButton();
+        return;
+    }
     OnPress();
     GameEvents::PlaySound("Button", GameSoundManager::SOUND_VOLUMN, false);
     const bool isClicked = rotateState == State::Normal;
@@ -87,12 +101,11 @@ void RotateHandler::OnRotateCompleteAndRemoveKeys(int numberKeysRemove) {
     (void)numberKeysRemove;  // always one rotation per landed piece
     // Saved by the placement that raised this, right after.
     GameData& data = GameManager::CurrentGameData();
-    data.numberOfRotation -= 1;
+    data.numberOfRotation = std::max(0, data.numberOfRotation - 1);
     ShowCount();
-    if (data.numberOfRotation != 0) return;
+    if (data.numberOfRotation > 0) return;
     SetDisableRotateButton();
-    if (shapeStorage) shapeStorage->OnClickRotateButton(false);
-    if (shapeRotateIcon) shapeRotateIcon->OnClickRotateButton(false);
+    SwitchModeOff();
 }
 
 }  // namespace tenfold

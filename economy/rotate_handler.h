@@ -52,6 +52,7 @@ public:
 
 private:
     void RefreshFromRecord();
+    void SwitchModeOff();
     void ShowCount();
     void ShowLook(bool normal, bool clicked, bool disabled);
 

@@ -1,5 +1,6 @@
 #include "session/revive_manager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -67,15 +68,16 @@ void ReviveManager::StartCountDown() {
 }
 
 engine::Routine ReviveManager::DoCountDown(float n) {
-    float remaining = n;
+    // The time left is read from the game clock rather than summed per step: a step lasts at
+    // least a frame, so summing fixed steps stretched every second at a low frame rate.
+    const double start = GetEngine().Time();
     for (;;) {
-        co_await engine::WaitRealSeconds(kCountStep);
+        co_await engine::WaitSeconds(kCountStep);
+        const float remaining = std::max(0.0f, n - static_cast<float>(GetEngine().Time() - start));
         if (progressCountDown) progressCountDown->fillAmount = n > 0 ? remaining / n : 0;
         if (textCountDown)
             textCountDown->text = std::to_string(static_cast<long long>(std::ceil(remaining)));
         if (remaining <= 0) break;
-        remaining -= static_cast<float>(kCountStep);
-        if (remaining < 0) break;
     }
     // Forgotten first: closing the offer must not stop the routine that is running it.
     _countDown = {};

@@ -19,6 +19,11 @@ protected:
     FrameStorageShape& Frame() {
         return *h.Get("FrameStorageShape").GetComponent<FrameStorageShape>();
     }
+    /// Enters the scene; the restored tray's own game-over test is not counted.
+    void Start(const GameData& record) {
+        BoardScenario::Start(record);
+        gameOverTests = 0;
+    }
     bool HoverShown() { return Frame().hoverFrame->GetNode().ActiveSelf(); }
     /// The pointer point that holds a piece centred over the frame.
     engine::Vec2 OverFrame() {

@@ -54,6 +54,38 @@ TEST_F(GameOverScenario, ZeroScoresKeepTheTemplateTextsAndNoScoreSoundPlays) {
     EXPECT_EQ(Count("Score"), 0);
 }
 
+TEST_F(GameOverScenario, AGameClosedWhileItEndsEndsAgainAfterTheRestart) {
+    const struct {
+        const char* closedDuring;
+        bool online;
+        double closeAfter;
+    } cases[] = {{"the no-moves banner", false, 1.0}, {"the revive offer", true, 3.5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.closedDuring);
+        gameOvers = 0;
+        sounds.clear();
+        Start(Crowded(40, 90));
+        if (c.online) SimulateAds(true);
+        h.Clock().Advance(100000);
+        DropAt(0, 1);
+        ASSERT_EQ(gameOvers, 1);
+        h.StepSeconds(c.closeAfter);
+        ASSERT_EQ(OfferShown(), c.online);
+        // The app is closed here; the save still holds the dead game.
+        ASSERT_TRUE(h.Boot("Game"));
+        h.StepSeconds(0.8);
+        ASSERT_TRUE(Cell(0).SquareOccupied) << "the saved board came back";
+        h.StepSeconds(0.5);
+        EXPECT_EQ(gameOvers, 2) << "the restored board is tested";
+        EXPECT_TRUE(Shown("GameOverView/NoMoves"));
+        EXPECT_EQ(Count("GameOver"), 2);
+        h.StepSeconds(3);
+        EXPECT_TRUE(ResultShown());
+        EXPECT_EQ(Popup().CurrentScore(), 41);
+        EXPECT_EQ(GameManager::CurrentGameData().currentScore, 0) << "a new game follows";
+    }
+}
+
 struct NewBestCase {
     const char* name;
     bool newBest;

@@ -2,6 +2,9 @@
 // the paid revive clearing three lines of the board so that the game goes on.
 
 #include <algorithm>
+#include <map>
+#include <string>
+#include <utility>
 
 #include "engine/text.h"
 #include "tests/scenario/game_over_support.h"
@@ -61,7 +64,7 @@ struct CountDownCase {
 class ReviveCountDown : public GameOverScenario,
                         public ::testing::WithParamInterface<CountDownCase> {};
 
-TEST_P(ReviveCountDown, TheCountdownRunsAtLeastItsSecondsThenEndsWithoutARevive) {
+TEST_P(ReviveCountDown, TheCountdownRunsItsSecondsThenEndsWithoutARevive) {
     const CountDownCase& c = GetParam();
     Start(Crowded());
     SimulateAds(true);
@@ -92,10 +95,43 @@ TEST_P(ReviveCountDown, TheCountdownRunsAtLeastItsSecondsThenEndsWithoutARevive)
 }
 
 INSTANTIATE_TEST_SUITE_P(Revive, ReviveCountDown,
-                         ::testing::Values(CountDownCase{"MinusOneCountsFive", -1, 5, 10},
-                                           CountDownCase{"Two", 2, 2, 4},
+                         ::testing::Values(CountDownCase{"MinusOneCountsFive", -1, 4.9, 5.1},
+                                           CountDownCase{"Two", 2, 1.9, 2.1},
                                            CountDownCase{"ZeroEndsAtTheFirstStep", 0, 0, 0.1}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameOverScenario, EachNumberOfTheCountdownLastsOneSecondAtAnyFrameRate) {
+    for (const float fps : {20.0f, 60.0f, 144.0f}) {
+        SCOPED_TRACE(fps);
+        reviveEnds = 0;
+        Start(Crowded());
+        SimulateAds(true);
+        GameManager::CurrentGameData().timeReviveCountDown = 5;
+        h.Clock().Advance(60000);
+        DropAt(0, 1);
+        h.StepSeconds(2.5);
+        ASSERT_TRUE(OfferShown());
+        const engine::Text& number = *Revive().textCountDown;
+        // Game time at which each number first shows, and when the offer ends.
+        std::map<std::string, double> firstShown;
+        double t = 0, end = -1;
+        while (t < 20) {
+            h.Engine().Step(1 / fps);
+            t += 1 / fps;
+            if (OfferShown()) firstShown.emplace(number.text, t);
+            if (reviveEnds > 0) {
+                end = t;
+                break;
+            }
+        }
+        ASSERT_GT(end, 0) << "the offer ended";
+        const double frame = 1 / fps;
+        for (const char* n : {"4", "3", "2", "1"}) ASSERT_TRUE(firstShown.count(n)) << n;
+        for (const auto& [from, to] : {std::pair{"4", "3"}, {"3", "2"}, {"2", "1"}})
+            EXPECT_NEAR(firstShown[to] - firstShown[from], 1.0, frame + 1e-3) << from;
+        EXPECT_NEAR(end - firstShown["4"], 4.0, 2 * frame + 1e-3) << "the last second";
+    }
+}
 
 class ReviveScenario : public GameOverScenario {
 protected:

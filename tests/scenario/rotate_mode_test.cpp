@@ -1,6 +1,8 @@
 // Rotate mode on the real "Game" scene: the rotate button, turning pieces by taps, the icons
 // over the pieces, and what placing a turned piece costs.
 
+#include <algorithm>
+
 #include "content/rotation_view.h"
 #include "economy/rotate_handler.h"
 #include "economy/shape_rotate_icon.h"
@@ -206,7 +208,7 @@ TEST_F(RotateScenario, ATurnedPieceThatIsRefusedStaysTurnedAndProvisional) {
     EXPECT_EQ(GameManager::CurrentGameData().numberOfRotation, 1);
 }
 
-TEST_F(RotateScenario, TheFirstTapOnAFreshlyDealtPieceIsSwallowed) {
+TEST_F(RotateScenario, TheFirstTapOnADealtPieceTurnsIt) {
     for (const bool modeBeforeDeal : {true, false}) {
         SCOPED_TRACE(modeBeforeDeal);
         clicks.clear();
@@ -217,13 +219,120 @@ TEST_F(RotateScenario, TheFirstTapOnAFreshlyDealtPieceIsSwallowed) {
         if (modeBeforeDeal) {
             EXPECT_TRUE(Icon(1).ActiveSelf());  // the deal shows the icons of the new pieces
         } else {
-            TapPiece(1);  // rotate mode off: does not count
+            TapPiece(1);  // rotate mode off: does not turn
             TapButton();
         }
-        TapPiece(1);
         EXPECT_TRUE(clicks.empty());
         TapPiece(1);
         EXPECT_EQ(clicks, std::vector<int>{1});
+    }
+}
+
+TEST_F(RotateScenario, OnlyTheClickOfTheReleaseThatDealtIsSwallowed) {
+    StartWith({"Shape1"}, 2);
+    TapButton();
+    h.Random().QueueInts({15, 15, 15});  // "Shape8.1" in every slot
+    // Held without moving, the piece sits a lift above the finger: over cell 90.
+    const engine::Vec2 finger{RestPoint(0).x - 30, RestPoint(0).y + 50};
+    h.Press(finger);
+    h.StepSeconds(0.35);  // a long press picks it up
+    h.Release(finger);    // lands, and the last piece landing deals a new tray
+    EXPECT_EQ(OccupiedLook(), std::vector<int>{90});
+    EXPECT_EQ(Name(0), "Shape8.1");
+    EXPECT_TRUE(clicks.empty()) << "the release's own click does not turn the new piece";
+    h.StepSeconds(0.8);
+    TapPiece(0);
+    EXPECT_EQ(clicks, std::vector<int>{0});
+    EXPECT_EQ(Name(0), "Shape8.2");
+}
+
+TEST_F(RotateScenario, ATurnIsUndoneWhenTheSceneIsLeftAndNeverLandsForFree) {
+    for (const bool parkIt : {false, true}) {
+        SCOPED_TRACE(parkIt ? "parked in the frame" : "left in the tray");
+        StartWith({"Shape8.1", "Shape1", "Shape1"}, 2);
+        TapButton();
+        TapPiece(0);
+        ASSERT_EQ(Name(0), "Shape8.2");
+        const int slot = parkIt ? 3 : 0;
+        if (parkIt) {
+            const engine::Vec2 frame = h.CentreOf(h.Get("FrameStorageShape"));
+            DropAtPoint(0, {frame.x, frame.y - content::kHeldPieceLift});
+            h.StepSeconds(0.35);
+            ASSERT_EQ(Name(3), "Shape8.2");
+        } else {
+            DropAt(1, 0);  // another piece lands: the tray is saved
+        }
+        const auto stored = BinaryDataStream::Read(GameManager::gameDataKey);
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->shapeData[static_cast<std::size_t>(slot)], "Shape8.1");
+        // Home and back: rotate mode is over, and so is the turn.
+        ASSERT_TRUE(h.Boot("Home"));
+        h.StepSeconds(0.5);
+        ASSERT_TRUE(h.Boot("Game"));
+        h.StepSeconds(0.8);
+        EXPECT_EQ(Button().rotateState, State::Normal);
+        EXPECT_EQ(Name(slot), "Shape8.1");
+        DropAt(slot, 7);
+        EXPECT_FALSE(Piece(slot).GetNode().ActiveSelf()) << "landed";
+        EXPECT_EQ(GameManager::CurrentGameData().numberOfRotation, 2);
+    }
+}
+
+TEST_F(RotateScenario, ACaseOpenedInRotateModeLeavesTheButtonOn) {
+    GameData record = Record({}, {"Shape8.1"});
+    record.numberOfRotation = 2;
+    record.keys = 25;
+    Start(record);
+    TapButton();
+    TapPiece(0);
+    ASSERT_EQ(Name(0), "Shape8.2");
+    h.Tap(h.CentreOf(h.Get("Canvas/CasePanel/CaseButton")));
+    h.StepSeconds(3.7);  // the opening animation ends
+    EXPECT_EQ(GameManager::CurrentGameData().numberOfRotation, 7);
+    EXPECT_EQ(CountText(), "7");
+    EXPECT_EQ(Button().rotateState, State::Clicked);
+    EXPECT_EQ(Look(), "Clicked");
+    EXPECT_EQ(Name(0), "Shape8.2");
+    EXPECT_TRUE(Icon(0).ActiveSelf());
+    // One tap switches everything off, as the button showed.
+    TapButton();
+    EXPECT_EQ(Look(), "Normal");
+    EXPECT_EQ(Name(0), "Shape8.1");
+    EXPECT_FALSE(Icon(0).ActiveSelf());
+    EXPECT_TRUE(Icons().RotateTweens().empty());
+}
+
+TEST_F(RotateScenario, ARotationCountNeverGoesBelowZero) {
+    const struct {
+        const char* name;
+        int rotations;
+        int rotatesGetFromChest;
+        int afterCase;
+    } cases[] = {{"a damaged save", -3, 5, 5}, {"a negative case reward", 1, -5, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sounds.clear();
+        clicks.clear();
+        GameData record = Record({}, {"Shape8.1"});
+        record.numberOfRotation = c.rotations;
+        record.rotatesGetFromChest = c.rotatesGetFromChest;
+        record.keys = 25;
+        Start(record);
+        const int loaded = std::max(0, c.rotations);
+        EXPECT_EQ(GameManager::CurrentGameData().numberOfRotation, loaded);
+        EXPECT_EQ(CountText(), std::to_string(loaded));
+        EXPECT_EQ(Look(), loaded > 0 ? "Normal" : "Disable");
+        TapButton();
+        TapPiece(0);
+        EXPECT_EQ(clicks.size(), loaded > 0 ? 1u : 0u) << "turns only with rotations left";
+        if (loaded > 0) TapButton();
+        h.Tap(h.CentreOf(h.Get("Canvas/CasePanel/CaseButton")));
+        h.StepSeconds(3.7);
+        EXPECT_EQ(GameManager::CurrentGameData().numberOfRotation, c.afterCase);
+        EXPECT_EQ(CountText(), std::to_string(c.afterCase));
+        const auto stored = BinaryDataStream::Read(GameManager::gameDataKey);
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->numberOfRotation, c.afterCase);
     }
 }
 

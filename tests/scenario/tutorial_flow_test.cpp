@@ -143,9 +143,7 @@ TEST_F(TutorialScenario, StepFourIsPlayedWithTheRotateButtonAndOneTurn) {
     h.StepSeconds(0.3);
     EXPECT_NEAR(punchAt.x, RestPoint(1).x, 1e-3f);  // then on the piece
     EXPECT_NEAR(punchAt.y, RestPoint(1).y, 1e-3f);
-    // The piece was just dealt: the first tap is swallowed, the second turns it.
-    TapPiece();
-    EXPECT_EQ(Piece(1).CurrentShapeData->name, "Shape8.1");
+    // The hand says "tap the piece": the first tap turns it.
     TapPiece();
     EXPECT_EQ(Piece(1).CurrentShapeData->name, "Shape8.2");
     EXPECT_FALSE(Piece(1).IsShapeInValid());  // fits the target row now
@@ -170,7 +168,6 @@ TEST_F(TutorialScenario, StepFiveParksThePieceShowsTheBannerAndStartsANormalGame
     h.Tap(RotateButtonAt());
     h.StepSeconds(0.3);
     TapPiece();
-    TapPiece();
     DropAt(1, 43);
     h.StepSeconds(1.6);
     ASSERT_EQ(Step(), 5);
@@ -182,6 +179,7 @@ TEST_F(TutorialScenario, StepFiveParksThePieceShowsTheBannerAndStartsANormalGame
     EXPECT_TRUE(Hand().ActiveSelf());
     EXPECT_FALSE(Banner().ActiveSelf());
 
+    h.StepSeconds(0.6);  // the step's piece pops in first
     DropAtPoint(1, {frame.x, frame.y - content::kHeldPieceLift});
     EXPECT_EQ(Count("MoveBack"), 0);
     EXPECT_TRUE(Banner().ActiveSelf());
