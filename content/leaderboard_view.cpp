@@ -132,6 +132,10 @@ Node& BuildListPopup(Node& root, LeadershipController& control) {
     ranking.rankTemplate = RowTemplate();
     ranking.currentUserRank = &BuildOwnPanel(popup);
 
+    ranking.loadError = &AddText(popup, "LoadError", {0, -60}, {700, 200},
+                                 "The leaderboard could not be loaded", 44);
+    ranking.loadError->GetNode().SetActive(false);
+
     Node& loading = Place(popup, "Loading", {0, -60}, {140, 140});
     AddImage(loading, sprites::kRing, false);
     control.loading = &loading;

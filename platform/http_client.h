@@ -23,6 +23,23 @@ public:
     using TextDone = std::function<void(std::optional<std::string>)>;
     using ProbeDone = std::function<void(bool)>;
 
+    /// One request of any method; a body is sent as JSON.
+    struct Request {
+        std::string method = "GET";  // GET, PUT, POST or DELETE
+        std::string url;
+        std::string body;
+        std::string user;  // basic authentication when not empty; never logged
+        std::string password;
+        std::size_t maxBytes = 64 * 1024;  // a longer answer is a failure
+    };
+    /// What came back: `ok` when the exchange completed, whatever the status.
+    struct Response {
+        bool ok = false;
+        long status = 0;
+        std::string body;
+    };
+    using ResponseDone = std::function<void(Response)>;
+
     /// Largest text a fetch accepts; more counts as a failure.
     static constexpr std::size_t kMaxTextBytes = 64 * 1024;
     /// Time one request may take.
@@ -33,6 +50,8 @@ public:
     virtual void FetchText(const std::string& url, MainThreadPoster post, TextDone done) = 0;
     /// A GET of `url`; `done(true)` when it ended without an error.
     virtual void Probe(const std::string& url, MainThreadPoster post, ProbeDone done) = 0;
+    /// Sends a request; `done` gets the status and body (not ok on any transport failure).
+    virtual void Send(Request request, MainThreadPoster post, ResponseDone done) = 0;
 };
 
 /// The libcurl client: one worker thread per request, joined when the client is destroyed.
@@ -45,9 +64,12 @@ public:
 
     void FetchText(const std::string& url, MainThreadPoster post, TextDone done) override;
     void Probe(const std::string& url, MainThreadPoster post, ProbeDone done) override;
+    void Send(Request request, MainThreadPoster post, ResponseDone done) override;
 
     /// Runs one GET on the calling thread: the body, or nothing on failure or over `maxBytes`.
     static std::optional<std::string> Get(const std::string& url, std::size_t maxBytes);
+    /// Runs one request on the calling thread.
+    static Response Exchange(const Request& request);
 
 private:
     struct Worker {

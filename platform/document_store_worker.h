@@ -1,0 +1,38 @@
+#pragma once
+// The one thread a document store works on: jobs run in the order they were queued. Stopping
+// finishes what is queued; long jobs look at Stopping() and give up early so they never hold
+// the exit.
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace platform {
+
+class DocumentStoreWorker {
+public:
+    DocumentStoreWorker();
+    /// Same as Stop.
+    ~DocumentStoreWorker();
+    DocumentStoreWorker(const DocumentStoreWorker&) = delete;
+    DocumentStoreWorker& operator=(const DocumentStoreWorker&) = delete;
+
+    /// Queues a job.
+    void Enqueue(std::function<void()> job);
+    /// Runs the queued jobs, then ends the thread. Later jobs are dropped.
+    void Stop();
+    /// True once Stop has been called; read by long jobs on the worker.
+    bool Stopping() const { return _stopping.load(); }
+
+private:
+    std::mutex _mutex;
+    std::condition_variable _wake;
+    std::deque<std::function<void()>> _jobs;
+    std::atomic<bool> _stopping{false};
+    std::thread _thread;
+};
+
+}  // namespace platform
