@@ -26,9 +26,53 @@ std::string Escape(std::string_view text) {
     return out;
 }
 
+// JSON's \u escapes of lone UTF-16 surrogates (how JavaScript writes a broken string) would
+// fail a whole page; each becomes U+FFFD instead.
+std::string MendSurrogates(const std::string& body) {
+    if (body.find("\\u") == std::string::npos) return body;
+    auto hex = [&](std::size_t at) -> long {
+        if (at + 4 > body.size()) return -1;
+        long value = 0;
+        for (std::size_t k = at; k < at + 4; ++k) {
+            const char c = body[k];
+            const int digit = c >= '0' && c <= '9'   ? c - '0'
+                              : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                              : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                     : -1;
+            if (digit < 0) return -1;
+            value = value * 16 + digit;
+        }
+        return value;
+    };
+    std::string out;
+    out.reserve(body.size());
+    for (std::size_t i = 0; i < body.size(); ++i) {
+        if (body[i] != '\\' || i + 1 >= body.size()) {
+            out += body[i];
+        } else if (body[i + 1] != 'u' || hex(i + 2) < 0) {
+            out.append(body, i, 2);  // any other escape, kept whole
+            ++i;
+        } else {
+            const long unit = hex(i + 2);
+            const bool high = unit >= 0xD800 && unit <= 0xDBFF;
+            const bool paired = high && i + 12 <= body.size() && body[i + 6] == '\\' &&
+                                body[i + 7] == 'u' && hex(i + 8) >= 0xDC00 && hex(i + 8) <= 0xDFFF;
+            if (paired) {
+                out.append(body, i, 12);
+                i += 11;
+            } else {
+                out +=
+                    (unit >= 0xD800 && unit <= 0xDFFF) ? std::string("\\ufffd") : body.substr(i, 6);
+                i += 5;
+            }
+        }
+    }
+    return out;
+}
+
 std::optional<json> Parse(const std::string& body) {
     try {
-        return json::parse(body);
+        return json::parse(MendSurrogates(body));
     } catch (const json::exception&) {
         return std::nullopt;
     }

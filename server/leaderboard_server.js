@@ -1,7 +1,10 @@
 // A PouchDB server speaking CouchDB's HTTP API, for developing and testing the leaderboard.
 // Data lives in memory and goes with the process. Listens on 127.0.0.1 only.
 //
-//   node server/leaderboard_server.js [--port N]     (0: any free port; default 5984)
+//   node server/leaderboard_server.js [--port N] [--no-rules]
+//
+// --port 0 takes any free port (default 5984); --no-rules leaves the rules out, as on a server
+// nobody has set up, where any client may write anything.
 //
 // Prints "Leaderboard server at http://127.0.0.1:PORT/" once the rules are installed, then
 // serves until stopped (SIGTERM, SIGINT, or its standard input closing when --stdin-watch).
@@ -44,7 +47,8 @@ async function installRules() {
 }
 
 const server = app.listen(port, '127.0.0.1', () => {
-  installRules().then(() => {
+  const ready = process.argv.includes('--no-rules') ? Promise.resolve() : installRules();
+  ready.then(() => {
     const address = server.address();
     console.log(`Leaderboard server at http://127.0.0.1:${address.port}/`);
   }, (error) => {

@@ -21,7 +21,7 @@ constexpr const char* kBanner = "Leaderboard server at ";
 
 }  // namespace
 
-LeaderboardServer::LeaderboardServer() {
+LeaderboardServer::LeaderboardServer(bool rules) {
     const std::filesystem::path source = TENFOLD_SOURCE_DIR;
     if (!std::filesystem::exists(source / "node_modules" / "express-pouchdb"))
         throw std::runtime_error("the node packages are missing: run `make deps` (npm ci)");
@@ -33,7 +33,9 @@ LeaderboardServer::LeaderboardServer() {
     posix_spawn_file_actions_adddup2(&actions, in[0], 0);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     const std::string script = (source / "server" / "leaderboard_server.js").string();
-    const char* argv[] = {"node", script.c_str(), "--port", "0", "--stdin-watch", nullptr};
+    const char* argv[] = {"node", script.c_str(),  "--port",
+                          "0",    "--stdin-watch", rules ? nullptr : "--no-rules",
+                          nullptr};
     const int rc =
         posix_spawnp(&_pid, "node", &actions, nullptr, const_cast<char**>(argv), environ);
     posix_spawn_file_actions_destroy(&actions);

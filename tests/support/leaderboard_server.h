@@ -12,8 +12,8 @@ namespace support {
 class LeaderboardServer {
 public:
     /// Starts the server and waits until it has printed its address; a failure throws with
-    /// what to install.
-    LeaderboardServer();
+    /// what to install. Without `rules` the server accepts any document.
+    explicit LeaderboardServer(bool rules = true);
     ~LeaderboardServer();
     LeaderboardServer(const LeaderboardServer&) = delete;
     LeaderboardServer& operator=(const LeaderboardServer&) = delete;
