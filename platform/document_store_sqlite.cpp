@@ -341,6 +341,12 @@ WriteResult SqliteDocumentStore::DoDeleteMany(const std::string& collection,
     Statement remove(_db, "DELETE FROM documents WHERE collection = ?1 AND id = ?2");
     bool ok = clear.Ok() && remove.Ok();
     for (std::size_t i = 0; ok && i < ids.size(); ++i) {
+        // At the exit the whole batch is given up; the next visit trims again.
+        if ((i & 1023) == 0 && _worker.Stopping()) {
+            std::string ignored;
+            Exec(_db, "ROLLBACK", ignored);
+            return {false, "closing"};
+        }
         clear.Reset();
         remove.Reset();
         clear.Bind(1, collection).Bind(2, ids[i]);
