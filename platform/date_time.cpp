@@ -50,9 +50,9 @@ std::int64_t DaysFromCivil(int year, int month, int day) {
 
 DateTime DateTime::FromCivil(int year, int month, int day, int hour, int minute, int second,
                              int millisecond, DateTimeKind kind) {
-    const std::int64_t ticks = DaysFromCivil(year, month, day) * TicksPerDay + hour * TicksPerHour +
-                               minute * 60 * TicksPerSecond + second * TicksPerSecond +
-                               millisecond * TicksPerMillisecond;
+    const std::int64_t ticks = DaysFromCivil(year, month, day) * TicksPerDay +
+                               hour * TicksPerHour + minute * 60 * TicksPerSecond +
+                               second * TicksPerSecond + millisecond * TicksPerMillisecond;
     return {ticks, kind};
 }
 
@@ -61,35 +61,17 @@ DateTime DateTime::FromUnixMilliseconds(std::int64_t ms, std::int64_t offsetMinu
     return {UnixEpochTicks + (ms + offsetMinutes * 60'000) * TicksPerMillisecond, kind};
 }
 
-int DateTime::Year() const {
-    return static_cast<int>(CivilOf(ticks).year);
-}
-int DateTime::Month() const {
-    return static_cast<int>(CivilOf(ticks).month);
-}
-int DateTime::Day() const {
-    return static_cast<int>(CivilOf(ticks).day);
-}
-int DateTime::Hour() const {
-    return static_cast<int>(ticks / TicksPerHour % 24);
-}
-int DateTime::Minute() const {
-    return static_cast<int>(ticks / (60 * TicksPerSecond) % 60);
-}
-int DateTime::Second() const {
-    return static_cast<int>(ticks / TicksPerSecond % 60);
-}
-int DateTime::Millisecond() const {
-    return static_cast<int>(ticks / TicksPerMillisecond % 1000);
-}
+int DateTime::Year() const { return static_cast<int>(CivilOf(ticks).year); }
+int DateTime::Month() const { return static_cast<int>(CivilOf(ticks).month); }
+int DateTime::Day() const { return static_cast<int>(CivilOf(ticks).day); }
+int DateTime::Hour() const { return static_cast<int>(ticks / TicksPerHour % 24); }
+int DateTime::Minute() const { return static_cast<int>(ticks / (60 * TicksPerSecond) % 60); }
+int DateTime::Second() const { return static_cast<int>(ticks / TicksPerSecond % 60); }
+int DateTime::Millisecond() const { return static_cast<int>(ticks / TicksPerMillisecond % 1000); }
 // 0001-01-01 was a Monday.
-int DateTime::DayOfWeek() const {
-    return static_cast<int>((ticks / TicksPerDay + 1) % 7);
-}
+int DateTime::DayOfWeek() const { return static_cast<int>((ticks / TicksPerDay + 1) % 7); }
 
-DateTime DateTime::Date() const {
-    return {ticks - ticks % TicksPerDay, kind};
-}
+DateTime DateTime::Date() const { return {ticks - ticks % TicksPerDay, kind}; }
 
 DateTime DateTime::AddDays(double days) const {
     // .NET rounds the added value to whole milliseconds.

@@ -10,12 +10,8 @@ StreamLog::~StreamLog() {
     if (_file) std::fclose(_file);
 }
 
-void StreamLog::Info(std::string_view line) {
-    Write("", line);
-}
-void StreamLog::Error(std::string_view line) {
-    Write("error: ", line);
-}
+void StreamLog::Info(std::string_view line) { Write("", line); }
+void StreamLog::Error(std::string_view line) { Write("error: ", line); }
 
 void StreamLog::Write(std::string_view prefix, std::string_view line) {
     std::lock_guard lock(_mutex);

@@ -2,9 +2,7 @@
 
 namespace platform {
 namespace {
-std::uint64_t Rotl(std::uint64_t x, int k) {
-    return (x << k) | (x >> (64 - k));
-}
+std::uint64_t Rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
 }  // namespace
 
 SeededRandom::SeededRandom(std::uint64_t seed) {
