@@ -76,17 +76,13 @@ CurlHttpClient::CurlHttpClient() {
 }
 
 CurlHttpClient::~CurlHttpClient() {
-    // A finishing request may start the next one of a chain; join until none is left.
-    for (;;) {
-        std::vector<Worker> workers;
-        {
-            std::lock_guard lock(_mutex);
-            workers.swap(_workers);
-        }
-        if (workers.empty()) break;
-        for (Worker& w : workers)
-            if (w.thread.joinable()) w.thread.join();
+    std::vector<Worker> workers;
+    {
+        std::lock_guard lock(_mutex);
+        workers.swap(_workers);
     }
+    for (Worker& w : workers)
+        if (w.thread.joinable()) w.thread.join();
 }
 
 std::optional<std::string> CurlHttpClient::Get(const std::string& url, std::size_t maxBytes) {
@@ -139,13 +135,6 @@ void CurlHttpClient::Probe(const std::string& url, MainThreadPoster post, ProbeD
         body.limit = kMaxTextBytes;
         const bool ok = Perform(url, body);
         if (post) post([done, ok] { done(ok); });
-    });
-}
-
-void CurlHttpClient::Send(Request request, MainThreadPoster post, ResponseDone done) {
-    Run([request = std::move(request), post = std::move(post), done = std::move(done)] {
-        Response response = Exchange(request);
-        if (post) post([done, r = std::move(response)]() mutable { done(std::move(r)); });
     });
 }
 

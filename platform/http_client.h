@@ -38,7 +38,6 @@ public:
         long status = 0;
         std::string body;
     };
-    using ResponseDone = std::function<void(Response)>;
 
     /// Largest text a fetch accepts; more counts as a failure.
     static constexpr std::size_t kMaxTextBytes = 64 * 1024;
@@ -50,8 +49,6 @@ public:
     virtual void FetchText(const std::string& url, MainThreadPoster post, TextDone done) = 0;
     /// A GET of `url`; `done(true)` when it ended without an error.
     virtual void Probe(const std::string& url, MainThreadPoster post, ProbeDone done) = 0;
-    /// Sends a request; `done` gets the status and body (not ok on any transport failure).
-    virtual void Send(Request request, MainThreadPoster post, ResponseDone done) = 0;
 };
 
 /// The libcurl client: one worker thread per request, joined when the client is destroyed.
@@ -64,11 +61,10 @@ public:
 
     void FetchText(const std::string& url, MainThreadPoster post, TextDone done) override;
     void Probe(const std::string& url, MainThreadPoster post, ProbeDone done) override;
-    void Send(Request request, MainThreadPoster post, ResponseDone done) override;
 
     /// Runs one GET on the calling thread: the body, or nothing on failure or over `maxBytes`.
     static std::optional<std::string> Get(const std::string& url, std::size_t maxBytes);
-    /// Runs one request on the calling thread.
+    /// Runs one request on the calling thread (a store's own worker), under the same limits.
     static Response Exchange(const Request& request);
 
 private:

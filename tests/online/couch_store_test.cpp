@@ -99,7 +99,7 @@ TEST_F(CouchStore, AMissingDatabaseIsCreatedOnFirstRead) {
     EXPECT_EQ(Raw("GET", "fresh_scores").status, 200);
 }
 
-TEST_F(CouchStore, AConflictingWriteReadsTheRevisionAgain) {
+TEST_F(CouchStore, WritesAfterAnotherClientsUseTheNewRevision) {
     ASSERT_TRUE(Set({7, "seven", 1}).ok);
     // Another client rewrites the document while ours is queued behind a slow read.
     for (int i = 0; i < 5; ++i) {
@@ -177,6 +177,13 @@ TEST_F(CouchStore, AStoppedServerFailsTheRead) {
     EXPECT_FALSE(read.ok);
     EXPECT_FALSE(Pages(1000).first);
     EXPECT_FALSE(Set({1, "one", 1}).ok);
+    // What a failure reports never holds the credentials.
+    CouchDocumentStore secret({server.Url(), "game", "s3cret"}, {});
+    std::promise<platform::DocumentsResult> done;
+    secret.Query("UserData_Sheets", {}, [&](platform::DocumentsResult r) { done.set_value(r); });
+    const auto failed = done.get_future().get();
+    EXPECT_FALSE(failed.ok);
+    EXPECT_EQ(failed.error.find("s3cret"), std::string::npos) << failed.error;
 }
 
 }  // namespace
