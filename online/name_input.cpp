@@ -68,7 +68,7 @@ std::vector<std::pair<char32_t, std::size_t>> CodePoints(std::string_view s) {
 
 std::string FitName(std::string_view name, float width, float fontSize) {
     if (width <= 0 || fontSize <= 0) return std::string(name);
-    const float room = width / fontSize;
+    const float room = 0.94f * width / fontSize;  // a margin between neighbouring labels
     const auto points = CodePoints(name);
     float total = 0;
     for (const auto& p : points) total += Advance(p.first);

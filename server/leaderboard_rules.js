@@ -14,7 +14,8 @@ function validate(newDoc, oldDoc, userCtx, secObj) {
   if (!isInteger(newDoc.ID) || newDoc.ID < 0 || String(newDoc.ID) !== newDoc._id)
     throw({forbidden: '_id must be ID in decimal'});
   if (typeof newDoc.Name !== 'string') throw({forbidden: 'Name must be text'});
-  var characters = Array.from(newDoc.Name).length;  // code points, not UTF-16 units
+  // Code points, not UTF-16 units; written for the oldest JavaScript CouchDB may run.
+  var characters = newDoc.Name.replace(/[\uD800-\uDBFF][\uDC00-\uDFFF]/g, '_').length;
   if (characters < 1 || characters > 32) throw({forbidden: 'Name must be 1 to 32 characters'});
   if (/[\u0000-\u001f\u007f-\u009f]/.test(newDoc.Name))
     throw({forbidden: 'Name must hold no control characters'});

@@ -2,6 +2,7 @@
 // Data lives in memory and goes with the process. Listens on 127.0.0.1 only.
 //
 //   node server/leaderboard_server.js [--port N] [--no-rules]
+//   node server/leaderboard_server.js --print-rules
 //
 // --port 0 takes any free port (default 5984); --no-rules leaves the rules out, as on a server
 // nobody has set up, where any client may write anything.
@@ -23,6 +24,12 @@ const DATABASE = 'userdata_sheets';
 function argument(name, fallback) {
   const at = process.argv.indexOf(name);
   return at >= 0 && at + 1 < process.argv.length ? process.argv[at + 1] : fallback;
+}
+
+// The rules as JSON, to install on a production server by hand (see the README).
+if (process.argv.includes('--print-rules')) {
+  console.log(JSON.stringify(rules, null, 2));
+  process.exit(0);
 }
 
 const port = Number(argument('--port', process.env.PORT || '5984'));

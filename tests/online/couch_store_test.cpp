@@ -121,6 +121,8 @@ TEST_F(CouchStore, TheServerRefusesDocumentsOutsideTheRules) {
         bool accepted;
     };
     const std::string long33(33, 'a');
+    std::string emoji32;  // 32 characters, 64 UTF-16 units
+    for (int i = 0; i < 32; ++i) emoji32 += "\xF0\x9F\x98\x80";
     const Case cases[] = {
         {"5", {{"ID", 5}, {"Name", "ok"}, {"Point", 3}}, true},
         {"6", {{"ID", 6}, {"Name", std::string(32, 'b')}, {"Point", 0}}, true},
@@ -133,6 +135,9 @@ TEST_F(CouchStore, TheServerRefusesDocumentsOutsideTheRules) {
         {"14", {{"ID", 14}, {"Name", "bell\u0007"}, {"Point", 1}}, false},
         {"15", {{"ID", 15}, {"Name", 42}, {"Point", 1}}, false},
         {"16", {{"ID", "16"}, {"Name", "string id"}, {"Point", 1}}, false},
+        {"17", {{"ID", 17}, {"Name", emoji32}, {"Point", 1}}, true},
+        {"18", {{"ID", 18}, {"Name", emoji32 + "a"}, {"Point", 1}}, false},
+        {"19", {{"ID", 19}, {"Name", "x"}, {"Point", 1}, {"Extra", 1}}, false},
     };
     for (const auto& c : cases) {
         const auto answer = Raw("PUT", "userdata_sheets/" + c.id, c.doc.dump());
