@@ -38,7 +38,7 @@ std::shared_ptr<PendingResult<UserData>> GetUserFirebaseData::GetUserData(
         databasePath, userData.DocumentId(), [pending](platform::DocumentsResult result) {
             UserData found;
             if (result.ok && !result.documents.empty())
-                found = UserData::FromDocument(result.documents.front());
+                found = UserData::FromStoredDocument(result.documents.front()).value_or(found);
             pending->Complete(found);
         });
     return pending;

@@ -29,7 +29,7 @@ public:
     static constexpr std::size_t kBatch = 1000;
 
     CouchDocumentStore(CouchSettings settings, MainThreadPoster post, DocumentLimits limits = {});
-    /// Finishes the request under way and the queued writes; a long read or trim gives up.
+    /// Finishes the request under way and drops the queued ones; a long read or trim gives up.
     ~CouchDocumentStore() override;
     CouchDocumentStore(const CouchDocumentStore&) = delete;
     CouchDocumentStore& operator=(const CouchDocumentStore&) = delete;

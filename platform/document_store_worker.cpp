@@ -30,10 +30,11 @@ void DocumentStoreWorker::Enqueue(std::function<void()> job) {
     _wake.notify_one();
 }
 
-void DocumentStoreWorker::Stop() {
+void DocumentStoreWorker::Stop(bool dropQueued) {
     {
         std::lock_guard lock(_mutex);
         _stopping = true;
+        if (dropQueued) _jobs.clear();
     }
     _wake.notify_all();
     if (_thread.joinable()) _thread.join();

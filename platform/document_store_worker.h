@@ -1,7 +1,7 @@
 #pragma once
 // The one thread a document store works on: jobs run in the order they were queued. Stopping
-// finishes what is queued; long jobs look at Stopping() and give up early so they never hold
-// the exit.
+// finishes what is queued, or drops it; long jobs look at Stopping() and give up early so they
+// never hold the exit.
 
 #include <atomic>
 #include <condition_variable>
@@ -22,8 +22,9 @@ public:
 
     /// Queues a job.
     void Enqueue(std::function<void()> job);
-    /// Runs the queued jobs, then ends the thread. Later jobs are dropped.
-    void Stop();
+    /// Runs the queued jobs (or, with `dropQueued`, only the one under way), then ends the
+    /// thread. Later jobs are dropped.
+    void Stop(bool dropQueued = false);
     /// True once Stop has been called; read by long jobs on the worker.
     bool Stopping() const { return _stopping.load(); }
 
