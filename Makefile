@@ -9,11 +9,26 @@ DEBIAN_PACKAGES := cmake make g++ pkg-config \
 
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 
-.PHONY: deps fuzz-deps install-packages configure build play test bench test-asan fuzz format clean
+.PHONY: deps node-deps fuzz-deps install-packages configure build play test bench test-asan fuzz format clean leaderboard-server
 
 # Installs only the Debian packages that are missing, so a prepared machine skips apt.
 deps:
 	@$(MAKE) --no-print-directory install-packages PACKAGES="$(DEBIAN_PACKAGES)"
+	@$(MAKE) --no-print-directory node-deps
+
+# The development leaderboard server's packages (package-lock.json pins them): Node.js from
+# Debian when there is none, and node_modules from npm when missing or older than the lock file.
+node-deps:
+	@command -v node >/dev/null || $(MAKE) --no-print-directory install-packages PACKAGES="nodejs npm"
+	@command -v npm >/dev/null || $(MAKE) --no-print-directory install-packages PACKAGES="npm"
+	@if [ ! -f node_modules/.package-lock.json ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then \
+	  echo "Installing the leaderboard server's node packages (npm ci)"; \
+	  npm ci --no-audit --no-fund --loglevel=error; fi
+
+# A PouchDB server speaking CouchDB's HTTP API on 127.0.0.1, data in memory, with the
+# leaderboard's rules installed. PORT=0 picks a free port.
+leaderboard-server: node-deps
+	@node server/leaderboard_server.js --port $(or $(PORT),5984)
 
 fuzz-deps: deps
 	@$(MAKE) --no-print-directory install-packages PACKAGES="$(FUZZ_PACKAGES)"

@@ -133,6 +133,10 @@ Node& BuildListPopup(Node& root, LeadershipController& control) {
     ranking.rankTemplate = RowTemplate();
     ranking.currentUserRank = &BuildOwnPanel(popup);
 
+    ranking.loadError = &AddText(popup, "LoadError", {0, -60}, {700, 200},
+                                 "The leaderboard could not be loaded", 44);
+    ranking.loadError->GetNode().SetActive(false);
+
     control.loading = &AddWaitingRing(popup, "Loading", {0, -60}, {140, 140});
     return dialog;
 }

@@ -13,4 +13,15 @@ void DeleteUserFirebaseData::DeleteUserData(const UserData& userData) {
         });
 }
 
+void DeleteUserFirebaseData::DeleteUsersData(const std::vector<UserData>& users) {
+    if (users.empty()) return;
+    std::vector<std::string> ids;
+    ids.reserve(users.size());
+    for (const auto& user : users) ids.push_back(user.DocumentId());
+    platform::GetServices().GetDocuments().DeleteMany(
+        databasePath, std::move(ids), [](platform::WriteResult result) {
+            if (!result.ok) platform::GetLog().Error("Leaderboard delete failed: " + result.error);
+        });
+}
+
 }  // namespace tenfold

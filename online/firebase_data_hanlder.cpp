@@ -23,9 +23,14 @@ FirebaseDataHanlder& FirebaseDataHanlder::Instance(engine::Engine& engine) {
 }
 
 engine::Routine FirebaseDataHanlder::GetCurrentListUserData() {
+    const int read = ++_reads;
     auto pending = GetUserFirebaseData::GetAllUserData();
-    co_await engine::WaitUntil([task = pending.get()] { return task->IsCompleted(); });
-    OnGetAllUserDataDone.Raise(pending->Result());
+    for (bool completed = false; !completed;) {
+        co_await engine::WaitUntil([task = pending.get()] { return task->HasNews(); });
+        if (read != _reads) co_return;
+        for (const auto& page : pending->TakePages(completed)) OnGetAllUserDataPage.Raise(page);
+    }
+    if (read == _reads) OnGetAllUserDataDone.Raise(!pending->Failed());
 }
 
 engine::Routine FirebaseDataHanlder::GetUserData(UserData userData) {
@@ -40,6 +45,10 @@ void FirebaseDataHanlder::SendData(const UserData& userData) {
 
 void FirebaseDataHanlder::DeleteData(const UserData& userData) {
     DeleteUserFirebaseData::DeleteUserData(userData);
+}
+
+void FirebaseDataHanlder::DeleteAllData(const std::vector<UserData>& users) {
+    DeleteUserFirebaseData::DeleteUsersData(users);
 }
 
 }  // namespace tenfold

@@ -19,13 +19,16 @@ class FirebaseDataHanlder final : public engine::Component {
 public:
     /// Raised with the record GetUserData read.
     engine::Event<const UserData&> OnGetUserDataDone;
-    /// Raised with the list GetCurrentListUserData read.
-    engine::Event<const std::vector<UserData>&> OnGetAllUserDataDone;
+    /// Raised with each page of records GetCurrentListUserData reads, in the database's order.
+    engine::Event<const std::vector<UserData>&> OnGetAllUserDataPage;
+    /// Raised when that read has ended: true when every page arrived, false when it failed.
+    engine::Event<bool> OnGetAllUserDataDone;
 
     /// The one in the loaded scenes; creates a "FirebaseDataHanlder" object when there is none.
     static FirebaseDataHanlder& Instance(engine::Engine& engine);
 
-    /// Reads the whole collection, then raises OnGetAllUserDataDone.
+    /// Reads the whole collection page by page, then raises OnGetAllUserDataDone. A newer read
+    /// makes an older one stop raising anything.
     engine::Routine GetCurrentListUserData();
     /// Reads one record, then raises OnGetUserDataDone.
     engine::Routine GetUserData(UserData userData);
@@ -33,6 +36,11 @@ public:
     void SendData(const UserData& userData);
     /// Deletes the record's document.
     void DeleteData(const UserData& userData);
+    /// Deletes the records' documents in batches.
+    void DeleteAllData(const std::vector<UserData>& users);
+
+private:
+    int _reads = 0;
 };
 
 }  // namespace tenfold

@@ -5,18 +5,28 @@
 
 namespace tenfold {
 
-std::shared_ptr<PendingResult<std::vector<UserData>>> GetUserFirebaseData::GetAllUserData() {
-    auto pending = std::make_shared<PendingResult<std::vector<UserData>>>();
-    platform::GetServices().GetDocuments().Query(
-        databasePath, {}, [pending](platform::DocumentsResult result) {
-            std::vector<UserData> list;
-            if (result.ok) {
-                for (const auto& document : result.documents)
-                    list.push_back(UserData::FromDocument(document));
-            } else {
-                platform::GetLog().Error("Leaderboard read failed: " + result.error);
+std::shared_ptr<PendingPages> GetUserFirebaseData::GetAllUserData() {
+    auto pending = std::make_shared<PendingPages>();
+    auto skipped = std::make_shared<std::size_t>(0);
+    platform::GetServices().GetDocuments().ReadPages(
+        databasePath, kPageSize, [pending, skipped](platform::DocumentPage page) {
+            if (!page.ok) {
+                platform::GetLog().Error("Leaderboard read failed: " + page.error);
+                pending->Fail();
+                return;
             }
-            pending->Complete(std::move(list));
+            std::vector<UserData> list;
+            list.reserve(page.documents.size());
+            for (const auto& document : page.documents) {
+                if (auto user = UserData::FromStoredDocument(document))
+                    list.push_back(std::move(*user));
+                else
+                    ++*skipped;
+            }
+            if (page.last && *skipped > 0)
+                platform::GetLog().Error("Leaderboard: " + std::to_string(*skipped) +
+                                         " documents are not records and were skipped");
+            pending->AddPage(std::move(list), page.last);
         });
     return pending;
 }
@@ -28,7 +38,7 @@ std::shared_ptr<PendingResult<UserData>> GetUserFirebaseData::GetUserData(
         databasePath, userData.DocumentId(), [pending](platform::DocumentsResult result) {
             UserData found;
             if (result.ok && !result.documents.empty())
-                found = UserData::FromDocument(result.documents.front());
+                found = UserData::FromStoredDocument(result.documents.front()).value_or(found);
             pending->Complete(found);
         });
     return pending;

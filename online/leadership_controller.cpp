@@ -31,8 +31,9 @@ void LeadershipController::Awake() {
     if (!onNameInputChange) onNameInputChange = std::make_shared<engine::Event<int>>();
     FirebaseDataHanlder& data = FirebaseDataHanlder::Instance(GetEngine());
     _subscriptions.Add(data.OnGetUserDataDone, [](const UserData&) {});
-    _subscriptions.Add(data.OnGetAllUserDataDone,
-                       [this](const std::vector<UserData>& list) { OnGetAllDataSucces(list); });
+    _subscriptions.Add(data.OnGetAllUserDataPage,
+                       [this](const std::vector<UserData>& page) { OnGetAllDataSucces(page); });
+    _subscriptions.Add(data.OnGetAllUserDataDone, [this](bool ok) { OnGetAllDataEnd(ok); });
 }
 
 void LeadershipController::OnShowLeadership() {
@@ -79,15 +80,27 @@ void LeadershipController::OnAgreeNameInputPopup() {
 }
 
 void LeadershipController::TriggerGetAllUsers() {
+    if (Ranking* ranking = FindRanking(GetEngine())) ranking->StartRanking();
     FirebaseDataHanlder& data = FirebaseDataHanlder::Instance(GetEngine());
     data.StartRoutine(data.GetCurrentListUserData());
 }
 
-void LeadershipController::OnGetAllDataSucces(const std::vector<UserData>& list) {
+void LeadershipController::OnGetAllDataSucces(const std::vector<UserData>& page) {
+    // The board shows from the first page on and fills in as the rest arrives.
     SetShown(loading, false);
     Ranking* ranking = FindRanking(GetEngine());
     if (!ranking) return;
-    ranking->UpdateRanking(list);
+    ranking->AddRanking(page);
+}
+
+void LeadershipController::OnGetAllDataEnd(bool ok) {
+    SetShown(loading, false);
+    Ranking* ranking = FindRanking(GetEngine());
+    if (!ranking) return;
+    if (ok)
+        ranking->EndRanking();
+    else
+        ranking->ShowFailure();
 }
 
 }  // namespace tenfold

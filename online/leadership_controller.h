@@ -37,8 +37,10 @@ public:
     void OnCloseNameInputPopup();
     /// Registers the typed name with a new id, then opens the leaderboard.
     void OnAgreeNameInputPopup();
-    /// The collection was read: hides the spinner and ranks.
-    void OnGetAllDataSucces(const std::vector<UserData>& list);
+    /// A page of the collection arrived: hides the spinner and ranks what has arrived so far.
+    void OnGetAllDataSucces(const std::vector<UserData>& page);
+    /// The read ended: the final ranking and the trim, or the message that it failed.
+    void OnGetAllDataEnd(bool ok);
 
 private:
     void TriggerGetAllUsers();

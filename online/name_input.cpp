@@ -1,5 +1,9 @@
 #include "online/name_input.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "engine/engine.h"
 #include "engine/node.h"
 #include "platform/document_store.h"
@@ -31,7 +35,56 @@ NameInputField* ActiveField(engine::Engine& engine) {
     return found;
 }
 
+// Advance of one code point in ems, rounded up from DejaVu Sans Bold.
+float Advance(char32_t c) {
+    if (c == ' ') return 0.36f;
+    if (c < 0x80) {
+        const char a = static_cast<char>(c);
+        if (std::string_view("iljtfrI.,:;'!|()[]").find(a) != std::string_view::npos) return 0.5f;
+        if (std::string_view("mwMW@%").find(a) != std::string_view::npos) return 1.08f;
+        if (a >= 'A' && a <= 'Z') return 0.87f;
+        return 0.73f;
+    }
+    return c >= 0x1100 ? 1.05f : 0.9f;  // East Asian and emoji run full width
+}
+
+// The code points of valid UTF-8 (stored names are cleaned before they are shown).
+std::vector<std::pair<char32_t, std::size_t>> CodePoints(std::string_view s) {
+    std::vector<std::pair<char32_t, std::size_t>> out;  // code point, byte offset
+    for (std::size_t i = 0; i < s.size();) {
+        const std::size_t n =
+            std::min(SequenceLength(static_cast<unsigned char>(s[i])), s.size() - i);
+        char32_t cp = n == 1 ? static_cast<unsigned char>(s[i])
+                             : static_cast<unsigned char>(s[i]) & (0x7F >> n);
+        for (std::size_t k = 1; k < n; ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        out.emplace_back(cp, i);
+        i += n;
+    }
+    return out;
+}
+
 }  // namespace
+
+std::string FitName(std::string_view name, float width, float fontSize) {
+    if (width <= 0 || fontSize <= 0) return std::string(name);
+    const float room = 0.94f * width / fontSize;  // a margin between neighbouring labels
+    const auto points = CodePoints(name);
+    float total = 0;
+    for (const auto& p : points) total += Advance(p.first);
+    if (total <= room) return std::string(name);
+    static constexpr std::string_view kEllipsis = "\xE2\x80\xA6";
+    float used = 0.9f;  // the ellipsis
+    std::size_t cut = 0;
+    for (const auto& [cp, offset] : points) {
+        if (used + Advance(cp) > room) break;
+        used += Advance(cp);
+        cut = offset + (cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4);
+    }
+    std::string fitted(name.substr(0, cut));
+    while (!fitted.empty() && fitted.back() == ' ') fitted.pop_back();
+    return fitted + std::string(kEllipsis);
+}
 
 void NameInputField::OnEnable() {
     if (_text.empty() && !defaultText.empty())

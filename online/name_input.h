@@ -53,6 +53,10 @@ bool NameInputActive(engine::Engine& engine);
 
 /// The text's length in UTF-16 code units.
 std::size_t Utf16Length(std::string_view utf8);
+/// The name as it fits on one line `width` canvas units wide at `fontSize`: whole, or cut
+/// with an ellipsis. Glyph widths are estimated on the wide side for the game's bold font.
+std::string FitName(std::string_view name, float width, float fontSize);
+
 /// A name the leaderboard accepts: 1 to 32 characters of UTF-8 without control characters.
 bool IsAcceptableName(std::string_view name);
 

@@ -6,6 +6,7 @@
 #include "core/game_manager.h"
 #include "engine/engine.h"
 #include "online/firebase_data_hanlder.h"
+#include "online/name_input.h"
 #include "online/rank_data.h"
 
 namespace tenfold {
@@ -16,6 +17,11 @@ constexpr engine::Color kPodium{1, 0.7764706f, 0.572549f, 1};
 
 void SetText(engine::Text* label, const std::string& text) {
     if (label) label->text = text;
+}
+
+// A name cut with an ellipsis to the label's width.
+void SetName(engine::Text* label, const std::string& name) {
+    if (label) label->text = FitName(name, label->GetNode().transform.size.x, label->fontSize);
 }
 
 void SetColor(engine::Text* label, engine::Color color) {
@@ -39,31 +45,57 @@ UserData Ranking::GetCurrentUserRank() {
 }
 
 void Ranking::UpdateRanking(std::vector<UserData> list) {
+    StartRanking();
+    AddRanking(list);
+    EndRanking();
+}
+
+void Ranking::StartRanking() {
+    _tally.emplace(GetCurrentUserRank());
+    if (loadError) loadError->GetNode().SetActive(false);
+}
+
+void Ranking::AddRanking(const std::vector<UserData>& page) {
+    if (!_tally) StartRanking();
+    _tally->Add(page);
+    Show(_tally->Snapshot());
+}
+
+void Ranking::EndRanking() {
+    if (!_tally) StartRanking();
+    const RankTally::Result result = _tally->Finish();
+    FirebaseDataHanlder& data = FirebaseDataHanlder::Instance(GetEngine());
+    if (result.rankIndex >= 0) data.SendData(GetCurrentUserRank());
+    data.DeleteAllData(_tally->Removed());
+    Show(result);
+    _tally.reset();
+}
+
+void Ranking::ShowFailure() {
+    _tally.reset();
+    ClearRows();
+    for (engine::Text* name : {top1Name, top2Name, top3Name}) SetText(name, "-");
+    for (engine::Text* score : {top1Score, top2Score, top3Score}) SetText(score, "");
+    if (currentUserRank) {
+        if (currentUserRank->haveRankObject) currentUserRank->haveRankObject->SetActive(false);
+        if (currentUserRank->noRankObject) currentUserRank->noRankObject->SetActive(false);
+    }
+    if (loadError) loadError->GetNode().SetActive(true);
+}
+
+void Ranking::ClearRows() {
     for (engine::Node* row : _rankObjects) row->Destroy();
     _rankObjects.clear();
+}
 
-    const UserData current = GetCurrentUserRank();
-    auto own = std::find_if(list.begin(), list.end(),
-                            [&](const UserData& u) { return u.ID == current.ID; });
-    if (own != list.end())
-        *own = current;  // the local best wins over the stored one
-    else
-        list.push_back(current);
-    std::stable_sort(list.begin(), list.end(),
-                     [](const UserData& a, const UserData& b) { return a.Point > b.Point; });
-    const auto found = std::find_if(list.begin(), list.end(),
-                                    [&](const UserData& u) { return u.ID == current.ID; });
-    const int rankIndex = found == list.end() ? -1 : static_cast<int>(found - list.begin());
-
-    FirebaseDataHanlder& data = FirebaseDataHanlder::Instance(GetEngine());
-    if (rankIndex >= 0 && rankIndex <= 9) data.SendData(current);
-    for (std::size_t i = 10; i < list.size(); ++i) data.DeleteData(list[i]);
-    if (list.size() > 10) list.resize(10);
-
+void Ranking::Show(const RankTally::Result& result) {
+    ClearRows();
+    const auto& list = result.top;
+    const int rankIndex = result.rankIndex;
     engine::Text* names[] = {top1Name, top2Name, top3Name};
     engine::Text* scores[] = {top1Score, top2Score, top3Score};
     for (std::size_t i = 0; i < 3 && i < list.size(); ++i) {
-        SetText(names[i], list[i].Name.value_or(std::string()));
+        SetName(names[i], list[i].Name.value_or(std::string()));
         SetText(scores[i], std::to_string(list[i].Point));
     }
     if (rankIndex >= 0 && rankIndex <= 2)
@@ -81,6 +113,8 @@ void Ranking::UpdateRanking(std::vector<UserData> list) {
     }
 
     if (currentUserRank) {
+        const UserData current = GetCurrentUserRank();
+        // Below the tenth place the player is not in the kept list: no rank to show.
         if (rankIndex == -1)
             currentUserRank->SetUpData(current, 0, false);
         else

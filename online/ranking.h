@@ -2,6 +2,7 @@
 // The leaderboard's list: merges the player's best score into the stored entries, ranks them,
 // keeps the collection at ten documents and fills the podium, the rows and the own panel.
 
+#include <optional>
 #include <vector>
 
 #include "engine/component.h"
@@ -9,6 +10,7 @@
 #include "engine/scene.h"
 #include "engine/text.h"
 #include "online/current_user_rank.h"
+#include "online/rank_tally.h"
 #include "online/user_data.h"
 
 namespace tenfold {
@@ -32,13 +34,28 @@ public:
 
     /// Ranks the stored entries with the player's record and shows the result.
     void UpdateRanking(std::vector<UserData> list);
+    /// Starts ranking a read that arrives in pages.
+    void StartRanking();
+    /// Ranks one more page and shows the ranking so far (nothing is written yet).
+    void AddRanking(const std::vector<UserData>& page);
+    /// The read is whole: shows the final ranking, writes the player's document when it is in
+    /// the top ten and deletes the documents below the tenth place.
+    void EndRanking();
+    /// The read failed: the board shows nothing of it and nothing is written or deleted.
+    void ShowFailure();
     /// Stacks the rows under the content and sizes it: two rows of margin plus the rows.
     void UpdateScrollViewContentSize();
     /// The rows the last update created.
     const std::vector<engine::Node*>& Rows() const { return _rankObjects; }
 
+    /// Shown when the board could not be loaded.
+    engine::Text* loadError = nullptr;
+
 private:
+    void Show(const RankTally::Result& result);
+    void ClearRows();
     std::vector<engine::Node*> _rankObjects;
+    std::optional<RankTally> _tally;
 };
 
 }  // namespace tenfold

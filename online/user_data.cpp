@@ -11,7 +11,7 @@ std::string UserData::DocumentPath() const {
 }
 
 platform::Document UserData::ToDocument() const {
-    platform::Document document{DocumentId(), {}};
+    platform::Document document{DocumentId(), {}, {}};
     // 64-bit integer fields: the unsigned values travel as their bit pattern.
     document.fields["ID"] = static_cast<std::int64_t>(ID);
     if (Name) document.fields["Name"] = *Name;
@@ -32,6 +32,34 @@ UserData UserData::FromDocument(const platform::Document& document) {
     if (auto* v = field("Point"); v && std::holds_alternative<std::int64_t>(*v))
         data.Point = static_cast<std::uint64_t>(std::get<std::int64_t>(*v));
     return data;
+}
+
+std::optional<UserData> UserData::FromStoredDocument(const platform::Document& document) {
+    auto field = [&](const char* name) -> const platform::FieldValue* {
+        auto it = document.fields.find(name);
+        return it == document.fields.end() ? nullptr : &it->second;
+    };
+    for (const auto& name : document.unreadable)
+        if (name == "ID" || name == "Name" || name == "Point") return std::nullopt;
+    const auto* id = field("ID");
+    const auto* point = field("Point");
+    const auto* name = field("Name");
+    if (!id || !std::holds_alternative<std::int64_t>(*id)) return std::nullopt;
+    if (!point || !std::holds_alternative<std::int64_t>(*point) ||
+        std::get<std::int64_t>(*point) < 0)
+        return std::nullopt;
+    if (name && !std::holds_alternative<std::string>(*name)) return std::nullopt;
+    UserData data;
+    data.ID = static_cast<std::uint64_t>(std::get<std::int64_t>(*id));
+    // Another id would make the trim delete someone else's document.
+    if (data.DocumentId() != document.id) return std::nullopt;
+    data.Point = static_cast<std::uint64_t>(std::get<std::int64_t>(*point));
+    if (name) data.Name = CleanName(std::get<std::string>(*name));
+    return data;
+}
+
+std::string CleanName(std::string_view name) {
+    return platform::CleanText(name, 32);
 }
 
 bool CheckDefautInit(const UserData& userData) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/document_store.h"
 
@@ -27,9 +28,16 @@ struct UserData {
     platform::Document ToDocument() const;
     /// The record a document holds; missing or mistyped fields keep their defaults.
     static UserData FromDocument(const platform::Document& document);
+    /// The record a document written by any client holds, if it is one: "ID" an integer whose
+    /// decimal is the document's id, "Point" a non-negative integer, "Name" text or absent
+    /// (cleaned, see CleanName). Nothing for a document of wrong types or out of range.
+    static std::optional<UserData> FromStoredDocument(const platform::Document& document);
 
     friend bool operator==(const UserData&, const UserData&) = default;
 };
+
+/// A stored name fit to show: valid UTF-8, no control characters, at most 32 characters.
+std::string CleanName(std::string_view name);
 
 /// True for the placeholder record: id 0, name "null", score 0.
 bool CheckDefautInit(const UserData& userData);

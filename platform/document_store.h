@@ -23,6 +23,8 @@ using FieldValue = std::variant<std::int64_t, std::string>;
 struct Document {
     std::string id;
     std::map<std::string, FieldValue> fields;
+    /// Fields the store holds with a value of neither type (a number with a fraction, a list).
+    std::vector<std::string> unreadable;
 };
 
 /// Which documents a query returns: all of them in stored order when `orderBy` is empty,
@@ -37,6 +39,14 @@ struct DocumentsResult {
     bool ok = true;
     std::string error;
     std::vector<Document> documents;
+};
+
+/// One page of a collection read in stored order; `last` marks the final one (also on failure).
+struct DocumentPage {
+    bool ok = true;
+    std::string error;
+    std::vector<Document> documents;
+    bool last = true;
 };
 
 struct WriteResult {
@@ -54,6 +64,7 @@ class DocumentStore {
 public:
     using ReadDone = std::function<void(DocumentsResult)>;
     using WriteDone = std::function<void(WriteResult)>;
+    using PageDone = std::function<void(DocumentPage)>;
     virtual ~DocumentStore() = default;
     /// Reads the documents of a collection.
     virtual void Query(const std::string& collection, DocumentQuery query, ReadDone done) = 0;
@@ -66,6 +77,12 @@ public:
                         WriteDone done = {}) = 0;
     /// Blocks until every operation queued so far has posted its completion.
     virtual void WaitIdle() {}
+    /// Reads a whole collection in stored order, handing over each page of at most `pageSize`
+    /// documents as it arrives; the read stops after a failed page. By default one Query.
+    virtual void ReadPages(const std::string& collection, std::size_t pageSize, PageDone onPage);
+    /// Removes many documents in as few steps as the store allows; by default one at a time.
+    virtual void DeleteMany(const std::string& collection, std::vector<std::string> ids,
+                            WriteDone done = {});
 };
 
 /// A store that fails every operation, for services that offer no database.
@@ -89,9 +106,17 @@ private:
     std::string _reason;
 };
 
+/// Why a store refuses a key (collection name, id, field name); empty when it accepts it.
+std::string CheckDocumentKey(const std::string& key, const DocumentLimits& limits);
+/// Why a store refuses a document (its id, field names or texts); empty when it accepts it.
+std::string CheckDocument(const Document& document, const DocumentLimits& limits);
+
 /// Characters in valid UTF-8 text, or nothing when it is not valid UTF-8.
 std::optional<std::size_t> Utf8Characters(std::string_view text);
 /// Valid UTF-8, at most `maxCharacters` characters, no control characters (C0, DEL, C1).
 bool IsAcceptableText(std::string_view text, std::size_t maxCharacters);
+/// Text made acceptable: malformed bytes become U+FFFD, control characters are dropped, and
+/// it is cut after `maxCharacters` characters.
+std::string CleanText(std::string_view text, std::size_t maxCharacters);
 
 }  // namespace platform

@@ -67,45 +67,15 @@ bool Exec(sqlite3* db, const char* sql, std::string& error) {
 
 SqliteDocumentStore::SqliteDocumentStore(std::filesystem::path file, MainThreadPoster post,
                                          DocumentLimits limits)
-    : _file(std::move(file)), _post(std::move(post)), _limits(limits) {
-    _worker = std::thread([this] {
-        std::unique_lock lock(_mutex);
-        for (;;) {
-            _wake.wait(lock, [this] { return _stopping || !_jobs.empty(); });
-            if (_jobs.empty()) break;
-            auto job = std::move(_jobs.front());
-            _jobs.pop_front();
-            _working = true;
-            lock.unlock();
-            job();
-            lock.lock();
-            _working = false;
-            if (_jobs.empty()) _idle.notify_all();
-        }
-    });
-}
+    : _file(std::move(file)), _post(std::move(post)), _limits(limits) {}
 
 SqliteDocumentStore::~SqliteDocumentStore() {
-    {
-        std::lock_guard lock(_mutex);
-        _stopping = true;
-    }
-    _wake.notify_all();
-    if (_worker.joinable()) _worker.join();
+    _worker.Stop();
     if (_db) sqlite3_close(_db);
 }
 
 void SqliteDocumentStore::WaitIdle() {
-    std::unique_lock lock(_mutex);
-    _idle.wait(lock, [this] { return _jobs.empty() && !_working; });
-}
-
-void SqliteDocumentStore::Enqueue(std::function<void()> job) {
-    {
-        std::lock_guard lock(_mutex);
-        _jobs.push_back(std::move(job));
-    }
-    _wake.notify_one();
+    _worker.WaitIdle();
 }
 
 void SqliteDocumentStore::Finish(std::function<void()> completion) {
@@ -116,30 +86,48 @@ void SqliteDocumentStore::Finish(std::function<void()> completion) {
 }
 
 void SqliteDocumentStore::Query(const std::string& collection, DocumentQuery query, ReadDone done) {
-    Enqueue([this, collection, query = std::move(query), done = std::move(done)]() mutable {
+    _worker.Enqueue([this, collection, query = std::move(query), done = std::move(done)]() mutable {
         auto result = DoQuery(collection, query);
         if (done) Finish([done = std::move(done), r = std::move(result)]() mutable { done(r); });
     });
 }
 
 void SqliteDocumentStore::Get(const std::string& collection, const std::string& id, ReadDone done) {
-    Enqueue([this, collection, id, done = std::move(done)]() mutable {
+    _worker.Enqueue([this, collection, id, done = std::move(done)]() mutable {
         auto result = DoGet(collection, id);
         if (done) Finish([done = std::move(done), r = std::move(result)]() mutable { done(r); });
     });
 }
 
 void SqliteDocumentStore::Set(const std::string& collection, Document document, WriteDone done) {
-    Enqueue([this, collection, document = std::move(document), done = std::move(done)]() mutable {
-        auto result = DoSet(collection, document);
-        if (done) Finish([done = std::move(done), r = std::move(result)] { done(r); });
-    });
+    _worker.Enqueue(
+        [this, collection, document = std::move(document), done = std::move(done)]() mutable {
+            auto result = DoSet(collection, document);
+            if (done) Finish([done = std::move(done), r = std::move(result)] { done(r); });
+        });
 }
 
 void SqliteDocumentStore::Delete(const std::string& collection, const std::string& id,
                                  WriteDone done) {
-    Enqueue([this, collection, id, done = std::move(done)]() mutable {
+    _worker.Enqueue([this, collection, id, done = std::move(done)]() mutable {
         auto result = DoDelete(collection, id);
+        if (done) Finish([done = std::move(done), r = std::move(result)] { done(r); });
+    });
+}
+
+void SqliteDocumentStore::ReadPages(const std::string& collection, std::size_t pageSize,
+                                    PageDone onPage) {
+    _worker.Enqueue([this, collection, pageSize, onPage = std::move(onPage)] {
+        DoReadPages(collection, pageSize, onPage);
+    });
+}
+
+void SqliteDocumentStore::DeleteMany(const std::string& collection, std::vector<std::string> ids,
+                                     WriteDone done) {
+    _worker.Enqueue([this, collection, ids = std::move(ids), done = std::move(done)]() mutable {
+        // At the exit the trim waits for the next visit.
+        auto result =
+            _worker.Stopping() ? WriteResult{false, "closing"} : DoDeleteMany(collection, ids);
         if (done) Finish([done = std::move(done), r = std::move(result)] { done(r); });
     });
 }
@@ -166,9 +154,7 @@ std::string SqliteDocumentStore::Open() {
 }
 
 std::string SqliteDocumentStore::CheckKey(const std::string& key) const {
-    if (key.empty() || !IsAcceptableText(key, _limits.maxKeyCharacters))
-        return "invalid collection, id or field name";
-    return {};
+    return CheckDocumentKey(key, _limits);
 }
 
 bool SqliteDocumentStore::ReadFields(std::int64_t seq, Document& document, std::string& error) {
@@ -216,7 +202,7 @@ DocumentsResult SqliteDocumentStore::DoQuery(const std::string& collection,
     while ((rc = select.Step()) == SQLITE_ROW) found.emplace_back(select.Int(0), select.Text(1));
     if (rc != SQLITE_DONE) return {false, select.Error(), {}};
     for (auto& [seq, id] : found) {
-        Document document{std::move(id), {}};
+        Document document{std::move(id), {}, {}};
         std::string error;
         if (!ReadFields(seq, document, error)) return {false, error, {}};
         result.documents.push_back(std::move(document));
@@ -234,7 +220,7 @@ DocumentsResult SqliteDocumentStore::DoGet(const std::string& collection, const 
     select.Bind(1, collection).Bind(2, id);
     const int rc = select.Step();
     if (rc == SQLITE_ROW) {
-        Document document{id, {}};
+        Document document{id, {}, {}};
         std::string error;
         if (!ReadFields(select.Int(0), document, error)) return {false, error, {}};
         result.documents.push_back(std::move(document));
@@ -246,13 +232,7 @@ DocumentsResult SqliteDocumentStore::DoGet(const std::string& collection, const 
 
 WriteResult SqliteDocumentStore::DoSet(const std::string& collection, const Document& document) {
     if (auto e = CheckKey(collection); !e.empty()) return {false, e};
-    if (auto e = CheckKey(document.id); !e.empty()) return {false, e};
-    for (const auto& [name, value] : document.fields) {
-        if (auto e = CheckKey(name); !e.empty()) return {false, e};
-        if (const auto* text = std::get_if<std::string>(&value);
-            text && !IsAcceptableText(*text, _limits.maxTextCharacters))
-            return {false, "field \"" + name + "\" holds text that is too long or not allowed"};
-    }
+    if (auto e = CheckDocument(document, _limits); !e.empty()) return {false, e};
     if (auto e = Open(); !e.empty()) return {false, e};
     std::string error;
     if (!Exec(_db, "BEGIN IMMEDIATE", error)) return {false, error};
@@ -298,6 +278,83 @@ WriteResult SqliteDocumentStore::DoDelete(const std::string& collection, const s
     if (ok) {
         clear.Bind(1, collection).Bind(2, id);
         remove.Bind(1, collection).Bind(2, id);
+        ok = clear.Step() == SQLITE_DONE && remove.Step() == SQLITE_DONE;
+    }
+    if (!ok) {
+        error = sqlite3_errmsg(_db);
+        std::string ignored;
+        Exec(_db, "ROLLBACK", ignored);
+        return {false, error};
+    }
+    if (!Exec(_db, "COMMIT", error)) return {false, error};
+    return {};
+}
+
+void SqliteDocumentStore::DoReadPages(const std::string& collection, std::size_t pageSize,
+                                      const PageDone& onPage) {
+    auto deliver = [&](DocumentPage page) {
+        if (onPage) Finish([onPage, p = std::move(page)]() mutable { onPage(std::move(p)); });
+    };
+    if (auto e = CheckKey(collection); !e.empty()) return deliver({false, e, {}, true});
+    if (auto e = Open(); !e.empty()) return deliver({false, e, {}, true});
+    // One pass over documents and fields together; a document's fields come in a run.
+    Statement select(_db,
+                     "SELECT d.seq, d.id, f.name, f.value FROM documents d"
+                     " LEFT JOIN fields f ON f.doc = d.seq WHERE d.collection = ?1"
+                     " ORDER BY d.seq, f.name");
+    if (!select.Ok()) return deliver({false, select.Error(), {}, true});
+    select.Bind(1, collection);
+    if (pageSize == 0) pageSize = 1;
+    DocumentPage page;
+    page.last = false;
+    std::int64_t current = -1;
+    int rc;
+    while ((rc = select.Step()) == SQLITE_ROW) {
+        if (_worker.Stopping()) return;  // nobody waits for the rest at the exit
+        const std::int64_t seq = select.Int(0);
+        if (seq != current) {
+            if (page.documents.size() == pageSize) {
+                deliver(std::move(page));
+                page = {};
+                page.last = false;
+            }
+            page.documents.push_back({select.Text(1), {}, {}});
+            current = seq;
+        }
+        if (select.Type(2) == SQLITE_NULL) continue;  // a document without fields
+        auto& fields = page.documents.back().fields;
+        if (select.Type(3) == SQLITE_INTEGER)
+            fields[select.Text(2)] = select.Int(3);
+        else
+            fields[select.Text(2)] = select.Text(3);
+    }
+    if (rc != SQLITE_DONE) return deliver({false, select.Error(), {}, true});
+    page.last = true;
+    deliver(std::move(page));
+}
+
+WriteResult SqliteDocumentStore::DoDeleteMany(const std::string& collection,
+                                              const std::vector<std::string>& ids) {
+    if (auto e = CheckKey(collection); !e.empty()) return {false, e};
+    if (auto e = Open(); !e.empty()) return {false, e};
+    std::string error;
+    if (!Exec(_db, "BEGIN IMMEDIATE", error)) return {false, error};
+    Statement clear(_db,
+                    "DELETE FROM fields WHERE doc IN"
+                    " (SELECT seq FROM documents WHERE collection = ?1 AND id = ?2)");
+    Statement remove(_db, "DELETE FROM documents WHERE collection = ?1 AND id = ?2");
+    bool ok = clear.Ok() && remove.Ok();
+    for (std::size_t i = 0; ok && i < ids.size(); ++i) {
+        // At the exit the whole batch is given up; the next visit trims again.
+        if ((i & 1023) == 0 && _worker.Stopping()) {
+            std::string ignored;
+            Exec(_db, "ROLLBACK", ignored);
+            return {false, "closing"};
+        }
+        clear.Reset();
+        remove.Reset();
+        clear.Bind(1, collection).Bind(2, ids[i]);
+        remove.Bind(1, collection).Bind(2, ids[i]);
         ok = clear.Step() == SQLITE_DONE && remove.Step() == SQLITE_DONE;
     }
     if (!ok) {

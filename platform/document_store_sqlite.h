@@ -2,13 +2,10 @@
 // The embedded document database: one SQLite file, worked on by one thread of its own. Every
 // value reaches SQL as a bound parameter; the statements' text is fixed.
 
-#include <condition_variable>
-#include <deque>
 #include <filesystem>
-#include <mutex>
-#include <thread>
 
 #include "platform/document_store.h"
+#include "platform/document_store_worker.h"
 
 struct sqlite3;
 
@@ -33,12 +30,16 @@ public:
     /// Removes a document.
     void Delete(const std::string& collection, const std::string& id, WriteDone done) override;
     void WaitIdle() override;
+    /// Reads the collection with one statement, cut into pages.
+    void ReadPages(const std::string& collection, std::size_t pageSize, PageDone onPage) override;
+    /// Removes the documents in one transaction.
+    void DeleteMany(const std::string& collection, std::vector<std::string> ids,
+                    WriteDone done) override;
 
     /// The database file.
     const std::filesystem::path& File() const { return _file; }
 
 private:
-    void Enqueue(std::function<void()> job);
     void Finish(std::function<void()> completion);
     // Worker side.
     std::string Open();
@@ -46,6 +47,8 @@ private:
     DocumentsResult DoGet(const std::string& collection, const std::string& id);
     WriteResult DoSet(const std::string& collection, const Document& document);
     WriteResult DoDelete(const std::string& collection, const std::string& id);
+    void DoReadPages(const std::string& collection, std::size_t pageSize, const PageDone& onPage);
+    WriteResult DoDeleteMany(const std::string& collection, const std::vector<std::string>& ids);
     bool ReadFields(std::int64_t seq, Document& document, std::string& error);
     std::string CheckKey(const std::string& key) const;
 
@@ -53,13 +56,7 @@ private:
     MainThreadPoster _post;
     DocumentLimits _limits;
     sqlite3* _db = nullptr;  // used by the worker only
-    std::mutex _mutex;
-    std::condition_variable _wake;
-    std::deque<std::function<void()>> _jobs;
-    bool _stopping = false;
-    bool _working = false;  // a job has left the queue and not yet finished
-    std::condition_variable _idle;
-    std::thread _worker;
+    DocumentStoreWorker _worker;
 };
 
 }  // namespace platform

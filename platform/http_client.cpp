@@ -24,8 +24,10 @@ std::size_t Append(char* data, std::size_t size, std::size_t count, void* user) 
     return n;
 }
 
-// False when the request failed; a body over the limit is cut off and flagged.
-bool Perform(const std::string& url, Body& body) {
+// False when the request failed; a body over the limit is cut off and flagged. With a request,
+// its method, body and credentials are used and any status counts as an answer.
+bool Perform(const std::string& url, Body& body, const HttpClient::Request* request = nullptr,
+             long* status = nullptr) {
     CURL* curl = curl_easy_init();
     if (!curl) return false;
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
@@ -35,11 +37,33 @@ bool Perform(const std::string& url, Body& body) {
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 3L);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(HttpClient::kTimeoutMs));
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(curl, CURLOPT_FAILONERROR, request ? 0L : 1L);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Append);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    curl_slist* headers = nullptr;
+    if (request) {
+        // A request that writes goes to web servers only.
+        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+        if (request->method != "GET")
+            curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, request->method.c_str());
+        if (!request->body.empty() || request->method == "POST" || request->method == "PUT") {
+            curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request->body.data());
+            curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE,
+                             static_cast<curl_off_t>(request->body.size()));
+        }
+        headers = curl_slist_append(headers, "Content-Type: application/json");
+        headers = curl_slist_append(headers, "Accept: application/json");
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+        if (!request->user.empty()) {
+            curl_easy_setopt(curl, CURLOPT_HTTPAUTH, CURLAUTH_BASIC);
+            curl_easy_setopt(curl, CURLOPT_USERNAME, request->user.c_str());
+            curl_easy_setopt(curl, CURLOPT_PASSWORD, request->password.c_str());
+        }
+    }
     const CURLcode code = curl_easy_perform(curl);
+    if (status) curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, status);
     curl_easy_cleanup(curl);
+    curl_slist_free_all(headers);
     return code == CURLE_OK || body.overflow;
 }
 
@@ -70,6 +94,15 @@ std::optional<std::string> CurlHttpClient::Get(const std::string& url, std::size
     body.limit = maxBytes;
     if (!Perform(url, body) || body.overflow) return std::nullopt;
     return std::move(body.text);
+}
+
+HttpClient::Response CurlHttpClient::Exchange(const Request& request) {
+    Body body;
+    body.limit = request.maxBytes;
+    Response response;
+    response.ok = Perform(request.url, body, &request, &response.status) && !body.overflow;
+    if (response.ok) response.body = std::move(body.text);
+    return response;
 }
 
 void CurlHttpClient::Run(std::function<void()> job) {

@@ -23,6 +23,22 @@ public:
     using TextDone = std::function<void(std::optional<std::string>)>;
     using ProbeDone = std::function<void(bool)>;
 
+    /// One request of any method; a body is sent as JSON.
+    struct Request {
+        std::string method = "GET";  // GET, PUT, POST or DELETE
+        std::string url;
+        std::string body;
+        std::string user;  // basic authentication when not empty; never logged
+        std::string password;
+        std::size_t maxBytes = 64 * 1024;  // a longer answer is a failure
+    };
+    /// What came back: `ok` when the exchange completed, whatever the status.
+    struct Response {
+        bool ok = false;
+        long status = 0;
+        std::string body;
+    };
+
     /// Largest text a fetch accepts; more counts as a failure.
     static constexpr std::size_t kMaxTextBytes = 64 * 1024;
     /// Time one request may take.
@@ -51,6 +67,8 @@ public:
 
     /// Runs one GET on the calling thread: the body, or nothing on failure or over `maxBytes`.
     static std::optional<std::string> Get(const std::string& url, std::size_t maxBytes);
+    /// Runs one request on the calling thread (a store's own worker), under the same limits.
+    static Response Exchange(const Request& request);
 
 private:
     struct Worker {

@@ -5,8 +5,10 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/date_time.h"
+#include "platform/document_store_couch.h"
 #include "platform/document_store_sqlite.h"
 #include "platform/platform.h"
+#include "platform/remote_config_url.h"
 #include "platform/storage.h"
 
 namespace platform {
@@ -53,6 +55,23 @@ LocalServices::LocalServices(LocalServicesSettings settings, MainThreadPoster po
       _post(std::move(post)),
       _remoteConfig(_settings.dataDir, _settings.enabled, _post) {}
 
+const ServicesConfig& LocalServices::Servers() {
+    // Read on first use: the platform bundle (and its log) may still be in the making here.
+    std::call_once(_serversRead, [this] {
+        if (!_settings.enabled) return;
+        _servers = ReadServicesConfig(_settings.dataDir);
+        if (!_servers.remoteConfigUrl.empty())
+            _urlRemoteConfig = std::make_unique<UrlRemoteConfig>(_servers.remoteConfigUrl,
+                                                                 _settings.dataDir, _post);
+    });
+    return _servers;
+}
+
+RemoteConfig& LocalServices::GetRemoteConfig() {
+    Servers();
+    return _urlRemoteConfig ? *_urlRemoteConfig : static_cast<RemoteConfig&>(_remoteConfig);
+}
+
 LocalServices::~LocalServices() {
     {
         std::lock_guard lock(_stopMutex);
@@ -89,16 +108,23 @@ std::filesystem::path LocalServices::AnalyticsPath() const {
     return _settings.dataDir / "analytics.jsonl";
 }
 
-std::filesystem::path LocalServices::InboxPath() const { return _settings.dataDir / "inbox"; }
+std::filesystem::path LocalServices::InboxPath() const {
+    return _settings.dataDir / "inbox";
+}
 
 std::filesystem::path LocalServices::DocumentsPath() const {
     return _settings.dataDir / "documents.sqlite";
 }
 
 DocumentStore& LocalServices::GetDocuments() {
+    const ServicesConfig& servers = Servers();
     std::lock_guard lock(_documentsMutex);
     if (!_documents) {
-        if (_settings.enabled)
+        if (_settings.enabled && servers.documents)
+            _documents = std::make_unique<CouchDocumentStore>(*servers.documents, _post);
+        else if (_settings.enabled && !servers.documentsError.empty())
+            _documents = std::make_unique<UnavailableDocumentStore>(_post, servers.documentsError);
+        else if (_settings.enabled)
             _documents = std::make_unique<SqliteDocumentStore>(DocumentsPath(), _post);
         else
             _documents =
@@ -107,7 +133,9 @@ DocumentStore& LocalServices::GetDocuments() {
     return *_documents;
 }
 
-void LocalServices::SetCollectionEnabled(bool enabled) { _collecting = enabled; }
+void LocalServices::SetCollectionEnabled(bool enabled) {
+    _collecting = enabled;
+}
 
 void LocalServices::LogEvent(const std::string& name,
                              const std::vector<AnalyticsParameter>& parameters) {
@@ -161,7 +189,9 @@ void LocalServices::SubscribeAsync(const std::string&, Completion done) {
     if (_post) _post([done = std::move(done), result] { done(result); });
 }
 
-void LocalServices::RequestPermissionAsync(Completion done) { SubscribeAsync({}, std::move(done)); }
+void LocalServices::RequestPermissionAsync(Completion done) {
+    SubscribeAsync({}, std::move(done));
+}
 
 void LocalServices::Deliver(const PushMessage& message) {
     std::vector<MessageHandler> handlers;

@@ -13,6 +13,7 @@
 #include "platform/document_store.h"
 #include "platform/hosted_services.h"
 #include "platform/remote_config_local.h"
+#include "platform/services_config.h"
 
 namespace platform {
 
@@ -33,9 +34,10 @@ public:
     void InitializeDefaultApp() override;
     Analytics& GetAnalytics() override { return *this; }
     Messaging& GetMessaging() override { return *this; }
-    RemoteConfig& GetRemoteConfig() override { return _remoteConfig; }
-    /// The documents live in "documents.sqlite" in the data folder, opened on first use; with
-    /// the services off every operation fails.
+    /// The local file, or the address services.json names.
+    RemoteConfig& GetRemoteConfig() override;
+    /// The documents live in "documents.sqlite" in the data folder, opened on first use, or on
+    /// the server services.json names; with the services off every operation fails.
     DocumentStore& GetDocuments() override;
     /// Waits for the dependency check and the document database.
     void WaitIdle() override;
@@ -52,7 +54,8 @@ public:
 private:
     // Analytics
     void SetCollectionEnabled(bool enabled) override;
-    void LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters) override;
+    void LogEvent(const std::string& name,
+                  const std::vector<AnalyticsParameter>& parameters) override;
     // Messaging
     int AddMessageReceived(MessageHandler handler) override;
     int AddTokenReceived(TokenHandler handler) override;
@@ -67,6 +70,10 @@ private:
     LocalServicesSettings _settings;
     MainThreadPoster _post;
     LocalRemoteConfig _remoteConfig;
+    const ServicesConfig& Servers();
+    std::once_flag _serversRead;
+    ServicesConfig _servers;
+    std::unique_ptr<RemoteConfig> _urlRemoteConfig;
     std::mutex _documentsMutex;
     std::unique_ptr<DocumentStore> _documents;
     std::atomic<bool> _collecting{false};

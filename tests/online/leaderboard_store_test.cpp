@@ -105,6 +105,29 @@ TEST_F(LeaderboardStore, AnUnopenableFileFailsEveryOperation) {
     EXPECT_FALSE(write.get_future().get().ok);
 }
 
+TEST_F(LeaderboardStore, PagesCoverTheCollectionAndDeleteManyRemovesTheRest) {
+    const std::vector<UserData> users = {
+        {1, "a", 5}, {2, std::nullopt, 9}, {3, "c", 1}, {4, "d", 7}, {5, "e", 2}};
+    for (const auto& u : users) ASSERT_TRUE(Set(u).ok);
+    std::promise<void> done;
+    std::vector<std::size_t> sizes;
+    std::vector<UserData> read;
+    store.ReadPages("UserData_Sheets", 2, [&](platform::DocumentPage page) {
+        ASSERT_TRUE(page.ok) << page.error;
+        sizes.push_back(page.documents.size());
+        for (const auto& d : page.documents) read.push_back(UserData::FromDocument(d));
+        if (page.last) done.set_value();
+    });
+    done.get_future().wait();
+    EXPECT_EQ(sizes, (std::vector<std::size_t>{2, 2, 1}));
+    EXPECT_EQ(read, users);
+    std::promise<platform::WriteResult> deleted;
+    store.DeleteMany("UserData_Sheets", {"2", "4", "5", "missing"},
+                     [&](platform::WriteResult r) { deleted.set_value(r); });
+    EXPECT_TRUE(deleted.get_future().get().ok);
+    EXPECT_EQ(Users(Query()), (std::vector<UserData>{users[0], users[2]}));
+}
+
 TEST(LeaderboardUserData, PathAndPlaceholder) {
     EXPECT_EQ(UserData(1700000000123, "n", 5).DocumentPath(), "UserData_Sheets/1700000000123");
     EXPECT_TRUE(CheckDefautInit(UserData(0, "null", 0)));

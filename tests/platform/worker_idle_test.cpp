@@ -46,7 +46,7 @@ TEST(WorkerIdle, EveryQueuedCompletionIsPostedWhenWaitIdleReturns) {
     DocumentStore& store = services.GetDocuments();
     constexpr int kWrites = 40;
     for (int i = 0; i < kWrites; ++i)
-        store.Set("Scores", {"id" + std::to_string(i), {{"score", std::int64_t{i}}}},
+        store.Set("Scores", {"id" + std::to_string(i), {{"score", std::int64_t{i}}}, {}},
                   [](WriteResult) {});
     std::size_t listed = 0;
     store.Query("Scores", {}, [&](DocumentsResult r) { listed = r.documents.size(); });

@@ -109,16 +109,22 @@ protected:
     LeaderboardOffline() : LeaderboardScenario(true) {}
 };
 
-TEST_F(LeaderboardOffline, AFailedReadRanksThePlayerFirstAndAlone) {
+TEST_F(LeaderboardOffline, AFailedReadSaysSoAndWritesNothing) {
     EnterAs(5, "solo", 42);
     OpenLeaderboard();
+    StepUntil([this] { return Shown(kPopup + "/LoadError"); });
     EXPECT_FALSE(Shown(kPopup + "/Loading"));
-    EXPECT_EQ(Text(kPopup + "/Podium/Top1/Name"), "solo");
-    EXPECT_EQ(Text(kPopup + "/Podium/Top1/Score"), "42");
-    EXPECT_EQ(Text(kPopup + "/Podium/Top2/Name"), "-");
-    EXPECT_EQ(ColorOf(kPopup + "/Podium/Top1/Score"), kGold);
+    EXPECT_EQ(Text(kPopup + "/LoadError"), "The leaderboard could not be loaded");
+    // Not ranked first and alone.
+    EXPECT_EQ(Text(kPopup + "/Podium/Top1/Name"), "-");
+    EXPECT_NE(ColorOf(kPopup + "/Podium/Top1/Score"), kGold);
     EXPECT_TRUE(Rows().empty());
-    EXPECT_EQ(Text(kPopup + "/CurrentUserRank/HaveRank/Index"), "1");
+    EXPECT_FALSE(Shown(kPopup + "/CurrentUserRank/HaveRank"));
+    // A write or delete would have failed on the offline store and said so in the log.
+    h.StepSeconds(0.5);
+    EXPECT_TRUE(h.Log().Contains("Leaderboard read failed: offline"));
+    EXPECT_FALSE(h.Log().Contains("write failed"));
+    EXPECT_FALSE(h.Log().Contains("delete failed"));
 }
 
 }  // namespace

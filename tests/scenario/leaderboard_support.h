@@ -53,16 +53,23 @@ private:
 
 class LeaderboardScenario : public ::testing::Test {
 protected:
-    explicit LeaderboardScenario(bool failing = false) : h(RegisterLeaderboardScenes) {
+    using MakeStore = std::function<std::unique_ptr<platform::DocumentStore>(
+        platform::MainThreadPoster, const std::filesystem::path& dataDir)>;
+
+    explicit LeaderboardScenario(bool failing = false)
+        : LeaderboardScenario(
+              [failing](
+                  platform::MainThreadPoster post,
+                  const std::filesystem::path& dir) -> std::unique_ptr<platform::DocumentStore> {
+                  if (failing)
+                      return std::make_unique<platform::UnavailableDocumentStore>(post, "offline");
+                  return std::make_unique<platform::SqliteDocumentStore>(dir / "docs.sqlite", post);
+              }) {}
+    /// Over a store of the test's making, completing on the engine's queue.
+    explicit LeaderboardScenario(const MakeStore& make) : h(RegisterLeaderboardScenes) {
         auto post = [this](std::function<void()> work) { h.Engine().Post(std::move(work)); };
-        std::unique_ptr<platform::DocumentStore> store;
-        if (failing)
-            store = std::make_unique<platform::UnavailableDocumentStore>(post, "offline");
-        else
-            store =
-                std::make_unique<platform::SqliteDocumentStore>(h.DataDir() / "docs.sqlite", post);
         platform::Current().services =
-            std::make_unique<DocumentServices>(std::move(store), h.DataDir());
+            std::make_unique<DocumentServices>(make(post, h.DataDir()), h.DataDir());
         subs.Add(GameEvents::OnPopupShow, [this](bool shown) { popups.push_back(shown); });
     }
 

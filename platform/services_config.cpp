@@ -1,0 +1,114 @@
+#include "platform/services_config.h"
+
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+
+#include "platform/platform.h"
+#include "platform/storage.h"
+
+namespace platform {
+namespace {
+
+bool StartsWith(const std::string& text, std::string_view prefix) {
+    return text.rfind(prefix, 0) == 0;
+}
+
+std::string Text(const nlohmann::json& object, const char* key) {
+    const auto it = object.find(key);
+    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+}  // namespace
+
+bool SplitCredentials(const std::string& url, CouchSettings& out) {
+    std::size_t start;
+    if (StartsWith(url, "https://"))
+        start = 8;
+    else if (StartsWith(url, "http://"))
+        start = 7;
+    else
+        return false;
+    for (const unsigned char c : url)
+        if (c <= 0x20 || c >= 0x7F) return false;  // no spaces, controls or raw bytes
+    const std::size_t hostEnd = url.find_first_of("/?#", start);
+    const std::string authority = url.substr(start, hostEnd - start);
+    const std::size_t at = authority.rfind('@');
+    std::string host = authority;
+    if (at != std::string::npos) {
+        const std::string userinfo = authority.substr(0, at);
+        const std::size_t colon = userinfo.find(':');
+        out.user = userinfo.substr(0, colon);
+        out.password = colon == std::string::npos ? "" : userinfo.substr(colon + 1);
+        host = authority.substr(at + 1);
+    }
+    if (host.empty()) return false;
+    out.url = url.substr(0, start) + host +
+              (hostEnd == std::string::npos ? std::string("/") : url.substr(hostEnd));
+    return true;
+}
+
+ServicesConfig ParseServicesConfig(const std::string& text, const char* documentsUrlVariable) {
+    ServicesConfig config;
+    nlohmann::json json = nlohmann::json::object();
+    if (!text.empty()) {
+        try {
+            json = nlohmann::json::parse(text);
+        } catch (const nlohmann::json::exception& e) {
+            GetLog().Error(std::string("services.json is malformed: ") + e.what());
+            json = nlohmann::json::object();
+        }
+        if (!json.is_object()) {
+            GetLog().Error("services.json is not a JSON object; it is ignored");
+            json = nlohmann::json::object();
+        }
+    }
+    std::string documents = Text(json, "documents");
+    const bool fromEnvironment = documentsUrlVariable && *documentsUrlVariable;
+    if (fromEnvironment) documents = documentsUrlVariable;
+    if (!documents.empty()) {
+        CouchSettings settings;
+        if (!SplitCredentials(documents, settings)) {
+            config.documentsError = "the document server's address is not an http or https URL";
+        } else if (fromEnvironment && !settings.user.empty()) {
+            // The environment shows in process listings; secrets stay in the file.
+            config.documentsError =
+                "TENFOLD_DOCUMENTS_URL must not hold credentials; put them in services.json";
+        } else {
+            if (settings.user.empty()) {
+                settings.user = Text(json, "documents_user");
+                settings.password = Text(json, "documents_password");
+            }
+            config.documents = std::move(settings);
+        }
+        if (!config.documentsError.empty()) GetLog().Error("Leaderboard: " + config.documentsError);
+    }
+    const std::string remote = Text(json, "remote_config");
+    if (!remote.empty()) {
+        CouchSettings split;
+        if (SplitCredentials(remote, split) && split.user.empty())
+            config.remoteConfigUrl = split.url;
+        else
+            GetLog().Error(
+                "services.json: \"remote_config\" must be an http or https URL "
+                "without credentials; the local remote_config.json applies");
+    }
+    return config;
+}
+
+ServicesConfig ReadServicesConfig(const std::filesystem::path& dataDir) {
+    const std::filesystem::path path = dataDir / "services.json";
+    std::string text;
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec)) {
+        std::string reason;
+        if (std::filesystem::file_size(path, ec) > kMaxServicesFileBytes)
+            GetLog().Error("services.json is larger than 64 KB; it is ignored");
+        else if (auto bytes = Storage::ReadFile(path, &reason))
+            text.assign(bytes->begin(), bytes->end());
+        else
+            GetLog().Error("services.json cannot be read: " + reason);
+    }
+    return ParseServicesConfig(text, std::getenv("TENFOLD_DOCUMENTS_URL"));
+}
+
+}  // namespace platform

@@ -1,0 +1,81 @@
+// A PouchDB server speaking CouchDB's HTTP API, for developing and testing the leaderboard.
+// Data lives in memory and goes with the process. Listens on 127.0.0.1 only.
+//
+//   node server/leaderboard_server.js [--port N] [--no-rules]
+//   node server/leaderboard_server.js --print-rules
+//
+// --port 0 takes any free port (default 5984); --no-rules leaves the rules out, as on a server
+// nobody has set up, where any client may write anything.
+//
+// Prints "Leaderboard server at http://127.0.0.1:PORT/" once the rules are installed, then
+// serves until stopped (SIGTERM, SIGINT, or its standard input closing when --stdin-watch).
+'use strict';
+
+const express = require('express');
+const PouchDB = require('pouchdb-core')
+  .plugin(require('pouchdb-adapter-memory'))
+  .plugin(require('pouchdb-mapreduce'))
+  .plugin(require('pouchdb-replication'));
+const expressPouchDB = require('express-pouchdb');
+const rules = require('./leaderboard_rules');
+
+const DATABASE = 'userdata_sheets';
+
+function argument(name, fallback) {
+  const at = process.argv.indexOf(name);
+  return at >= 0 && at + 1 < process.argv.length ? process.argv[at + 1] : fallback;
+}
+
+// The rules as JSON, to install on a production server by hand (see the README).
+if (process.argv.includes('--print-rules')) {
+  console.log(JSON.stringify(rules, null, 2));
+  process.exit(0);
+}
+
+const port = Number(argument('--port', process.env.PORT || '5984'));
+if (!Number.isInteger(port) || port < 0 || port > 65535) {
+  console.error('--port must be 0 to 65535');
+  process.exit(2);
+}
+
+const MemoryPouchDB = PouchDB.defaults({adapter: 'memory'});
+const app = express();
+app.use('/', expressPouchDB(MemoryPouchDB, {
+  mode: 'minimumForPouchDB',
+  overrideMode: {include: ['validation', 'routes/security']},
+  inMemoryConfig: true,
+  logPath: '/dev/null',
+}));
+
+async function installRules() {
+  const db = new MemoryPouchDB(DATABASE);
+  const current = await db.get(rules._id).catch(() => null);
+  await db.put(Object.assign({}, rules, current ? {_rev: current._rev} : {}));
+}
+
+const server = app.listen(port, '127.0.0.1', () => {
+  const ready = process.argv.includes('--no-rules') ? Promise.resolve() : installRules();
+  ready.then(() => {
+    const address = server.address();
+    console.log(`Leaderboard server at http://127.0.0.1:${address.port}/`);
+  }, (error) => {
+    console.error('Cannot install the leaderboard rules:', error);
+    process.exit(1);
+  });
+});
+server.on('error', (error) => {
+  console.error('Cannot listen:', error.message);
+  process.exit(1);
+});
+
+function stop() {
+  server.close(() => process.exit(0));
+  setTimeout(() => process.exit(0), 1000).unref();
+}
+process.on('SIGTERM', stop);
+process.on('SIGINT', stop);
+// A test that starts the server holds its standard input; when the test ends, so does this.
+if (process.argv.includes('--stdin-watch')) {
+  process.stdin.on('end', stop);
+  process.stdin.resume();
+}

@@ -1,0 +1,207 @@
+// The board over stores other clients share: documents of wrong types or out of range are
+// skipped, names are cleaned and cut to fit, and a read that fails says so and changes nothing.
+
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+
+#include "platform/document_store_couch.h"
+#include "platform/http_client.h"
+#include "platform/local_services.h"
+#include "tests/scenario/leaderboard_support.h"
+#include "tests/support/leaderboard_server.h"
+
+namespace tenfold::testing {
+namespace {
+
+const std::string kEllipsis = "\xE2\x80\xA6";
+
+bool EndsWith(const std::string& text, const std::string& tail) {
+    return text.size() >= tail.size() &&
+           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// The server starts before the scenario that uses it.
+struct WithServer {
+    explicit WithServer(bool rules) : server(rules) {}
+    support::LeaderboardServer server;
+};
+
+// A server nobody has given the rules: any client may write anything.
+class LeaderboardHostile : protected WithServer, public LeaderboardScenario {
+protected:
+    LeaderboardHostile()
+        : WithServer(false),
+          LeaderboardScenario(
+              [this](platform::MainThreadPoster post, const std::filesystem::path&) {
+                  return std::make_unique<platform::CouchDocumentStore>(
+                      platform::CouchSettings{server.Url(), {}, {}}, post);
+              }) {}
+
+    // Documents as raw JSON text, the way another client sends them.
+    void PostRaw(const std::string& docs) {
+        platform::HttpClient::Request request;
+        request.method = "PUT";
+        request.url = server.Url() + "userdata_sheets";
+        platform::CurlHttpClient::Exchange(request);  // 412 when it is there already
+        request.method = "POST";
+        request.url = server.Url() + "userdata_sheets/_bulk_docs";
+        request.body = R"({"docs": [)";
+        request.body += docs;
+        request.body += "]}";
+        ASSERT_EQ(platform::CurlHttpClient::Exchange(request).status, 201);
+    }
+};
+
+TEST_F(LeaderboardHostile, WrongTypesAndRangesAreSkippedAndNamesCleaned) {
+    PostRaw(R"({"_id": "5", "ID": 5, "Name": "minus", "Point": -5},
+               {"_id": "6", "ID": 6, "Name": "fraction", "Point": 2.5},
+               {"_id": "7", "ID": "7", "Name": "text id", "Point": 10},
+               {"_id": "8", "ID": 9, "Name": "someone else's id", "Point": 10},
+               {"_id": "9", "ID": 9, "Name": ["a", "list"], "Point": 20},
+               {"_id": "14", "ID": 14, "Name": "past 64 bits", "Point": 18446744073709551611},
+               {"_id": "10", "ID": 10, "Name": "bell\u0007 o\nn\u0085", "Point": 300},
+               {"_id": "11", "ID": 11, "Name": ")" +
+            std::string(200, 'W') + R"(", "Point": 200},
+               {"_id": "12", "ID": 12, "Point": 100},
+               {"_id": "13", "ID": 13, "Name": "lone \udc80 half", "Point": 50})");
+    EnterAs(99, "me", 150);
+    OpenLeaderboard();
+    EXPECT_EQ(Text(kPopup + "/Podium/Top1/Name"), "bell on");
+    EXPECT_EQ(Text(kPopup + "/Podium/Top1/Score"), "300");
+    const std::string cut = Text(kPopup + "/Podium/Top2/Name");
+    EXPECT_TRUE(EndsWith(cut, kEllipsis)) << cut;
+    EXPECT_EQ(cut.substr(0, cut.size() - kEllipsis.size()),
+              std::string(cut.size() - kEllipsis.size(), 'W'));
+    EXPECT_EQ(Text(kPopup + "/Podium/Top3/Name"), "me");
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"4  100", "5 lone \xEF\xBF\xBD half 50"}));
+    EXPECT_TRUE(h.Log().Contains("6 documents are not records and were skipped"));
+    // Skipped documents are left alone; the player's own is written.
+    StepUntil([&] { return Stored().size() == 11; });
+}
+
+TEST_F(LeaderboardHostile, DocumentsWithoutANameAreTrimmedToo) {
+    std::string docs;
+    for (int i = 1; i <= 12; ++i) {
+        if (i > 1) docs += ",";
+        docs += nlohmann::json{{"_id", std::to_string(i)}, {"ID", i}, {"Point", 100 - i}}.dump();
+    }
+    PostRaw(docs);
+    EnterAs(99, "me", 5);  // thirteenth
+    OpenLeaderboard();
+    StepUntil([&] { return Stored().size() == 10; });
+    EXPECT_EQ(Stored().size(), 10u);
+}
+
+TEST_F(LeaderboardHostile, LongNamesAreCutToFitEveryLabel) {
+    const std::string longest(32, 'M');
+    EnterAs(99, longest, 150);
+    Seed({{1, "Ann", 300}, {2, "Bo", 200}, {3, "Cy", 180}});
+    OpenLeaderboard();
+    const std::string row = Rows().at(0);
+    EXPECT_TRUE(EndsWith(row, kEllipsis + " 150")) << row;
+    const std::string own = Text(kPopup + "/CurrentUserRank/HaveRank/Name");
+    EXPECT_TRUE(EndsWith(own, kEllipsis)) << own;
+    EXPECT_LT(own.size(), longest.size());
+    EXPECT_EQ(Text(kPopup + "/Podium/Top1/Name"), "Ann");  // short names stay whole
+    // On the podium too, once the player is there.
+    EnterAs(99, longest, 999);
+    OpenLeaderboard();
+    EXPECT_TRUE(EndsWith(Text(kPopup + "/Podium/Top1/Name"), kEllipsis));
+}
+
+// A read that fails shows the message and leaves the store as it was.
+class LeaderboardFailedRead : public LeaderboardScenario {
+protected:
+    using LeaderboardScenario::LeaderboardScenario;
+    void ExpectFailureShown() {
+        EnterAs(5, "solo", 42);
+        OpenLeaderboard();
+        StepUntil([this] { return Shown(kPopup + "/LoadError"); });
+        EXPECT_FALSE(Shown(kPopup + "/Loading"));
+        EXPECT_EQ(Text(kPopup + "/Podium/Top1/Name"), "-");
+        EXPECT_FALSE(Shown(kPopup + "/CurrentUserRank/HaveRank"));
+        h.StepSeconds(0.5);
+        EXPECT_TRUE(h.Log().Contains("Leaderboard read failed"));
+        EXPECT_FALSE(h.Log().Contains("write failed"));
+        EXPECT_FALSE(h.Log().Contains("delete failed"));
+    }
+};
+
+class LeaderboardServerDown : protected WithServer, public LeaderboardFailedRead {
+protected:
+    LeaderboardServerDown()
+        : WithServer(true),
+          LeaderboardFailedRead(
+              [this](platform::MainThreadPoster post, const std::filesystem::path&) {
+                  return std::make_unique<platform::CouchDocumentStore>(
+                      platform::CouchSettings{server.Url(), {}, {}}, post);
+              }) {}
+};
+
+TEST_F(LeaderboardServerDown, TheBoardCouldNotBeLoaded) {
+    server.Stop();
+    ExpectFailureShown();
+}
+
+class LeaderboardDamaged : public LeaderboardFailedRead {
+protected:
+    LeaderboardDamaged()
+        : LeaderboardFailedRead(
+              MakeStore([](platform::MainThreadPoster post, const std::filesystem::path& dir) {
+                  std::ofstream(dir / "docs.sqlite") << std::string(4096, 'x');
+                  return std::make_unique<platform::SqliteDocumentStore>(dir / "docs.sqlite", post);
+              })) {}
+};
+
+TEST_F(LeaderboardDamaged, TheBoardCouldNotBeLoadedAndTheFileIsUntouched) {
+    ExpectFailureShown();
+    std::ifstream in(h.DataDir() / "docs.sqlite", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), std::string(4096, 'x'));
+}
+
+// services.json naming something that is not a web address.
+class LeaderboardMisconfigured : public LeaderboardFailedRead {
+protected:
+    LeaderboardMisconfigured()
+        : LeaderboardFailedRead(
+              MakeStore([](platform::MainThreadPoster post, const std::filesystem::path& dir) {
+                  std::ofstream(dir / "services.json") << R"({"documents": "ftp://127.0.0.1/"})";
+                  auto services = std::make_unique<platform::LocalServices>(
+                      platform::LocalServicesSettings{true, dir, 0}, post);
+                  services->GetDocuments();
+                  return std::unique_ptr<platform::DocumentStore>(new Forward(std::move(services)));
+              })) {}
+    // The local services' own choice of store, handed to the scenario.
+    class Forward final : public platform::DocumentStore {
+    public:
+        explicit Forward(std::unique_ptr<platform::LocalServices> s) : _s(std::move(s)) {}
+        void Query(const std::string& c, platform::DocumentQuery q, ReadDone d) override {
+            _s->GetDocuments().Query(c, std::move(q), std::move(d));
+        }
+        void Get(const std::string& c, const std::string& id, ReadDone d) override {
+            _s->GetDocuments().Get(c, id, std::move(d));
+        }
+        void Set(const std::string& c, platform::Document doc, WriteDone d) override {
+            _s->GetDocuments().Set(c, std::move(doc), std::move(d));
+        }
+        void Delete(const std::string& c, const std::string& id, WriteDone d) override {
+            _s->GetDocuments().Delete(c, id, std::move(d));
+        }
+        void ReadPages(const std::string& c, std::size_t n, PageDone d) override {
+            _s->GetDocuments().ReadPages(c, n, std::move(d));
+        }
+
+    private:
+        std::unique_ptr<platform::LocalServices> _s;
+    };
+};
+
+TEST_F(LeaderboardMisconfigured, TheBoardCouldNotBeLoaded) {
+    ExpectFailureShown();
+    EXPECT_TRUE(h.Log().Contains("not an http or https URL"));
+    EXPECT_FALSE(std::filesystem::exists(h.DataDir() / "documents.sqlite"));
+}
+
+}  // namespace
+}  // namespace tenfold::testing
