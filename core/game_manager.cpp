@@ -1,5 +1,6 @@
 #include "core/game_manager.h"
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <utility>
@@ -7,6 +8,7 @@
 #include "core/binary_data_stream.h"
 #include "core/data.h"
 #include "core/game_events.h"
+#include "core/saturating.h"
 #include "engine/engine.h"
 #include "online/tracking_manager.h"
 #include "platform/platform.h"
@@ -27,6 +29,11 @@ std::unique_ptr<GameData>& RecordSlot() {
 
 std::int64_t NowMs() {
     return platform::GetClock().UtcMilliseconds();
+}
+
+// Time in the scene is an interval: setting the device clock must not stretch or shrink it.
+std::int64_t MonotonicNowMs() {
+    return platform::GetClock().MonotonicMilliseconds();
 }
 
 // Any failure to find or read the file counts as no record.
@@ -67,7 +74,8 @@ void GameManager::SaveGameData() {
 }
 
 void GameManager::OnAddScore(std::int64_t score) {
-    CurrentGameData().currentScore += score;
+    GameData& data = CurrentGameData();
+    data.currentScore = SaturatingAdd(data.currentScore, score);
     SaveGameData();
 }
 
@@ -78,12 +86,14 @@ void GameManager::SaveBestScore(std::int64_t newHighScore) {
 }
 
 void GameManager::OnAddKey(std::int64_t keys) {
-    CurrentGameData().keys += keys;
+    GameData& data = CurrentGameData();
+    data.keys = SaturatingAdd(data.keys, keys);
     SaveGameData();
 }
 
 void GameManager::OnAddRotation(int rotate) {
-    CurrentGameData().numberOfRotation += rotate;
+    GameData& data = CurrentGameData();
+    data.numberOfRotation = SaturatingAdd(data.numberOfRotation, rotate);
     SaveGameData();
 }
 
@@ -203,6 +213,8 @@ void GameManager::ClearGameData() {
 
 void GameManager::ResetGameData() {
     GameData& d = CurrentGameData();
+    // A new game may celebrate its own first new best.
+    d.isShowNewBest = false;
     d.level = 1;
     d.currentScore = 0;
     d.ResetGridStatus();
@@ -211,15 +223,12 @@ void GameManager::ResetGameData() {
 }
 
 void GameManager::ReplayGame() {
-    CurrentGameData().isShowNewBest = false;
     ResetGameData();
     ReloadScence();
 }
 
 void GameManager::GoBackHome() {
-    CurrentGameData().isShowNewBest = false;
-    // Saved, or the next scene's fresh read would bring the old flag back.
-    SaveGameData();
+    // The game goes on after the trip, and so does what it has celebrated.
     LoadScene(kHomeScene);
 }
 
@@ -253,14 +262,15 @@ void GameManager::CheckDailyReward() {
     GameData& data = CurrentGameData();
     const platform::DateTime now = platform::GetClock().LocalNow();
     if (now.TotalDaysSince(data.lastReward) < 1) return;
-    // Only the day of the month is compared, as the gift always has.
-    if (now.Day() != data.lastReward.Day()) data.isReceived = false;
+    // Whole local dates: the same day of the month a month later is another day.
+    if (now.Date() != data.lastReward.Date()) data.isReceived = false;
     if (data.isReceived) return;
     data.lastReward = now;
     data.isReceived = true;
-    OnAddKey(data.dailyRewardsKeys);
+    const int keys = std::max(data.dailyRewardsKeys, 0);
+    OnAddKey(keys);
     GameEvents::OnKeyChange.Raise();
-    GameEvents::OnShowAddKeyAnimation.Raise(data.dailyRewardsKeys);
+    GameEvents::OnShowAddKeyAnimation.Raise(keys);
 }
 
 void GameManager::Awake() {
@@ -299,7 +309,7 @@ engine::Routine GameManager::ReadDataFile() {
     }
 
     if (inGame) {
-        startTimeInGameScene = NowMs();
+        startTimeInGameScene = MonotonicNowMs();
         CheckDailyReward();
     }
 }
@@ -313,7 +323,7 @@ void GameManager::Update(float) {
 
 void GameManager::OnApplicationPause(bool paused) {
     if (!paused || GetEngine().ActiveSceneName() != kGameScene) return;
-    const std::int64_t now = NowMs();
+    const std::int64_t now = MonotonicNowMs();
     TrackingManager::LogTimeInGameScene(static_cast<float>(now - startTimeInGameScene) / 1000.0f);
     startTimeInGameScene = now;
 }

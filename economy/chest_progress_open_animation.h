@@ -1,13 +1,14 @@
 #pragma once
 // The reward of a chest mark: a copy of the chest grows out of its mark, lands in the middle,
-// opens with a spinning light, and a swarm of keys flies to the key counter, which is credited
-// when the swarm arrives.
+// opens with a spinning light, and a swarm of keys flies to the key counter. The keys are
+// credited when the chest is won; the counter shows them when the swarm arrives.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "economy/reward_key_flight.h"
 #include "engine/component.h"
 #include "engine/event.h"
 #include "engine/math.h"
@@ -22,7 +23,7 @@ namespace tenfold {
 class ChestProgressOpenAnimation final : public engine::Component {
 public:
     /// Most key copies one reward shows; larger rewards still pay in full.
-    static constexpr int kMaxFlyingKeys = 30;
+    static constexpr int kMaxFlyingKeys = tenfold::kMaxFlyingKeys;
 
     /// The bar's layer; the copies are created under it (this node or one of its ancestors
     /// should hold the component, so the copies go with it).
@@ -41,7 +42,7 @@ public:
     /// Stops listening.
     void OnDisable() override;
 
-    /// Plays the reward of the named chest paying `numberKey` × level keys.
+    /// Credits the named chest's `numberKey` × level keys at once (saved), then plays it.
     void OnTriggerProgressChestOpenAnimation(const std::string& chestName, int numberKey);
     /// The chest mark's place on the bar, by the mark's name.
     static engine::Vec3 GetStartPositionByChestName(std::string_view chestName);
@@ -59,8 +60,8 @@ private:
         engine::Node* light = nullptr;
     };
 
-    void JustOpenChest(const Copy& copy, int numberKey);
-    void ShowKeyAnimation(int numberKey);
+    void JustOpenChest(const Copy& copy, int numberKey, std::int64_t keys);
+    void ShowKeyAnimation(std::int64_t keys);
     static engine::Node* GetChildWithName(engine::Node* obj, std::string_view name);
 
     engine::Node* _chestNotOpen = nullptr;

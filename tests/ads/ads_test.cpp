@@ -80,7 +80,7 @@ TEST_F(AdsTest, RequestRuleReservesAndRefusesWithinTheLimit) {
         loaded += ok;
     });
     const std::int64_t reserved = AdsRules::lastTimeRequestRewardsAds;
-    EXPECT_EQ(reserved, h->Clock().UtcMilliseconds());
+    EXPECT_EQ(reserved, h->Clock().MonotonicMilliseconds());
     h->StepSeconds(0.3);
     EXPECT_EQ(loaded, 1);
     h->StepSeconds(30);

@@ -182,9 +182,13 @@ TEST_F(CoreStartup, DailyKeyGift) {
         {"25 hours later, another day",
          DateTime::FromCivil(2026, 3, 10, 12),
          {{DateTime::FromCivil(2026, 3, 11, 13), 30}, {DateTime::FromCivil(2026, 3, 11, 20), 0}}},
+        // Whole dates count: the same day of the month a month later is another day.
         {"same day of the month, a month later",
          DateTime::FromCivil(2026, 3, 10, 12),
-         {{DateTime::FromCivil(2026, 4, 10, 12), 0}, {DateTime::FromCivil(2026, 4, 11, 12), 30}}},
+         {{DateTime::FromCivil(2026, 4, 10, 12), 30}, {DateTime::FromCivil(2026, 4, 10, 20), 0}}},
+        {"same day of the month, a year later",
+         DateTime::FromCivil(2026, 3, 10, 12),
+         {{DateTime::FromCivil(2027, 3, 10, 9), 30}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
