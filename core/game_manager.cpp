@@ -10,6 +10,7 @@
 #include "core/game_events.h"
 #include "core/saturating.h"
 #include "engine/engine.h"
+#include "online/remote_config_limits.h"
 #include "online/tracking_manager.h"
 #include "platform/platform.h"
 
@@ -288,6 +289,8 @@ engine::Routine GameManager::ReadDataFile() {
 
     if (read) {
         SetCurrentGameData(std::move(*read));
+        // Remote values an older build or a damaged file left behind are bounded like fetched ones.
+        remote_limits::BoundRecord(CurrentGameData());
         // Leaving during the tutorial starts it again from step 1.
         if (!CurrentGameData().isTutorialDone) ClearGameData();
         GameEvents::OnHighScore.Raise(CurrentGameData().highScore, true);
