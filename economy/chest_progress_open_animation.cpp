@@ -49,6 +49,16 @@ void ChestProgressOpenAnimation::OnTriggerProgressChestOpenAnimation(const std::
         GameEvents::OnKeyChange();
         return;
     }
+    auto play = [this, chestName, numberKey, keys] { Play(chestName, numberKey, keys); };
+    if (showQueue)
+        showQueue->Enqueue(kShowSpacing, std::move(play));
+    else
+        play();
+}
+
+void ChestProgressOpenAnimation::Play(const std::string& chestName, int numberKey,
+                                      std::int64_t keys) {
+    if (!followObject || !chest) return;
     engine::Engine& engine = GetEngine();
     engine::Node& root = engine.Instantiate(chest, *followObject);
     // Each reward keeps its own copy, so overlapping rewards do not act on each other's chest.

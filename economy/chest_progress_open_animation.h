@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "economy/reward_key_flight.h"
+#include "economy/reward_show_queue.h"
 #include "engine/component.h"
 #include "engine/event.h"
 #include "engine/math.h"
@@ -24,6 +25,8 @@ class ChestProgressOpenAnimation final : public engine::Component {
 public:
     /// Most key copies one reward shows; larger rewards still pay in full.
     static constexpr int kMaxFlyingKeys = tenfold::kMaxFlyingKeys;
+    /// Seconds from one chest's start to the next one's: it has landed and begins to fade.
+    static constexpr float kShowSpacing = 2.2f;
 
     /// The bar's layer; the copies are created under it (this node or one of its ancestors
     /// should hold the component, so the copies go with it).
@@ -36,6 +39,8 @@ public:
     engine::Prefab key;
     /// The key counter the keys fly to.
     engine::Node* targetKeyObject = nullptr;
+    /// Shows the bar's rewards one after another; none: each shows at once.
+    RewardShowQueue* showQueue = nullptr;
 
     /// Listens for chest rewards.
     void OnEnable() override;
@@ -60,6 +65,8 @@ private:
         engine::Node* light = nullptr;
     };
 
+    // The copy's flight, once it is this reward's turn.
+    void Play(const std::string& chestName, int numberKey, std::int64_t keys);
     void JustOpenChest(const Copy& copy, int numberKey, std::int64_t keys);
     void ShowKeyAnimation(std::int64_t keys);
     static engine::Node* GetChildWithName(engine::Node* obj, std::string_view name);

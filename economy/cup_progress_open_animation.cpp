@@ -48,6 +48,15 @@ void CupProgressOpenAnimation::OnTriggerProgressCupOpenAnimation(int numberKey) 
         GameEvents::OnKeyChange();
         return;
     }
+    auto play = [this, numberKey, completed, keys] { Play(numberKey, completed, keys); };
+    if (showQueue)
+        showQueue->Enqueue(kShowSpacing, std::move(play));
+    else
+        play();
+}
+
+void CupProgressOpenAnimation::Play(int numberKey, std::int64_t completed, std::int64_t keys) {
+    if (!followObject || !cup) return;
     engine::Engine& engine = GetEngine();
     engine::Node& root = engine.Instantiate(cup, *followObject);
     // Each reward keeps its own copy, so overlapping rewards do not act on each other's cup.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "economy/reward_key_flight.h"
+#include "economy/reward_show_queue.h"
 #include "engine/component.h"
 #include "engine/event.h"
 #include "engine/math.h"
@@ -24,6 +25,8 @@ class CupProgressOpenAnimation final : public engine::Component {
 public:
     /// Most key copies one reward shows; larger rewards still pay in full.
     static constexpr int kMaxFlyingKeys = tenfold::kMaxFlyingKeys;
+    /// Seconds from the cup's start to the next reward's: it has opened and begins to fade.
+    static constexpr float kShowSpacing = 2.5f;
     /// The cup mark's place at the right end of the bar, in followObject's space.
     static constexpr engine::Vec3 kStartPosition{436.2f, 6, 0};
 
@@ -38,6 +41,8 @@ public:
     engine::Prefab key;
     /// The key counter the keys fly to.
     engine::Node* targetKeyObject = nullptr;
+    /// Shows the bar's rewards one after another; none: each shows at once.
+    RewardShowQueue* showQueue = nullptr;
 
     /// Listens for cup rewards.
     void OnEnable() override;
@@ -63,6 +68,8 @@ private:
         std::int64_t keys = 0;
     };
 
+    // The copy's flight, once it is this reward's turn.
+    void Play(int numberKey, std::int64_t completedLevel, std::int64_t keys);
     void JustOpenChest(const Copy& copy, int numberKey);
     void ShowLevelComplete(const Copy& copy);
     void ShowKeyAnimation(std::int64_t keys);

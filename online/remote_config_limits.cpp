@@ -53,8 +53,8 @@ const std::array<Limit, 21> kLimits = {{
 }};
 
 const Limit* Find(std::string_view key) {
-    const auto it =
-        std::find_if(kLimits.begin(), kLimits.end(), [key](const Limit& l) { return l.key == key; });
+    const auto it = std::find_if(kLimits.begin(), kLimits.end(),
+                                 [key](const Limit& l) { return l.key == key; });
     return it == kLimits.end() ? nullptr : &*it;
 }
 
@@ -71,8 +71,8 @@ std::int64_t Bound(const Limit& limit, std::int64_t value) {
     else
         bounded = std::clamp(value, limit.min, limit.max);
     if (bounded != value)
-        platform::GetLog().Error("Remote config: \"" + std::string(limit.key) + "\" = " +
-                                 std::to_string(value) + " is out of range; using " +
+        platform::GetLog().Error("Remote config: \"" + std::string(limit.key) +
+                                 "\" = " + std::to_string(value) + " is out of range; using " +
                                  std::to_string(bounded));
     return bounded;
 }

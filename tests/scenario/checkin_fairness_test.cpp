@@ -93,8 +93,8 @@ TEST_F(CheckinFairness, ATileThatCannotBeClaimedNeverLooksClaimable) {
 // forward it has 23 hours, on the day they go back 25.
 TEST_F(CheckinFairness, TheCountdownCountsTheDaylightSavingDaysRealLength) {
     const char* previous = std::getenv("TZ");
-    const std::optional<std::string> saved = previous ? std::optional<std::string>(previous)
-                                                      : std::nullopt;
+    const std::optional<std::string> saved =
+        previous ? std::optional<std::string>(previous) : std::nullopt;
     setenv("TZ", "Europe/Berlin", 1);
     tzset();
     h.Clock().SetOffset(std::nullopt);

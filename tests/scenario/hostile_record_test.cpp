@@ -97,11 +97,9 @@ INSTANTIATE_TEST_SUITE_P(
                         d.highScore = kMin64;
                     },
                     [](const GameData& d) { EXPECT_EQ(d.currentScore, kMin64 + 780); }},
-        HostileCase{"KeysAtTheTop",
-                    [](GameData& d) { d.keys = kMax64; },
+        HostileCase{"KeysAtTheTop", [](GameData& d) { d.keys = kMax64; },
                     [](const GameData& d) { EXPECT_EQ(d.keys, kMax64 - 25) << "one case"; }},
-        HostileCase{"KeysAtTheBottom",
-                    [](GameData& d) { d.keys = kMin64; },
+        HostileCase{"KeysAtTheBottom", [](GameData& d) { d.keys = kMin64; },
                     [](const GameData& d) {
                         EXPECT_LT(d.keys, 0);
                         EXPECT_GT(d.keys, kMin64) << "the gifts were added";

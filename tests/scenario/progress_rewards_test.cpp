@@ -125,17 +125,23 @@ TEST_F(ProgressRewards, CupCompletesThroughTheScore) {
     EXPECT_TRUE(h.Get("Canvas/Progress/Cup/CupNotAchieve").ActiveSelf());
 }
 
+// Two rewards close together are both credited when won, and shown one after the other: the
+// second chest flies in when the first has landed and begins to fade.
 TEST_F(ProgressRewards, OverlappingChestsPayEachTheirOwn) {
     EnterWith(Record(300), "Game");
     Data().target2 = 3;
     GameEvents::GetScore(100);  // 400: first chest
     h.StepSeconds(0.5);
     GameEvents::GetScore(300);  // 700: second chest
-    h.StepSeconds(4.0);
     EXPECT_EQ(Credited(), 4);
+    h.StepSeconds(1.0);
+    EXPECT_EQ(Count("Reward2"), 1);
+    EXPECT_EQ(Chests().FlyingKeys(), 1u) << "only the first chest's keys fly yet";
+    h.StepSeconds(2.0);  // 3.5 s: the second has landed (2.2 + 1.2)
+    EXPECT_EQ(Count("Reward2"), 2);
+    h.StepSeconds(2.5);  // 6.0 s: both gone
     // Both were credited when won, so the first swarm to land already shows both.
     EXPECT_EQ(shownKeys, (std::vector<std::int64_t>{4, 4}));
-    EXPECT_EQ(Count("Reward2"), 2);
     EXPECT_EQ(h.Find("Canvas/Progress/ChestCopy"), nullptr);
     EXPECT_EQ(h.Find("Canvas/Progress/KeyCopy"), nullptr);
     EXPECT_EQ(popups, (std::vector<bool>{false, false}));
@@ -201,7 +207,11 @@ TEST_F(ProgressRewards, OneAwardPastEveryMarkPaysEachInOrder) {
     // Level 1's chests pay 1 each, its cup 2, level 2's first chest 2.
     EXPECT_EQ(Credited(), 6);
     EXPECT_EQ(Stored()->keys, 6);
-    h.StepSeconds(1.05);
+    // Shown one after another: the chests at 0 and 2.2 s, the cup at 4.4 s, the chest at 6.9 s.
+    h.StepSeconds(3.5);
+    EXPECT_EQ(Count("Reward2"), 2);
+    EXPECT_EQ(h.Find("Canvas/Progress/CupCopy"), nullptr);
+    h.StepSeconds(2.0);
     EXPECT_EQ(TextOf("Canvas/Progress/CupCopy/LevelComplete"), "Level 1 Complete !");
     h.StepSeconds(4.0);
     EXPECT_EQ(Credited(), 6);
