@@ -49,11 +49,9 @@ void ChestProgressOpenAnimation::OnTriggerProgressChestOpenAnimation(const std::
         GameEvents::OnKeyChange();
         return;
     }
-    auto play = [this, chestName, numberKey, keys] { Play(chestName, numberKey, keys); };
-    if (showQueue)
-        showQueue->Enqueue(kShowSpacing, std::move(play));
-    else
-        play();
+    RewardShowQueue::ShowIn(showQueue, kShowSpacing, [this, chestName, numberKey, keys] {
+        Play(chestName, numberKey, keys);
+    });
 }
 
 void ChestProgressOpenAnimation::Play(const std::string& chestName, int numberKey,

@@ -48,11 +48,9 @@ void CupProgressOpenAnimation::OnTriggerProgressCupOpenAnimation(int numberKey) 
         GameEvents::OnKeyChange();
         return;
     }
-    auto play = [this, numberKey, completed, keys] { Play(numberKey, completed, keys); };
-    if (showQueue)
-        showQueue->Enqueue(kShowSpacing, std::move(play));
-    else
-        play();
+    RewardShowQueue::ShowIn(showQueue, kShowSpacing, [this, numberKey, completed, keys] {
+        Play(numberKey, completed, keys);
+    });
 }
 
 void CupProgressOpenAnimation::Play(int numberKey, std::int64_t completed, std::int64_t keys) {

@@ -19,6 +19,13 @@ void RewardShowQueue::Enqueue(float seconds, std::function<void()> show) {
     StartRoutine(Run(seconds));
 }
 
+void RewardShowQueue::ShowIn(RewardShowQueue* queue, float seconds, std::function<void()> show) {
+    if (queue)
+        queue->Enqueue(seconds, std::move(show));
+    else if (show)
+        show();
+}
+
 void RewardShowQueue::OnDisable() {
     _waiting.clear();
     _running = false;

@@ -17,6 +17,8 @@ public:
     /// Starts `show` now when nothing is showing, else after the shows queued before it; the
     /// next one waits `seconds` (scaled game time) after this one starts.
     void Enqueue(float seconds, std::function<void()> show);
+    /// Through `queue` when there is one, else at once.
+    static void ShowIn(RewardShowQueue* queue, float seconds, std::function<void()> show);
     /// Shows waiting for their turn.
     std::size_t Waiting() const { return _waiting.size(); }
 
