@@ -13,8 +13,12 @@ bool AdsRules::CheckRuleShowRewardVideoAds() {
 bool AdsRules::CheckRuleRequestRewardAds() {
     const GameData& data = GameManager::CurrentGameData();
     if (data.isHideAllAds || data.isHideRewardAds) return false;
-    const std::int64_t now = platform::GetClock().UtcMilliseconds();
-    if (now - lastTimeRequestRewardsAds < data.limitRequestRewardAds) return false;
+    // An interval, so on the monotonic clock: setting the device clock back must not block
+    // videos for as long as it moved. 0 is "none yet".
+    const std::int64_t now = platform::GetClock().MonotonicMilliseconds();
+    if (lastTimeRequestRewardsAds != 0 &&
+        now - lastTimeRequestRewardsAds < data.limitRequestRewardAds)
+        return false;
     lastTimeRequestRewardsAds = now;
     return true;
 }

@@ -8,7 +8,7 @@ namespace tenfold {
 
 class AdsRules {
 public:
-    /// Unix ms of the last allowed rewarded-video request; 0 at start.
+    /// Monotonic ms (platform clock) of the last allowed rewarded-video request; 0 = none yet.
     static inline std::int64_t lastTimeRequestRewardsAds = 0;
 
     /// The game shows no banner.

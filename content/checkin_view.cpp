@@ -5,6 +5,7 @@
 
 #include "content/art/sprite_names.h"
 #include "content/dialog_building.h"
+#include "content/keys_view.h"
 #include "economy/checkin_block.h"
 #include "economy/checkin_listener.h"
 #include "engine/image.h"
@@ -25,6 +26,7 @@ constexpr Color kRed{0.93f, 0.2f, 0.22f, 1};
 constexpr Color kComingTint{0.82f, 0.88f, 1, 1};
 constexpr Vec2 kTileSize{200, 250};
 constexpr Vec2 kWideTileSize{420, 250};
+constexpr Vec2 kKeyCounterAt{0, 790};
 
 engine::Image& AddLook(Node& button, std::string name, std::string_view background,
                        std::string_view icon, bool shown) {
@@ -123,6 +125,10 @@ CheckinManager& BuildCheckin(Node& canvas) {
 
     AddText(popup, "CountDownCaption", "NEXT DAY IN", {0, -440}, {500, 60}, 40, kFaded);
     manager.textCountDown = &AddText(popup, "CountDown", "", {0, -515}, {500, 90}, 72, kInk);
+
+    // The keys a claim pays rise into a counter above the popup, so the gain is seen.
+    BuildKeyCounter(dialog, kKeyCounterAt);
+    BuildKeyGain(dialog, kKeyCounterAt);
 
     CommonButton& close =
         AddRoundButton(popup, "CloseButton", {345, 600}, 110, sprites::kIconClose);

@@ -55,16 +55,6 @@ Node& TapButton(Node& parent, std::string name, Vec2 at, Vec2 size, std::string_
     return button;
 }
 
-// A "+N" panel: an icon and a label, hidden until a gain plays.
-Node& GainPanel(Node& parent, std::string name, Vec2 at, std::string iconName,
-                std::string_view sprite) {
-    Node& panel = Place(parent, std::move(name), at, {220, 90});
-    AddImage(Place(panel, std::move(iconName), {-50, 0}, {72, 72}), sprite, false, {1, 1, 1, 0});
-    AddText(Place(panel, "Text", {40, 0}, {140, 90}), "+0", 64, {1.0f, 0.93f, 0.4f, 0});
-    panel.SetActive(false);
-    return panel;
-}
-
 GetRotationBoard& BuildRotationBoard(Node& parent) {
     // Always active: the board's time-out and payment routines outlive the popup.
     Node& root = Place(parent, "RotationBoard", {0, 0}, {0, 0});
@@ -99,21 +89,40 @@ GetRotationBoard& BuildRotationBoard(Node& parent) {
 
 }  // namespace
 
-KeyHandler& BuildKeysView(Node& parent) {
-    Node& counter = Place(parent, "Keys", kKeyCounterAt, {240, 90});
+Node& BuildGainPanel(Node& parent, std::string name, Vec2 at, std::string iconName,
+                     std::string_view sprite) {
+    Node& panel = Place(parent, std::move(name), at, {220, 90});
+    AddImage(Place(panel, std::move(iconName), {-50, 0}, {72, 72}), sprite, false, {1, 1, 1, 0});
+    AddText(Place(panel, "Text", {40, 0}, {140, 90}), "+0", 64, {1.0f, 0.93f, 0.4f, 0});
+    panel.SetActive(false);
+    return panel;
+}
+
+KeyHandler& BuildKeyCounter(Node& parent, Vec2 at, Color ink) {
+    Node& counter = Place(parent, "Keys", at, {240, 90});
     AddImage(Place(counter, "KeyIcon", {-80, 0}, {80, 80}), sprites::kIconKey);
     auto& keys = counter.AddComponent<KeyHandler>();
-    keys.keyUI = &AddText(Place(counter, "KeyText", {30, 0}, {140, 90}), "0", 60, Color::White(),
+    keys.keyUI = &AddText(Place(counter, "KeyText", {30, 0}, {140, 90}), "0", 60, ink,
                           engine::TextAlign::MiddleLeft);
+    return keys;
+}
 
+AnimationGetKeyAndRotation& BuildKeyGain(Node& parent, Vec2 counterAt) {
     Node& gains = Place(parent, "GainAnimations", {0, 0}, {0, 0});
     auto& animation = gains.AddComponent<AnimationGetKeyAndRotation>();
-    animation.addKeyAnimation =
-        &GainPanel(gains, "AddKeyAnimation", {kKeyCounterAt.x, kKeyCounterAt.y - 110}, "KeyIcon",
-                   sprites::kIconKey);
-    animation.addRotateAnimation =
-        &GainPanel(gains, "AddRotateAnimation", {kRotateButtonX, kRotateButtonY + 150},
-                   "RotateIcon", sprites::kIconRotation);
+    // Just under the counter: the "+N" rises into it.
+    animation.addKeyAnimation = &BuildGainPanel(
+        gains, "AddKeyAnimation", {counterAt.x, counterAt.y - 110}, "KeyIcon", sprites::kIconKey);
+    return animation;
+}
+
+KeyHandler& BuildKeysView(Node& parent) {
+    KeyHandler& keys = BuildKeyCounter(parent, kKeyCounterAt);
+    AnimationGetKeyAndRotation& animation = BuildKeyGain(parent, kKeyCounterAt);
+    animation.addRotateAnimation = &BuildGainPanel(animation.GetNode(), "AddRotateAnimation",
+                                                   {kRotateButtonX, kRotateButtonY + 150},
+                                                   "RotateIcon", sprites::kIconRotation);
+    Node& counter = keys.GetNode();
 
     GetRotationBoard& board = BuildRotationBoard(parent);
     Node& opener =

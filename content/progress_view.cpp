@@ -12,6 +12,7 @@
 #include "economy/cup_progress_open_animation.h"
 #include "economy/open_case_handler.h"
 #include "economy/progress_controller.h"
+#include "economy/reward_show_queue.h"
 #include "engine/image.h"
 #include "engine/node.h"
 #include "engine/scene.h"
@@ -159,18 +160,21 @@ void BuildProgressArea(Node& canvas, Node* keyCounter) {
                             {10, 10});
     // The rewards land over the middle of the board.
     const engine::Vec3 centre{0, 100 - kProgressBarY, 0};
+    auto& showQueue = layer.AddComponent<RewardShowQueue>();
     auto& chestAnimation = layer.AddComponent<ChestProgressOpenAnimation>();
     chestAnimation.followObject = &layer;
     chestAnimation.centerPosition = centre;
     chestAnimation.chest = ChestTemplate();
     chestAnimation.key = KeyTemplate();
     chestAnimation.targetKeyObject = keyCounter;
+    chestAnimation.showQueue = &showQueue;
     auto& cupAnimation = layer.AddComponent<CupProgressOpenAnimation>();
     cupAnimation.followObject = &layer;
     cupAnimation.centerPosition = centre;
     cupAnimation.cup = CupTemplate();
     cupAnimation.key = KeyTemplate();
     cupAnimation.targetKeyObject = keyCounter;
+    cupAnimation.showQueue = &showQueue;
 }
 
 void BuildCasePanel(Node& canvas) {

@@ -9,7 +9,9 @@
 #include "core/binary_data_stream.h"
 #include "core/data.h"
 #include "core/game_events.h"
+#include "core/saturating.h"
 #include "engine/engine.h"
+#include "online/remote_config_limits.h"
 #include "online/tracking_manager.h"
 #include "platform/platform.h"
 
@@ -29,6 +31,11 @@ std::unique_ptr<GameData>& RecordSlot() {
 
 std::int64_t NowMs() {
     return platform::GetClock().UtcMilliseconds();
+}
+
+// Time in the scene is an interval: setting the device clock must not stretch or shrink it.
+std::int64_t MonotonicNowMs() {
+    return platform::GetClock().MonotonicMilliseconds();
 }
 
 // Any failure to find or read the file counts as no record.
@@ -84,7 +91,8 @@ void GameManager::SaveGameData() {
 }
 
 void GameManager::OnAddScore(std::int64_t score) {
-    CurrentGameData().currentScore += score;
+    GameData& data = CurrentGameData();
+    data.currentScore = SaturatingAdd(data.currentScore, score);
     SaveGameData();
 }
 
@@ -95,13 +103,14 @@ void GameManager::SaveBestScore(std::int64_t newHighScore) {
 }
 
 void GameManager::OnAddKey(std::int64_t keys) {
-    CurrentGameData().keys += keys;
+    GameData& data = CurrentGameData();
+    data.keys = SaturatingAdd(data.keys, keys);
     SaveGameData();
 }
 
 void GameManager::OnAddRotation(int rotate) {
     GameData& data = CurrentGameData();
-    data.numberOfRotation = std::max(0, data.numberOfRotation + rotate);
+    data.numberOfRotation = std::max(0, SaturatingAdd(data.numberOfRotation, rotate));
     SaveGameData();
 }
 
@@ -206,7 +215,8 @@ void GameManager::ClearGameData() {
     d.currentScore = 0;
     d.level = 1;
     d.highestLevel = 1;
-    d.keys = 0;
+    // Keys are kept: a fresh record has none, and any earned before the tutorial ends (a
+    // check-in claim, the daily gift) are the player's.
     d.numberOfRotation = 1;
     d.session = 0;
     d.showAdsAfterMilliseconds = 0;
@@ -222,6 +232,8 @@ void GameManager::ClearGameData() {
 
 void GameManager::ResetGameData() {
     GameData& d = CurrentGameData();
+    // A new game may celebrate its own first new best.
+    d.isShowNewBest = false;
     d.level = 1;
     d.currentScore = 0;
     d.ResetGridStatus();
@@ -230,15 +242,12 @@ void GameManager::ResetGameData() {
 }
 
 void GameManager::ReplayGame() {
-    CurrentGameData().isShowNewBest = false;
     ResetGameData();
     ReloadScence();
 }
 
 void GameManager::GoBackHome() {
-    CurrentGameData().isShowNewBest = false;
-    // Saved, or the next scene's fresh read would bring the old flag back.
-    SaveGameData();
+    // The game goes on after the trip, and so does what it has celebrated.
     LoadScene(kHomeScene);
 }
 
@@ -272,14 +281,15 @@ void GameManager::CheckDailyReward() {
     GameData& data = CurrentGameData();
     const platform::DateTime now = platform::GetClock().LocalNow();
     if (now.TotalDaysSince(data.lastReward) < 1) return;
-    // Only the day of the month is compared, as the gift always has.
-    if (now.Day() != data.lastReward.Day()) data.isReceived = false;
+    // Whole local dates: the same day of the month a month later is another day.
+    if (now.Date() != data.lastReward.Date()) data.isReceived = false;
     if (data.isReceived) return;
     data.lastReward = now;
     data.isReceived = true;
-    OnAddKey(data.dailyRewardsKeys);
+    const int keys = std::max(data.dailyRewardsKeys, 0);
+    OnAddKey(keys);
     GameEvents::OnKeyChange.Raise();
-    GameEvents::OnShowAddKeyAnimation.Raise(data.dailyRewardsKeys);
+    GameEvents::OnShowAddKeyAnimation.Raise(keys);
 }
 
 void GameManager::Awake() {
@@ -297,6 +307,8 @@ engine::Routine GameManager::ReadDataFile() {
 
     if (read) {
         SetCurrentGameData(std::move(*read));
+        // Remote values an older build or a damaged file left behind are bounded like fetched ones.
+        remote_limits::BoundRecord(CurrentGameData());
         // Leaving during the tutorial starts it again from step 1.
         if (!CurrentGameData().isTutorialDone) ClearGameData();
         GameEvents::OnHighScore.Raise(CurrentGameData().highScore, true);
@@ -319,7 +331,7 @@ engine::Routine GameManager::ReadDataFile() {
     }
 
     if (inGame) {
-        startTimeInGameScene = NowMs();
+        startTimeInGameScene = MonotonicNowMs();
         CheckDailyReward();
     }
 }
@@ -333,7 +345,7 @@ void GameManager::Update(float) {
 
 void GameManager::OnApplicationPause(bool paused) {
     if (!paused || GetEngine().ActiveSceneName() != kGameScene) return;
-    const std::int64_t now = NowMs();
+    const std::int64_t now = MonotonicNowMs();
     TrackingManager::LogTimeInGameScene(static_cast<float>(now - startTimeInGameScene) / 1000.0f);
     startTimeInGameScene = now;
 }

@@ -27,7 +27,7 @@ public:
     static GameData& CurrentGameData();
     /// Replaces the record in use.
     static void SetCurrentGameData(GameData data);
-    /// Unix ms when the current stay in the "Game" scene began.
+    /// Monotonic ms (platform clock) when the current stay in the "Game" scene began.
     static std::int64_t GetStartTimeInGameScene();
 
     /// Writes CurrentGameData under the save name; any failure is swallowed.
@@ -66,9 +66,9 @@ public:
     static void DoneTutorial();
     /// Resets the record to a fresh start (keeps settings, check-in, rating, identity); save.
     static void ClearGameData();
-    /// Level 1, score 0, empty board and tray; save.
+    /// A new game: level 1, score 0, empty board and tray, no new best celebrated yet; save.
     static void ResetGameData();
-    /// A new game: the celebration may happen again, reset, reload the scene.
+    /// A new game (reset, which lets it celebrate its own new best); reload the scene.
     static void ReplayGame();
     /// Back to "Home", keeping the game in progress.
     static void GoBackHome();

@@ -4,6 +4,7 @@
 
 #include "core/game_events.h"
 #include "core/game_manager.h"
+#include "economy/case_price.h"
 #include "economy/open_case_handler.h"
 #include "engine/engine.h"
 #include "engine/node.h"
@@ -12,20 +13,14 @@
 
 namespace tenfold {
 
-namespace {
-
-// The keys reach the price; a price of 0 or less would make cases free, so it never opens.
-bool CanOpen(const GameData& data) {
-    if (data.keysToOpenChest <= 0) return false;
-    return static_cast<float>(data.keys) / static_cast<float>(data.keysToOpenChest) >= 1.0f;
-}
-
-}  // namespace
-
 void CaseButton::OnEnable() {
     Refresh();
     // The scene wakes before its record is read; a label from the old record would be wrong.
     _subscriptions.Add(GameEvents::OnGameDataLoaded, [this] { Refresh(); });
+    // Every change of the key count, as the key counter follows it: a chest that brings the
+    // keys to the price lights the button at once.
+    _subscriptions.Add(GameEvents::OnKeyChange, [this] { Refresh(); });
+    _subscriptions.Add(GameEvents::OnAddKey, [this](std::int64_t) { Refresh(); });
 }
 
 void CaseButton::OnDisable() {
@@ -47,13 +42,15 @@ void CaseButton::Refresh() {
             .append(std::to_string(data.keysToOpenChest));
         keyNumber->text = std::move(shown);
     }
-    OnCanOpenCase(CanOpen(data));
+    OnCanOpenCase(CanOpenCase(data));
 }
 
 void CaseButton::OnCanOpenCase(bool canOpen) {
     _isCanOpenCase = canOpen;
     if (!lightBack) return;
     if (canOpen) {
+        // Already lit: a refresh must not restart the spin.
+        if (lightBack->ActiveSelf() && _tween.IsActive()) return;
         _tween.Kill();
         lightBack->SetActive(true);
         lightBack->transform.localRotation = 0;
@@ -82,9 +79,8 @@ void CaseButton::OnPointerClick(const engine::PointerEvent&) {
 void CaseButton::OnPress() {
     GameData& data = GameManager::CurrentGameData();
     // The record is checked too: keys spent since the last refresh must not go below zero.
-    if (!_canClickCase || !_isCanOpenCase || !CanOpen(data)) return;
-    data.keys -= data.keysToOpenChest;
-    data.numberOfRotation += data.rotatesGetFromChest;
+    if (!_canClickCase || !_isCanOpenCase || !CanOpenCase(data)) return;
+    BuyCase(data);
     GameManager::SaveGameData();
     PlayButtonSound();
     if (openCaseHandler)

@@ -5,6 +5,7 @@
 #include "core/game_events.h"
 #include "core/game_manager.h"
 #include "economy/checkin_calendar.h"
+#include "platform/platform.h"
 #include "session/press_effect.h"
 
 namespace tenfold {
@@ -32,15 +33,17 @@ void CheckinBlock::UpdateKeyNumber() {
 
 void CheckinBlock::UpdateCheckinUIType() {
     const GameData& data = GameManager::CurrentGameData();
-    const int c = data.curCheckinDay;
+    const int c = checkin::ShownCurrentDay(data);
     if (index < c) {
         canClick = false;
         const int entry = index - 1;
         if (entry < 0 || static_cast<std::size_t>(entry) >= data.checkinHistory.size()) return;
         Show(data.checkinHistory[static_cast<std::size_t>(entry)] ? complete : missing);
     } else if (index == c) {
-        canClick = !data.isReceivedDailyBonusToday;
-        Show(data.isReceivedDailyBonusToday ? complete : available);
+        // Only a tile that a tap would pay looks claimable (after the clock moved back, today's
+        // tile waits as a day to come).
+        canClick = checkin::CanClaim(data, index, platform::GetClock().LocalNow().Date());
+        Show(data.isReceivedDailyBonusToday ? complete : canClick ? available : coming);
     } else {
         canClick = false;
         Show(coming);

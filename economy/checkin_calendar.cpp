@@ -1,7 +1,10 @@
 #include "economy/checkin_calendar.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
+
+#include "core/saturating.h"
 
 namespace tenfold::checkin {
 
@@ -27,7 +30,7 @@ void Restart(GameData& data, const platform::DateTime& today) {
 void Advance(GameData& data, const platform::DateTime& today) {
     if (data.lastCalculateCheckin == today) return;
     data.lastCalculateCheckin = today;
-    data.curCheckinDay += 1;
+    data.curCheckinDay = SaturatingAdd(data.curCheckinDay, 1);
     data.isReceivedDailyBonusToday = false;
 }
 
@@ -36,7 +39,7 @@ void Skip(GameData& data, const platform::DateTime& today) {
     // A current day left unclaimed is missed too; otherwise it would keep last cycle's mark.
     if (!data.isReceivedDailyBonusToday) SetHistory(data, data.curCheckinDay - 1, false);
     data.lastCalculateCheckin = today;
-    data.curCheckinDay += 2;
+    data.curCheckinDay = SaturatingAdd(data.curCheckinDay, 2);
     data.isReceivedDailyBonusToday = false;
     SetHistory(data, data.curCheckinDay - 2, false);
     if (data.curCheckinDay >= kDays + 1) {
@@ -73,10 +76,19 @@ double AdvanceCalendar(GameData& data, const platform::DateTime& today) {
     return d;
 }
 
-bool CanClaim(const GameData& data, int index, const platform::DateTime& today) {
+bool IsTodayClaimable(const GameData& data, const platform::DateTime& today) {
     // A claim dated today or later (the clock was set back) means today is already paid.
-    return index >= 1 && index <= kDays && index == data.curCheckinDay &&
+    return data.curCheckinDay >= 1 && data.curCheckinDay <= kDays &&
            !data.isReceivedDailyBonusToday && data.lastCheckinDay < today;
+}
+
+bool CanClaim(const GameData& data, int index, const platform::DateTime& today) {
+    return index == data.curCheckinDay && IsTodayClaimable(data, today);
+}
+
+int ShownCurrentDay(const GameData& data) {
+    if (data.curCheckinDay == 0 && data.isReceivedDailyBonusToday) return kDays + 1;
+    return data.curCheckinDay;
 }
 
 void MarkClaimed(GameData& data, int index, const platform::DateTime& today) {
@@ -90,6 +102,11 @@ void MarkClaimed(GameData& data, int index, const platform::DateTime& today) {
 }
 
 int KeysOfDay(const GameData& data, int index) {
+    // A negative value (a damaged record) must never take keys away.
+    return std::max(StoredKeysOfDay(data, index), 0);
+}
+
+int StoredKeysOfDay(const GameData& data, int index) {
     switch (index) {
         case 1:
             return data.checkinDay1;
@@ -114,9 +131,11 @@ std::string KeysLabel(int keys) {
     return std::to_string(keys) + (keys > 1 ? " keys" : " key");
 }
 
-int SecondsToNextMidnight(const platform::DateTime& now) {
-    const std::int64_t ticks = now.Date().AddDays(1).ticks - now.ticks;
-    return static_cast<int>(ticks / platform::DateTime::TicksPerSecond);
+int SecondsToNextMidnight(const platform::Clock& clock) {
+    // Counted on the instants, not the wall-clock fields, so a day that gains or loses an hour
+    // counts its real length.
+    const std::int64_t now = clock.UtcMilliseconds();
+    return static_cast<int>((clock.NextLocalMidnight(now) - now) / 1000);
 }
 
 std::string FormatCountdown(int seconds) {

@@ -2,6 +2,8 @@
 
 #include "core/game_events.h"
 #include "core/game_manager.h"
+#include "economy/checkin_calendar.h"
+#include "platform/platform.h"
 
 namespace tenfold {
 
@@ -16,7 +18,8 @@ void CheckinListener::OnDisable() {
 void CheckinListener::OnCheckinReceveChange() {
     if (!redDot) return;
     const GameData& data = GameManager::CurrentGameData();
-    redDot->SetActive(data.curCheckinDay != 0 && !data.isReceivedDailyBonusToday);
+    // On exactly when a tap on today's tile would pay.
+    redDot->SetActive(checkin::IsTodayClaimable(data, platform::GetClock().LocalNow().Date()));
 }
 
 }  // namespace tenfold

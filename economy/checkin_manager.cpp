@@ -40,6 +40,13 @@ void CheckinManager::OnGameDataLoaded() {
 
 void CheckinManager::OnKeyChange() {}
 
+void CheckinManager::OnApplicationPause(bool paused) {
+    // The countdown counts game time, which stands still in the background: after a return the
+    // day may have changed, so the calendar and the countdown start again from the clock.
+    if (paused || !IsActiveAndEnabled()) return;
+    OnGameDataLoaded();
+}
+
 void CheckinManager::OnShowCheckinPopup() {
     GameEvents::OnPopupShow(true);
     engine::Node* panel = Panel();
@@ -61,6 +68,8 @@ void CheckinManager::OnShowCheckinPopup() {
             GameData& data = GameManager::CurrentGameData();
             if (data.isCheckinTutorialCompleted) return;
             data.isCheckinTutorialCompleted = true;
+            // Saved now: quitting before any other save would show the hand again.
+            GameManager::SaveGameData();
             OnPunchHand();
         });
 }
@@ -123,7 +132,7 @@ void CheckinManager::UpdateCalculateCheckin() {
 void CheckinManager::StartCountDown() {
     StopCountDown();
     if (!IsActiveAndEnabled()) return;
-    const int seconds = checkin::SecondsToNextMidnight(platform::GetClock().LocalNow());
+    const int seconds = checkin::SecondsToNextMidnight(platform::GetClock());
     _countDown = StartRoutine(DoCountDown(seconds));
 }
 

@@ -44,6 +44,8 @@ public:
     void OnGameDataLoaded();
     /// Nothing to refresh here; the key counters listen themselves.
     void OnKeyChange();
+    /// Back from the background: the calendar and the countdown catch up with the clock.
+    void OnApplicationPause(bool paused) override;
     /// Opens the popup (calendar button).
     void OnShowCheckinPopup();
     /// Closes the popup (close button).

@@ -1,10 +1,8 @@
 #include "economy/chest_progress_open_animation.h"
 
-#include <algorithm>
-#include <memory>
-
 #include "core/game_events.h"
 #include "core/game_manager.h"
+#include "economy/reward_key_flight.h"
 #include "engine/engine.h"
 #include "engine/graphic.h"
 #include "engine/node.h"
@@ -45,6 +43,19 @@ engine::Node* ChestProgressOpenAnimation::GetChildWithName(engine::Node* obj,
 
 void ChestProgressOpenAnimation::OnTriggerProgressChestOpenAnimation(const std::string& chestName,
                                                                      int numberKey) {
+    // Won now, at the level it was won in; the animation only shows it.
+    const std::int64_t keys = CreditRewardKeys(numberKey, GameManager::CurrentGameData().level);
+    if (!followObject || !chest) {
+        GameEvents::OnKeyChange();
+        return;
+    }
+    RewardShowQueue::ShowIn(showQueue, kShowSpacing, [this, chestName, numberKey, keys] {
+        Play(chestName, numberKey, keys);
+    });
+}
+
+void ChestProgressOpenAnimation::Play(const std::string& chestName, int numberKey,
+                                      std::int64_t keys) {
     if (!followObject || !chest) return;
     engine::Engine& engine = GetEngine();
     engine::Node& root = engine.Instantiate(chest, *followObject);
@@ -66,13 +77,13 @@ void ChestProgressOpenAnimation::OnTriggerProgressChestOpenAnimation(const std::
         Show(copy.opened, false);
         Show(copy.light, false);
     });
-    flyIn.OnComplete([this, copy, numberKey] {
-        JustOpenChest(copy, numberKey);
+    flyIn.OnComplete([this, copy, numberKey, keys] {
+        JustOpenChest(copy, numberKey, keys);
         GameEvents::PlaySound("Reward2", 1.0f, false);
     });
 }
 
-void ChestProgressOpenAnimation::JustOpenChest(const Copy& copy, int numberKey) {
+void ChestProgressOpenAnimation::JustOpenChest(const Copy& copy, int numberKey, std::int64_t keys) {
     platform::GetLog().Info(std::to_string(numberKey));
     engine::TweenManager& tweens = GetEngine().Tweens();
     engine::Sequence open = tweens.NewSequence();
@@ -80,11 +91,11 @@ void ChestProgressOpenAnimation::JustOpenChest(const Copy& copy, int numberKey) 
         open.Append(tweens.LocalRotate(*copy.light, -180, 1).SetEase(engine::Ease::Linear));
     else
         open.AppendInterval(1);
-    open.OnStart([this, copy, numberKey] {
+    open.OnStart([this, copy, keys] {
         Show(copy.notOpen, false);
         Show(copy.opened, true);
         Show(copy.light, true);
-        ShowKeyAnimation(numberKey);
+        ShowKeyAnimation(keys);
     });
     open.OnComplete([this, copy] {
         engine::TweenManager& t = GetEngine().Tweens();
@@ -104,45 +115,9 @@ void ChestProgressOpenAnimation::JustOpenChest(const Copy& copy, int numberKey) 
     });
 }
 
-void ChestProgressOpenAnimation::ShowKeyAnimation(int numberKey) {
-    const std::int64_t level = GameManager::CurrentGameData().level;
-    const std::int64_t count =
-        std::clamp<std::int64_t>(static_cast<std::int64_t>(numberKey) * level, 0, kMaxFlyingKeys);
-    // The keys credited are counted with the level at the end of the flight.
-    auto pay = [numberKey] {
-        const std::int64_t keys =
-            static_cast<std::int64_t>(numberKey) * GameManager::CurrentGameData().level;
-        GameEvents::OnAddKey(std::max<std::int64_t>(keys, 0));
-    };
-    if (count == 0 || !followObject || !key) {
-        pay();
-        return;
-    }
-    engine::Engine& engine = GetEngine();
-    engine::TweenManager& tweens = engine.Tweens();
-    engine::Sequence flight = tweens.NewSequence();
-    auto batch = std::make_shared<std::vector<engine::Node*>>();
-    for (std::int64_t i = 0; i < count; ++i) {
-        engine::Node& copy = engine.Instantiate(key, *followObject);
-        copy.transform.localPosition = centerPosition;
-        copy.transform.localScale = {0.01f, 0.01f, 0.01f};
-        _keyObjects.push_back(&copy);
-        batch->push_back(&copy);
-        const engine::Vec3 target =
-            targetKeyObject ? targetKeyObject->WorldPosition() : copy.WorldPosition();
-        flight.Insert(0.025f, tweens.LocalMove(copy, centerPosition + engine::Vec3{0, 50, 0}, 0.3f))
-            .Insert(0.025f, tweens.Scale(copy, 3, 0.3f))
-            .Insert(0.05f, tweens.Move(copy, target, 0.7f))
-            .Insert(0.05f, tweens.Scale(copy, 0.7f, 0.7f));
-    }
-    flight.OnComplete([this, batch, pay] {
-        // Only this flight's keys: another reward's swarm may still be on its way.
-        for (engine::Node* k : *batch) {
-            std::erase(_keyObjects, k);
-            k->Destroy();
-        }
-        pay();
-    });
+void ChestProgressOpenAnimation::ShowKeyAnimation(std::int64_t keys) {
+    FlyRewardKeys(GetEngine(), {followObject, centerPosition, &key, targetKeyObject}, keys,
+                  _keyObjects);
 }
 
 }  // namespace tenfold

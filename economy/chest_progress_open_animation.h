@@ -1,13 +1,15 @@
 #pragma once
 // The reward of a chest mark: a copy of the chest grows out of its mark, lands in the middle,
-// opens with a spinning light, and a swarm of keys flies to the key counter, which is credited
-// when the swarm arrives.
+// opens with a spinning light, and a swarm of keys flies to the key counter. The keys are
+// credited when the chest is won; the counter shows them when the swarm arrives.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "economy/reward_key_flight.h"
+#include "economy/reward_show_queue.h"
 #include "engine/component.h"
 #include "engine/event.h"
 #include "engine/math.h"
@@ -22,7 +24,9 @@ namespace tenfold {
 class ChestProgressOpenAnimation final : public engine::Component {
 public:
     /// Most key copies one reward shows; larger rewards still pay in full.
-    static constexpr int kMaxFlyingKeys = 30;
+    static constexpr int kMaxFlyingKeys = tenfold::kMaxFlyingKeys;
+    /// Seconds from one chest's start to the next one's: it has landed and begins to fade.
+    static constexpr float kShowSpacing = 2.2f;
 
     /// The bar's layer; the copies are created under it (this node or one of its ancestors
     /// should hold the component, so the copies go with it).
@@ -35,13 +39,15 @@ public:
     engine::Prefab key;
     /// The key counter the keys fly to.
     engine::Node* targetKeyObject = nullptr;
+    /// Shows the bar's rewards one after another; none: each shows at once.
+    RewardShowQueue* showQueue = nullptr;
 
     /// Listens for chest rewards.
     void OnEnable() override;
     /// Stops listening.
     void OnDisable() override;
 
-    /// Plays the reward of the named chest paying `numberKey` × level keys.
+    /// Credits the named chest's `numberKey` × level keys at once (saved), then plays it.
     void OnTriggerProgressChestOpenAnimation(const std::string& chestName, int numberKey);
     /// The chest mark's place on the bar, by the mark's name.
     static engine::Vec3 GetStartPositionByChestName(std::string_view chestName);
@@ -59,8 +65,10 @@ private:
         engine::Node* light = nullptr;
     };
 
-    void JustOpenChest(const Copy& copy, int numberKey);
-    void ShowKeyAnimation(int numberKey);
+    // The copy's flight, once it is this reward's turn.
+    void Play(const std::string& chestName, int numberKey, std::int64_t keys);
+    void JustOpenChest(const Copy& copy, int numberKey, std::int64_t keys);
+    void ShowKeyAnimation(std::int64_t keys);
     static engine::Node* GetChildWithName(engine::Node* obj, std::string_view name);
 
     engine::Node* _chestNotOpen = nullptr;

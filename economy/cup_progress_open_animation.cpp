@@ -1,11 +1,10 @@
 #include "economy/cup_progress_open_animation.h"
 
-#include <algorithm>
-#include <memory>
 #include <string>
 
 #include "core/game_events.h"
 #include "core/game_manager.h"
+#include "economy/reward_key_flight.h"
 #include "engine/engine.h"
 #include "engine/graphic.h"
 #include "engine/node.h"
@@ -42,13 +41,30 @@ engine::Node* CupProgressOpenAnimation::GetChildWithName(engine::Node* obj, std:
 }
 
 void CupProgressOpenAnimation::OnTriggerProgressCupOpenAnimation(int numberKey) {
+    // Won now, for the level just completed; the animation only shows it.
+    const std::int64_t completed = CompletedLevel();
+    const std::int64_t keys = CreditRewardKeys(numberKey, completed);
+    if (!followObject || !cup) {
+        GameEvents::OnKeyChange();
+        return;
+    }
+    RewardShowQueue::ShowIn(showQueue, kShowSpacing, [this, numberKey, completed, keys] {
+        Play(numberKey, completed, keys);
+    });
+}
+
+void CupProgressOpenAnimation::Play(int numberKey, std::int64_t completed, std::int64_t keys) {
     if (!followObject || !cup) return;
     engine::Engine& engine = GetEngine();
     engine::Node& root = engine.Instantiate(cup, *followObject);
     // Each reward keeps its own copy, so overlapping rewards do not act on each other's cup.
-    const Copy copy{&root, GetChildWithName(&root, "CupNotAchieve"),
-                    GetChildWithName(&root, "CupAchieved"), GetChildWithName(&root, "LightBack"),
-                    GetChildWithName(&root, "LevelComplete")};
+    const Copy copy{&root,
+                    GetChildWithName(&root, "CupNotAchieve"),
+                    GetChildWithName(&root, "CupAchieved"),
+                    GetChildWithName(&root, "LightBack"),
+                    GetChildWithName(&root, "LevelComplete"),
+                    completed,
+                    keys};
     _cupObject = copy.root;
     _cupNotAchieve = copy.notAchieve;
     _cupAchieved = copy.achieved;
@@ -80,12 +96,12 @@ void CupProgressOpenAnimation::JustOpenChest(const Copy& copy, int numberKey) {
         open.Append(tweens.LocalRotate(*copy.light, -180, 1.5f).SetEase(engine::Ease::Linear));
     else
         open.AppendInterval(1.5f);
-    open.OnStart([this, copy, numberKey] {
+    open.OnStart([this, copy] {
         Show(copy.notAchieve, false);
         Show(copy.achieved, true);
         Show(copy.light, true);
         ShowLevelComplete(copy);
-        ShowKeyAnimation(numberKey);
+        ShowKeyAnimation(copy.keys);
     });
     open.OnComplete([this, copy] {
         engine::TweenManager& t = GetEngine().Tweens();
@@ -109,7 +125,7 @@ void CupProgressOpenAnimation::ShowLevelComplete(const Copy& copy) {
     if (!label) return;
     if (auto* text = label->GetComponent<engine::Text>()) {
         std::string message = "Level ";
-        message.append(std::to_string(CompletedLevel())).append(" Complete !");
+        message.append(std::to_string(copy.completedLevel)).append(" Complete !");
         text->text = std::move(message);
     }
     label->transform.localScale = {0.01f, 0.01f, 0.01f};
@@ -121,42 +137,9 @@ void CupProgressOpenAnimation::ShowLevelComplete(const Copy& copy) {
     });
 }
 
-void CupProgressOpenAnimation::ShowKeyAnimation(int numberKey) {
-    const std::int64_t count =
-        std::clamp<std::int64_t>(numberKey * CompletedLevel(), 0, kMaxFlyingKeys);
-    // The keys credited are counted with the level at the end of the flight.
-    auto pay = [numberKey] {
-        GameEvents::OnAddKey(std::max<std::int64_t>(numberKey * CompletedLevel(), 0));
-    };
-    if (count == 0 || !followObject || !key) {
-        pay();
-        return;
-    }
-    engine::Engine& engine = GetEngine();
-    engine::TweenManager& tweens = engine.Tweens();
-    engine::Sequence flight = tweens.NewSequence();
-    auto batch = std::make_shared<std::vector<engine::Node*>>();
-    for (std::int64_t i = 0; i < count; ++i) {
-        engine::Node& copy = engine.Instantiate(key, *followObject);
-        copy.transform.localPosition = centerPosition;
-        copy.transform.localScale = {0.01f, 0.01f, 0.01f};
-        _keyObjects.push_back(&copy);
-        batch->push_back(&copy);
-        const engine::Vec3 target =
-            targetKeyObject ? targetKeyObject->WorldPosition() : copy.WorldPosition();
-        flight.Insert(0.025f, tweens.LocalMove(copy, centerPosition + engine::Vec3{0, 50, 0}, 0.3f))
-            .Insert(0.025f, tweens.Scale(copy, 3, 0.3f))
-            .Insert(0.05f, tweens.Move(copy, target, 0.7f))
-            .Insert(0.05f, tweens.Scale(copy, 0.7f, 0.7f));
-    }
-    flight.OnComplete([this, batch, pay] {
-        // Only this flight's keys: another reward's swarm may still be on its way.
-        for (engine::Node* k : *batch) {
-            std::erase(_keyObjects, k);
-            k->Destroy();
-        }
-        pay();
-    });
+void CupProgressOpenAnimation::ShowKeyAnimation(std::int64_t keys) {
+    FlyRewardKeys(GetEngine(), {followObject, centerPosition, &key, targetKeyObject}, keys,
+                  _keyObjects);
 }
 
 }  // namespace tenfold

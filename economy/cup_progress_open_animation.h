@@ -1,12 +1,15 @@
 #pragma once
 // The reward of a completed level: a copy of the cup grows out of the bar's end, lands in the
 // middle, opens with a spinning light and the "Level N Complete !" message, and a swarm of keys
-// flies to the key counter, which is credited when the swarm arrives.
+// flies to the key counter. The keys are credited when the level ends; the counter shows them
+// when the swarm arrives.
 
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
+#include "economy/reward_key_flight.h"
+#include "economy/reward_show_queue.h"
 #include "engine/component.h"
 #include "engine/event.h"
 #include "engine/math.h"
@@ -21,7 +24,9 @@ namespace tenfold {
 class CupProgressOpenAnimation final : public engine::Component {
 public:
     /// Most key copies one reward shows; larger rewards still pay in full.
-    static constexpr int kMaxFlyingKeys = 30;
+    static constexpr int kMaxFlyingKeys = tenfold::kMaxFlyingKeys;
+    /// Seconds from the cup's start to the next reward's: it has opened and begins to fade.
+    static constexpr float kShowSpacing = 2.5f;
     /// The cup mark's place at the right end of the bar, in followObject's space.
     static constexpr engine::Vec3 kStartPosition{436.2f, 6, 0};
 
@@ -36,13 +41,15 @@ public:
     engine::Prefab key;
     /// The key counter the keys fly to.
     engine::Node* targetKeyObject = nullptr;
+    /// Shows the bar's rewards one after another; none: each shows at once.
+    RewardShowQueue* showQueue = nullptr;
 
     /// Listens for cup rewards.
     void OnEnable() override;
     /// Stops listening.
     void OnDisable() override;
 
-    /// Plays the reward of the level just completed, paying `numberKey` × that level's keys.
+    /// Credits `numberKey` × the level just completed at once (saved), then plays the reward.
     void OnTriggerProgressCupOpenAnimation(int numberKey);
 
     /// The cup copy of the latest reward (null before the first or after it is gone).
@@ -57,11 +64,15 @@ private:
         engine::Node* achieved = nullptr;
         engine::Node* light = nullptr;
         engine::Node* levelComplete = nullptr;
+        std::int64_t completedLevel = 0;
+        std::int64_t keys = 0;
     };
 
+    // The copy's flight, once it is this reward's turn.
+    void Play(int numberKey, std::int64_t completedLevel, std::int64_t keys);
     void JustOpenChest(const Copy& copy, int numberKey);
     void ShowLevelComplete(const Copy& copy);
-    void ShowKeyAnimation(int numberKey);
+    void ShowKeyAnimation(std::int64_t keys);
     static engine::Node* GetChildWithName(engine::Node* obj, std::string_view name);
 
     engine::Node* _cupNotAchieve = nullptr;

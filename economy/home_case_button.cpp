@@ -2,22 +2,13 @@
 
 #include "core/game_events.h"
 #include "core/game_manager.h"
+#include "economy/case_price.h"
 #include "economy/home_case_controller.h"
 #include "engine/engine.h"
 #include "engine/node.h"
 #include "session/press_effect.h"
 
 namespace tenfold {
-
-namespace {
-
-// The keys reach the price; a price of 0 or less would make cases free, so it never opens.
-bool CanOpen(const GameData& data) {
-    if (data.keysToOpenChest <= 0) return false;
-    return static_cast<float>(data.keys) / static_cast<float>(data.keysToOpenChest) >= 1.0f;
-}
-
-}  // namespace
 
 void HomeCaseButton::OnEnable() {
     _subscriptions.Add(GameEvents::OnPopupShow, [this](bool isShow) { OnPopupShow(isShow); });
@@ -53,9 +44,8 @@ void HomeCaseButton::OnPointerClick(const engine::PointerEvent&) {
 void HomeCaseButton::OnPress() {
     GameData& data = GameManager::CurrentGameData();
     // The record is checked too: a stale lit state must not drive the keys below zero.
-    if (!_canClickCase || !_isCanOpenCase || !CanOpen(data)) return;
-    data.keys -= data.keysToOpenChest;
-    data.numberOfRotation += data.rotatesGetFromChest;
+    if (!_canClickCase || !_isCanOpenCase || !CanOpenCase(data)) return;
+    BuyCase(data);
     GameManager::SaveGameData();
     // Every home-screen view refreshes from the record.
     GameEvents::OnGameDataLoaded();

@@ -10,6 +10,8 @@
 namespace tenfold {
 
 void KeyHandler::OnEnable() {
+    // A counter shown later (inside a popup) must not show the count of when it was built.
+    ShowKeys();
     _subscriptions.Add(GameEvents::OnGameDataLoaded, [this] { OnGameDataLoaded(); });
     _subscriptions.Add(GameEvents::OnKeyChange, [this] { OnKeyChange(); });
     _subscriptions.Add(GameEvents::OnAddKey, [this](std::int64_t keys) { OnAddKey(keys); });

@@ -1,5 +1,9 @@
 #include "economy/progress_controller.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "core/game_events.h"
 #include "core/game_manager.h"
 #include "economy/chest_handler.h"
@@ -49,16 +53,21 @@ std::int32_t ProgressController::Threshold() {
 }
 
 int ProgressController::CalculateLevel() const {
-    // Products in 64 bits: a huge score must not overflow into a negative level length.
-    const std::int64_t t = Threshold();
-    const std::int64_t score = GameManager::CurrentGameData().currentScore;
-    std::int64_t a = 0;
-    std::int64_t sum = 0;
-    do {
-        ++a;
-        sum += t * a;
-    } while (sum <= score);
-    return static_cast<int>(a);
+    return LevelOfScore(GameManager::CurrentGameData().currentScore, Threshold());
+}
+
+int ProgressController::LevelOfScore(std::int64_t score, std::int32_t threshold) {
+    // Closed form instead of summing level by level: a huge score would take ages and overflow
+    // the sum. Level L begins at T × (L − 1) × L / 2; 128-bit products cannot overflow here.
+    if (score < threshold || threshold <= 0) return 1;
+    const auto begins = [threshold](__int128 level) {
+        return static_cast<__int128>(threshold) * (level - 1) * level / 2;
+    };
+    const double units = static_cast<double>(score) / threshold;
+    auto level = static_cast<__int128>((std::sqrt(8 * units + 1) + 1) / 2);
+    while (level > 1 && begins(level) > score) --level;
+    while (begins(level + 1) <= score) ++level;
+    return static_cast<int>(std::min<__int128>(level, std::numeric_limits<int>::max()));
 }
 
 double ProgressController::RemoveScoreLevelBefore() const {
@@ -70,11 +79,36 @@ double ProgressController::RemoveScoreLevelBefore() const {
 void ProgressController::CalculateProgress(bool initLoad) {
     const int level = CalculateLevel();
     const GameData& data = GameManager::CurrentGameData();
+    // Every level end the score passed in play pays what that level still owed, in order:
+    // its chests, then its cup. Only a damaged value could pass more than a few at once.
+    for (int walked = 0; !initLoad && data.level < level && walked < kMaxLevelsPaidAtOnce; ++walked)
+        FinishLevel();
     if (level != data.level) GameManager::UpdateLevel(level);
     const double length = static_cast<double>(data.level) * Threshold();
     progress = (static_cast<double>(data.currentScore) - RemoveScoreLevelBefore()) / length;
+    // Rounding of huge scores must not leave the bar or skip the marks' logic.
+    progress = std::clamp(progress, 0.0, std::nextafter(1.0, 0.0));
     UpdateProgressUI();
     UpdateChestStatus(initLoad);
+}
+
+void ProgressController::FinishLevel() {
+    Open(chest1, false);
+    Open(chest2, false);
+    GameManager::UpdateLevel(GameManager::CurrentGameData().level + 1);
+    OpenCupOfNewLevel(false);
+}
+
+void ProgressController::OpenCupOfNewLevel(bool initLoad) {
+    const std::int32_t level = GameManager::CurrentGameData().level;
+    CupHandler* cupHandler = CupOf(cup);
+    if (preLevel < level) {
+        if (cupHandler) cupHandler->OpenCup(initLoad);
+        preLevel = level;
+    }
+    if (cupHandler) cupHandler->CloseCup();
+    Close(chest2);
+    Close(chest1);
 }
 
 void ProgressController::UpdateProgressUI() {
@@ -83,22 +117,10 @@ void ProgressController::UpdateProgressUI() {
 
 void ProgressController::UpdateChestStatus(bool initLoad) {
     if (progress >= 1) return;
-    if (progress >= kChest2At) {
-        Open(chest2, initLoad);
-        if (initLoad) Open(chest1, true);
-    } else if (progress >= kChest1At) {
-        Open(chest1, initLoad);
-    } else {
-        const std::int32_t level = GameManager::CurrentGameData().level;
-        CupHandler* cupHandler = CupOf(cup);
-        if (preLevel < level) {
-            if (cupHandler) cupHandler->OpenCup(initLoad);
-            preLevel = level;
-        }
-        if (cupHandler) cupHandler->CloseCup();
-        Close(chest2);
-        Close(chest1);
-    }
+    // Marks in order: an award passing both chests pays the first one too.
+    if (progress >= kChest1At) Open(chest1, initLoad);
+    if (progress >= kChest2At) Open(chest2, initLoad);
+    if (progress < kChest1At) OpenCupOfNewLevel(initLoad);
 }
 
 }  // namespace tenfold

@@ -21,6 +21,8 @@ public:
     /// Where the two chest marks sit on the bar (single-precision thirds, compared as doubles).
     static constexpr double kChest1At = 0.3333333432674408;
     static constexpr double kChest2At = 0.6666666865348816;
+    /// Most level ends one award pays for; beyond, the level is simply set.
+    static constexpr int kMaxLevelsPaidAtOnce = 100;
 
     /// The first chest mark (carries a ChestHandler); skipped without one.
     engine::Node* chest1 = nullptr;
@@ -40,6 +42,8 @@ public:
     void CalculateProgress(bool initLoad);
     /// The level the record's current score falls in.
     int CalculateLevel() const;
+    /// The level a score falls in with a positive threshold (1 below it; at most INT_MAX).
+    static int LevelOfScore(std::int64_t score, std::int32_t threshold);
     /// The score at which the record's level begins.
     double RemoveScoreLevelBefore() const;
     /// Shows the progress on the bar.
@@ -55,6 +59,11 @@ public:
     static std::int32_t Threshold();
 
 private:
+    // Opens what the record's level still owes, moves to the next level and awards its cup.
+    void FinishLevel();
+    // At the start of a level: its cup once, then every mark closed for the new level.
+    void OpenCupOfNewLevel(bool initLoad);
+
     engine::Slider* slider = nullptr;
     double progress = 0;
     std::int32_t preLevel = 1;

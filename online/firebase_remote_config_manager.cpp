@@ -11,6 +11,7 @@
 #include "engine/node.h"
 #include "online/fire_base_init.h"
 #include "online/firebase_event.h"
+#include "online/remote_config_limits.h"
 #include "platform/date_time.h"
 #include "platform/platform.h"
 
@@ -176,7 +177,8 @@ void FirebaseRemoteConfigManager::UpdateDataRemoteConfig() {
             log.Error("Remote config: cannot read \"" + name + "\"; nothing is applied");
             return;
         }
-        v[i] = *value;
+        // Bounded before anything is stored: a reward below zero would take keys away.
+        v[i] = remote_limits::Bounded(name, *value);
     }
     // Rows 9 to 28 are 32-bit fields: they keep the low 32 bits.
     const auto low = [&v](std::size_t i) { return static_cast<std::int32_t>(v[i]); };

@@ -28,6 +28,32 @@ std::int64_t Clock::UnixMillisecondsOfLocal(const DateTime& local) const {
     return guess;
 }
 
+std::int64_t Clock::NextLocalMidnight(std::int64_t utcMs) const {
+    const DateTime local =
+        DateTime::FromUnixMilliseconds(utcMs, LocalOffsetMinutes(utcMs), DateTimeKind::Local);
+    const std::int64_t midnight = local.Date().AddDays(1).ToUnixMilliseconds(0);
+    const auto reached = [&](std::int64_t u) {
+        return u + LocalOffsetMinutes(u) * 60'000 >= midnight;
+    };
+    // Usually the offset of now holds until midnight.
+    const std::int64_t guess = midnight - LocalOffsetMinutes(utcMs) * 60'000;
+    if (guess > utcMs && reached(guess) && !reached(guess - 1)) return guess;
+    // An offset change in between: the first instant that reaches the next date. Offsets lie
+    // within a day of UTC, so the answer lies in (utcMs, midnight + 1 day].
+    std::int64_t lo = utcMs;
+    std::int64_t hi = midnight + 24 * 3'600'000;
+    while (hi - lo > 1) {
+        const std::int64_t mid = lo + (hi - lo) / 2;
+        (reached(mid) ? hi : lo) = mid;
+    }
+    return hi;
+}
+
+std::int64_t SystemClock::MonotonicMilliseconds() const {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
 std::int64_t SystemClock::UtcMilliseconds() const {
     using namespace std::chrono;
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();

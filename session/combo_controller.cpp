@@ -47,7 +47,8 @@ void ComboController::Awake() {
 }
 
 void ComboController::OnCompleteLine() {
-    const std::int64_t now = platform::GetClock().UtcMilliseconds();
+    // The window is an interval: setting the device clock must not stretch it.
+    const std::int64_t now = platform::GetClock().MonotonicMilliseconds();
     if (milliseconds == 0) {
         GameEvents::PlaySound("Eat1", 1.0f, false);
     } else if (now - milliseconds > THRESHOLD) {

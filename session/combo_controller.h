@@ -28,7 +28,7 @@ public:
     /// Ease of the badge's pop-in.
     engine::Ease ease = engine::Ease::OutBack;
 
-    /// Unix ms of the last line completion; 0 = none since the scene started.
+    /// Monotonic ms (platform clock) of the last line completion; 0 = none since the scene started.
     std::int64_t milliseconds = 0;
     /// Position of the current line completion in the chain.
     int curCombo = 1;

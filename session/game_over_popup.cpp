@@ -104,7 +104,7 @@ engine::Routine GameOverPopup::ShowRevive() {
     if (noMoves) noMoves->GetNode().SetActive(false);
     GameData& data = GameManager::CurrentGameData();
     if (data.minTimeShowRevive == 0) data.minTimeShowRevive = kDefaultMinTimeShowRevive;
-    const std::int64_t now = platform::GetClock().UtcMilliseconds();
+    const std::int64_t now = platform::GetClock().MonotonicMilliseconds();
     const float secondsInScene =
         static_cast<float>(now - GameManager::GetStartTimeInGameScene()) / 1000.0f;
     const bool offer = networkAvailable &&

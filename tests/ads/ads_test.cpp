@@ -86,7 +86,7 @@ TEST_F(AdsTest, RequestRuleReservesAndRefusesWithinTheLimit) {
         loaded += ok;
     });
     const std::int64_t reserved = AdsRules::lastTimeRequestRewardsAds;
-    EXPECT_EQ(reserved, h->Clock().UtcMilliseconds());
+    EXPECT_EQ(reserved, h->Clock().MonotonicMilliseconds());
     h->StepSeconds(0.3);
     EXPECT_EQ(loaded, 1);
     h->StepSeconds(30);
@@ -98,6 +98,26 @@ TEST_F(AdsTest, RequestRuleReservesAndRefusesWithinTheLimit) {
     EXPECT_TRUE(refused);
     EXPECT_EQ(answers, 2);
     EXPECT_EQ(AdsRules::lastTimeRequestRewardsAds, reserved);
+}
+
+// The request interval is measured on the monotonic clock: setting the device clock back an
+// hour does not block videos for that hour, and setting it forward does not shorten the wait.
+TEST_F(AdsTest, RequestIntervalIgnoresTheDeviceClock) {
+    Boot(Settings("video", "video"));
+    GameManager::CurrentGameData().limitRequestRewardAds = 60000;
+    const auto request = [this] {
+        bool allowed = false;
+        Facade().RequestRewardVideo([&](bool ok) { allowed = ok; });
+        h->StepSeconds(0.3);
+        return allowed;
+    };
+    EXPECT_TRUE(request());
+    h->Clock().Set(h->Clock().UtcMilliseconds() - 3'600'000);
+    h->StepSeconds(61);
+    EXPECT_TRUE(request()) << "a minute has passed, whatever the clock says";
+    h->Clock().Set(h->Clock().UtcMilliseconds() + 7'200'000);
+    h->StepSeconds(10);
+    EXPECT_FALSE(request()) << "only ten seconds have passed";
 }
 
 TEST_F(AdsTest, HideAllStoresRemoveAdsAndRefusesRequests) {

@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/game_data.h"
+#include "platform/clock.h"
 
 namespace tenfold {
 namespace {
@@ -255,10 +259,77 @@ TEST(Checkin, CountdownToNextLocalMidnight) {
     for (const Case& c : cases) {
         const DateTime now =
             DateTime::FromCivil(2026, 3, 1, c.hour, c.minute, c.second, c.millisecond);
-        const int seconds = checkin::SecondsToNextMidnight(now);
+        platform::FakeClock clock;
+        clock.SetLocal(now);
+        const int seconds = checkin::SecondsToNextMidnight(clock);
         EXPECT_EQ(seconds, c.seconds) << now.ToIsoString();
         EXPECT_EQ(checkin::FormatCountdown(seconds), c.text) << now.ToIsoString();
     }
+}
+
+// The process's time zone for one test; the clock then follows its rules.
+class TimeZone {
+public:
+    explicit TimeZone(const char* zone) {
+        if (const char* tz = std::getenv("TZ")) _previous = tz;
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~TimeZone() {
+        if (_previous)
+            setenv("TZ", _previous->c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+
+private:
+    std::optional<std::string> _previous;
+};
+
+// On the days the clocks change, the day is 23 or 25 hours long; where the change swallows
+// midnight (Santiago), the next day begins at 01:00.
+TEST(Checkin, CountdownCountsTheRealLengthOfDaylightSavingDays) {
+    struct Case {
+        const char* zone;
+        DateTime now;
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        {"Europe/Berlin", DateTime::FromCivil(2026, 3, 29, 0, 30), "22:30:00"},
+        {"Europe/Berlin", DateTime::FromCivil(2026, 10, 25, 0, 30), "24:30:00"},
+        {"Europe/Berlin", DateTime::FromCivil(2026, 3, 28, 0, 30), "23:30:00"},
+        {"Europe/Berlin", DateTime::FromCivil(2026, 3, 29, 12, 0), "12:00:00"},
+        {"America/Santiago", DateTime::FromCivil(2026, 9, 5, 23, 0), "01:00:00"},
+        // Here the clocks go back from 00:00 to 23:00: the date changes three hours on.
+        {"America/Santiago", DateTime::FromCivil(2026, 4, 4, 22, 0), "03:00:00"},
+    };
+    for (const Case& c : cases) {
+        TimeZone zone(c.zone);
+        platform::FakeClock clock(0, std::nullopt);
+        clock.SetLocal(c.now);
+        EXPECT_EQ(checkin::FormatCountdown(checkin::SecondsToNextMidnight(clock)), c.text)
+            << c.zone << " " << c.now.ToIsoString();
+    }
+}
+
+// After the clock was set back behind the last claim, today's tile cannot be claimed, and
+// nothing may say it can.
+TEST(Checkin, NothingIsClaimableOnADateAtOrBeforeTheLastClaim) {
+    GameData data = NewRecord(1);
+    data.curCheckinDay = 4;
+    data.isReceivedDailyBonusToday = false;
+    data.lastCheckinDay = kDay0.AddDays(3);
+    EXPECT_FALSE(checkin::IsTodayClaimable(data, kDay0.AddDays(3)));
+    EXPECT_FALSE(checkin::IsTodayClaimable(data, kDay0));
+    EXPECT_TRUE(checkin::IsTodayClaimable(data, kDay0.AddDays(4)));
+}
+
+TEST(Checkin, ANegativeDayValuePaysNothing) {
+    GameData data = NewRecord(1);
+    data.checkinDay3 = -5;
+    EXPECT_EQ(checkin::KeysOfDay(data, 3), 0);
+    EXPECT_EQ(checkin::StoredKeysOfDay(data, 3), -5);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -113,7 +114,13 @@ INSTANTIATE_TEST_SUITE_P(
                       LevelCase{0, 2999, 2, 1000}, LevelCase{-5, 3000, 3, 3000},
                       // Far past 32-bit products: T*a for a = 50000 is 5e10.
                       LevelCase{1000, 1249975000000, 50000, 1249975000000.0},
-                      LevelCase{1000, 1249974999999, 49999, 1249925001000.0}));
+                      LevelCase{1000, 1249974999999, 49999, 1249925001000.0},
+                      // Saved scores at the ends of the range: no endless sum, no overflow.
+                      LevelCase{1000, -5, 1, 0},
+                      LevelCase{1000, std::numeric_limits<std::int64_t>::max(), 135818791,
+                                9223371926441445000.0},
+                      LevelCase{1, std::numeric_limits<std::int64_t>::max(),
+                                std::numeric_limits<int>::max(), 2305843005992468480.0}));
 
 TEST_F(ProgressLevel, LevelChangeIsRecordedAsHighest) {
     Data().highestLevel = 2;
@@ -159,19 +166,39 @@ INSTANTIATE_TEST_SUITE_P(
         MarkCase{"BelowFirstThird", {100, 333}, {}, false, false},
         MarkCase{"FirstChest", {334}, {"Chest1:3"}, true, false},
         MarkCase{"BothChests", {334, 500, 667}, {"Chest1:3", "Chest2:4"}, true, true},
-        MarkCase{"JumpOverFirst", {200, 700}, {"Chest2:4"}, false, true},
+        // One award past both marks pays both, in order.
+        MarkCase{"JumpOverFirst", {200, 700}, {"Chest1:3", "Chest2:4"}, true, true},
+        // An award past a level end pays what the level still owed, then its cup.
         MarkCase{"LevelTwoChests",
                  {1500, 1666, 1667, 2333, 2334},
-                 {"Cup:5", "Chest1:3", "Chest2:4"},
+                 {"Chest1:3", "Chest2:4", "Cup:5", "Chest1:3", "Chest2:4"},
                  true,
                  true},
+        MarkCase{"CupOfLevelTwo",
+                 {1667, 2334, 3000},
+                 {"Chest1:3", "Chest2:4", "Cup:5", "Chest1:3", "Chest2:4", "Cup:5"},
+                 false,
+                 false},
+        MarkCase{"CupAtOnce", {1000}, {"Chest1:3", "Chest2:4", "Cup:5"}, false, false},
         MarkCase{
-            "CupOfLevelTwo", {1667, 2334, 3000}, {"Chest1:3", "Chest2:4", "Cup:5"}, false, false},
-        MarkCase{"CupAtOnce", {1000}, {"Cup:5"}, false, false},
-        MarkCase{"EachCupOnce", {1000, 1100, 1200}, {"Cup:5"}, false, false},
-        // Into a new level past its first third: no cup, and the old chests stay open.
-        MarkCase{"SkipFirstThird", {400, 2000}, {"Chest1:3"}, true, false},
-        MarkCase{"LateCup", {400, 2000, 3100}, {"Chest1:3", "Cup:5"}, false, false}),
+            "EachCupOnce", {1000, 1100, 1200}, {"Chest1:3", "Chest2:4", "Cup:5"}, false, false},
+        // Into a new level past its first third: the cup still comes, then the new chest.
+        MarkCase{"SkipFirstThird",
+                 {400, 2000},
+                 {"Chest1:3", "Chest2:4", "Cup:5", "Chest1:3"},
+                 true,
+                 false},
+        MarkCase{"LateCup",
+                 {400, 2000, 3100},
+                 {"Chest1:3", "Chest2:4", "Cup:5", "Chest1:3", "Chest2:4", "Cup:5"},
+                 false,
+                 false},
+        // Two level ends in one award: every mark and both cups.
+        MarkCase{"TwoLevelsAtOnce",
+                 {3100},
+                 {"Chest1:3", "Chest2:4", "Cup:5", "Chest1:3", "Chest2:4", "Cup:5"},
+                 false,
+                 false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProgressLevel, LoadRestoresSilently) {
@@ -205,7 +232,7 @@ TEST_F(ProgressLevel, LoadInFirstThirdTakesTheLevelWithoutCup) {
 TEST_F(ProgressLevel, UnknownChestNamePaysNothing) {
     h.Get("Chest2").SetName("Extra");
     ScoreTo(700);
-    EXPECT_EQ(events, std::vector<std::string>{"Extra:0"});
+    EXPECT_EQ(events, (std::vector<std::string>{"Chest1:1", "Extra:0"}));
 }
 
 TEST_F(ProgressLevel, InactiveBarIgnoresAwards) {

@@ -86,8 +86,12 @@ GameData MarkedRecord() {
     d.limitRequestRewardAds = 18;
     d.target1 = d.target2 = d.target3 = 99;
     d.checkinDay1 = d.checkinDay2 = d.checkinDay3 = d.checkinDay4 = 99;
-    d.checkinDay5 = d.checkinDay6 = d.checkinDay7 = d.checkinType = d.canMissingDay = 99;
-    d.keysAfterRatingCompleted = d.timeReviveCountDown = d.minTimeShowRevive = 99;
+    d.checkinDay5 = d.checkinDay6 = d.checkinDay7 = 99;
+    // Within their ranges, which a record read from the file is held to.
+    d.checkinType = 2;
+    d.canMissingDay = 6;
+    d.timeReviveCountDown = 59;
+    d.keysAfterRatingCompleted = d.minTimeShowRevive = 99;
     d.dailyRewardsKeys = d.keysToOpenChest = d.progressThreshold = 99;
     d.watchAdsGetKeys = d.rotatesGetFromChest = 99;
     return d;
@@ -250,14 +254,37 @@ TEST(RemoteConfigFile, ValuesChangeExactlyTheirFields) {
          R"({"Watch_Ads_Get_Keys": 4294967301, "Interval_Between_Banner_Ads": 4294967301,
              "Target2_x": -4294967295, "Is_Hide_All_Ads": true, "Checkin_Day3": 8,
              "Limit_Request_Reward_Ads": 250, "Unknown_Key": 7})",
-         {{"Watch_Ads_Get_Keys", 5},
-          {"Interval_Between_Banner_Ads", 4294967301},
-          {"Target2_x", 1},
+         // Beyond a 32-bit field's range: the default stays.
+         {{"Interval_Between_Banner_Ads", 4294967301},
           {"Is_Hide_All_Ads", 1},
           {"Checkin_Day3", 8},
           {"Limit_Request_Reward_Ads", 250}},
          true,
-         {}},
+         {"\"Watch_Ads_Get_Keys\" = 4294967301 is out of range; using 10",
+          "\"Target2_x\" = -4294967295 is out of range; using 1"}},
+        // Rewards and prices never below zero, nor beyond sense; an unknown type is the default.
+        {"out of range",
+         R"({"Daily_Rewards_Keys": -10, "Watch_Ads_Get_Keys": -10, "Checkin_Day5": -5,
+             "Keys_After_Rating_Completed": -1, "Checkin_Type": 3, "Keys_To_Open_Chest": 0,
+             "Rotates_Get_From_Chest": -5, "Progress_Threshold": -1, "Target1_x": 1000000,
+             "Limit_Request_Reward_Ads": -60000, "Time_Revive_Countdown": 0,
+             "Checkin_Day6": 10000})",
+         {{"Daily_Rewards_Keys", 0},
+          {"Watch_Ads_Get_Keys", 0},
+          {"Checkin_Day5", 0},
+          {"Keys_After_Rating_Completed", 0},
+          {"Keys_To_Open_Chest", 1},
+          {"Rotates_Get_From_Chest", 0},
+          {"Progress_Threshold", 1},
+          {"Target1_x", 1000},
+          {"Limit_Request_Reward_Ads", 0},
+          {"Time_Revive_Countdown", 1},
+          {"Checkin_Day6", 10000}},
+         true,
+         {"\"Daily_Rewards_Keys\" = -10 is out of range; using 0",
+          "\"Checkin_Type\" = 3 is out of range; using 1",
+          "\"Keys_To_Open_Chest\" = 0 is out of range; using 1",
+          "\"Target1_x\" = 1000000 is out of range; using 1000"}},
         {"wrong types keep the default",
          R"({"Checkin_Day1": "7", "Is_Hide_Inter_Ads": 1, "Target3_x": 2.5,
              "Progress_Threshold": 18446744073709551615, "Checkin_Day2": 4})",

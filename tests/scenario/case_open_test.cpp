@@ -1,6 +1,7 @@
 // The two case panels: the home screen's key bar, case button and opening, and the game
 // screen's case button and opening. Keys for rotations at the tap; the animation only shows it.
 
+#include <algorithm>
 #include <string>
 
 #include "economy/case_button.h"
@@ -36,14 +37,16 @@ TEST_P(CaseHomeBar, ShowsKeysAgainstThePrice) {
     record.keysToOpenChest = c.price;
     const std::int32_t rotations = record.numberOfRotation;
     EnterWith(record, "Home");
+    // A saved price below 1 would make cases free; it is held at 1 when the record is read.
+    const std::int32_t price = std::max(c.price, 1);
     EXPECT_FLOAT_EQ(SliderOf(kHomeBar), c.bar);
     EXPECT_EQ(TextOf(std::string(kHomeBar) + "/NumberKeys"),
-              std::to_string(c.keys) + "/" + std::to_string(c.price));
+              std::to_string(c.keys) + "/" + std::to_string(price));
     EXPECT_EQ(h.Get("Canvas/HomeCase/LightBack").ActiveSelf(), c.lit);
     EXPECT_EQ(h.Get(std::string(kHomeButton) + "/LightFront").ActiveSelf(), c.lit);
     EXPECT_EQ(h.Engine().Tweens().IsTweening(h.Get("Canvas/HomeCase/LightBack")), c.lit);
     TapNode(kHomeButton);
-    const std::int64_t spent = c.lit ? c.price : 0;
+    const std::int64_t spent = c.lit ? price : 0;
     EXPECT_EQ(Data().keys, c.keys - spent);
     EXPECT_EQ(Data().numberOfRotation, rotations + (c.lit ? 5 : 0));
     EXPECT_EQ(Count("Button"), c.lit ? 1 : 0);
@@ -54,8 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, CaseHomeBar,
                                            HomeBarCase{"OneShort", 24, 25, 0.96f, false},
                                            HomeBarCase{"Exact", 25, 25, 1.0f, true},
                                            HomeBarCase{"More", 60, 25, 1.0f, true},
-                                           // A price of 0 would make cases free.
-                                           HomeBarCase{"FreePrice", 10, 0, 0.0f, false}),
+                                           HomeBarCase{"FreePrice", 10, 0, 1.0f, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CaseOpen, HomeOpeningBlocksAndRefreshesAtOnce) {
@@ -144,6 +146,24 @@ TEST_F(CaseOpen, GameButtonStaysDarkBelowThePrice) {
     TapNode(kGameButton);
     EXPECT_EQ(Data().keys, 24);
     EXPECT_EQ(Count("Button"), 0);
+}
+
+// The button follows every change of the key count: a chest that brings the keys to the price
+// lights it when its keys land, and a tap then opens a case.
+TEST_F(CaseOpen, GameButtonLightsWhenAChestReachesThePrice) {
+    EnterWith(Record(300, 24), "Game");
+    const std::string label = std::string(kGameButton) + "/KeyNumber";
+    EXPECT_EQ(TextOf(label), "Keys: 24/25");
+    GameEvents::GetScore(50);  // the first chest: one key
+    h.StepSeconds(2.0);        // its keys have landed
+    EXPECT_EQ(TextOf(label), "Keys: 25/25");
+    EXPECT_TRUE(h.Get("Canvas/CasePanel/CaseLight").ActiveSelf());
+    EXPECT_TRUE(GameButton().IsCanOpenCase());
+    h.StepSeconds(1.5);  // the chest is gone and the popup freed
+    const std::int32_t rotations = Data().numberOfRotation;
+    TapNode(kGameButton);
+    EXPECT_EQ(Data().keys, 0);
+    EXPECT_EQ(Data().numberOfRotation, rotations + 5);
 }
 
 TEST_F(CaseOpen, LeavingDuringTheOpeningKeepsThePurchase) {

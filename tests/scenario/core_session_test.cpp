@@ -35,7 +35,7 @@ TEST_F(CoreSession, GoingHomeKeepsTheGameReplayResetsIt) {
     GameData home = GameManager::CurrentGameData();
     EXPECT_EQ(home.currentScore, 120);
     EXPECT_EQ(home.level, levelInGame);
-    EXPECT_FALSE(home.isShowNewBest);
+    EXPECT_TRUE(home.isShowNewBest) << "the game in progress has celebrated already";
 
     Enter("Game");
     EXPECT_EQ(GameManager::CurrentGameData().currentScore, 120);
@@ -267,7 +267,7 @@ TEST_F(CoreSession, BackgroundReportsTheTimeInGame) {
     h.Engine().NotifyBackground(true);
     h.Step();
     const std::int64_t first = GameManager::GetStartTimeInGameScene();
-    EXPECT_EQ(first, h.Clock().UtcMilliseconds());
+    EXPECT_EQ(first, h.Clock().MonotonicMilliseconds());
     h.Engine().NotifyBackground(false);
     h.Step();
     h.Clock().Advance(30'000);

@@ -136,7 +136,8 @@ TEST_F(CoreStartup, TuneByTheNewBestRule) {
     }
 }
 
-// Leaving during the tutorial: the next start runs it from step 1 and keeps the settings.
+// Leaving during the tutorial: the next start runs it from step 1 and keeps the settings and
+// the keys already earned.
 TEST_F(CoreStartup, RecordLeftInTheTutorialRestartsIt) {
     GameData record;
     record.isTutorialDone = false;
@@ -154,7 +155,7 @@ TEST_F(CoreStartup, RecordLeftInTheTutorialRestartsIt) {
     ASSERT_TRUE(stored);
     for (const GameData* data : {&std::as_const(GameManager::CurrentGameData()), &*stored}) {
         EXPECT_EQ(data->currentTutorialStep, 1);
-        EXPECT_EQ(data->keys, 0);
+        EXPECT_EQ(data->keys, 9);
         EXPECT_EQ(data->currentScore, 0);
         EXPECT_EQ(data->numberOfRotation, 1);
         EXPECT_FALSE(data->gridStatus[12]);
@@ -182,9 +183,13 @@ TEST_F(CoreStartup, DailyKeyGift) {
         {"25 hours later, another day",
          DateTime::FromCivil(2026, 3, 10, 12),
          {{DateTime::FromCivil(2026, 3, 11, 13), 30}, {DateTime::FromCivil(2026, 3, 11, 20), 0}}},
+        // Whole dates count: the same day of the month a month later is another day.
         {"same day of the month, a month later",
          DateTime::FromCivil(2026, 3, 10, 12),
-         {{DateTime::FromCivil(2026, 4, 10, 12), 0}, {DateTime::FromCivil(2026, 4, 11, 12), 30}}},
+         {{DateTime::FromCivil(2026, 4, 10, 12), 30}, {DateTime::FromCivil(2026, 4, 10, 20), 0}}},
+        {"same day of the month, a year later",
+         DateTime::FromCivil(2026, 3, 10, 12),
+         {{DateTime::FromCivil(2027, 3, 10, 9), 30}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

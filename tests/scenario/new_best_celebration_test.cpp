@@ -1,6 +1,9 @@
 // The new-best celebration on the real "Game" scene: the emblem with its firework and sound,
 // and the board's overlay, from play and from start-up.
 
+#include <string>
+#include <string_view>
+
 #include "engine/node.h"
 #include "session/new_best_animation.h"
 #include "session/new_best_skin_manager.h"
@@ -72,6 +75,41 @@ TEST_F(NewBestScenario, BeatingTheBestTwiceInAGameCelebratesOnceThenChangesTheBo
     EXPECT_EQ(Emblems(), 0);
     h.StepSeconds(3);
     EXPECT_TRUE(Overlay().ActiveSelf());  // nothing hides it
+}
+
+// A trip home in the middle of a game does not make it celebrate again; a new game does.
+TEST_F(NewBestScenario, OneCelebrationPerGameAcrossATripHome) {
+    int newBests = 0;
+    listen.Add(GameEvents::OnNewBest, [&] { ++newBests; });
+    const auto tap = [this](std::string_view path, double wait) {
+        h.Tap(h.CentreOf(h.Get(path)));
+        h.StepSeconds(wait);
+    };
+    constexpr const char* kPopup = "Canvas/Settings/SettingsDialog/SettingsPopup";
+    Start(Game(12, 10));
+    DropAt(0, 0);  // 19 beats 12
+    h.StepSeconds(3);
+    EXPECT_EQ(newBests, 1);
+    EXPECT_EQ(Count("Reward2"), 1);
+
+    tap("Canvas/Settings/SettingsButton", 0.8);
+    tap(std::string(kPopup) + "/HomeButton", 1.0);
+    ASSERT_EQ(h.Engine().ActiveSceneName(), "Home");
+    tap("Canvas/PlayButton", 1.5);
+    ASSERT_EQ(h.Engine().ActiveSceneName(), "Game");
+    h.StepSeconds(0.8);
+    const std::int64_t best = GameManager::CurrentGameData().highScore;
+    DropAt(1, 50);  // the same game beats its best again
+    h.StepSeconds(3);
+    EXPECT_GT(GameManager::CurrentGameData().highScore, best);
+    EXPECT_EQ(newBests, 1) << "the game celebrated before the trip";
+    EXPECT_EQ(Count("Reward2"), 1);
+    EXPECT_EQ(Emblems(), 0);
+
+    // Restart: the new game's first best is celebrated once more.
+    tap("Canvas/Settings/SettingsButton", 0.8);
+    tap(std::string(kPopup) + "/RestartButton", 1.5);
+    EXPECT_FALSE(GameManager::CurrentGameData().isShowNewBest);
 }
 
 struct StartUpCase {

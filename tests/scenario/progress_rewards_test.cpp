@@ -1,5 +1,5 @@
 // The chest and cup rewards of the game scene's progress bar: their timelines, the keys they pay
-// and what leaving the scene does to a reward in flight.
+// (credited when won; the swarm only shows them) and what leaving the scene changes: nothing.
 
 #include <string>
 
@@ -23,6 +23,8 @@ protected:
 TEST_F(ProgressRewards, ChestTimelineAtLevelOne) {
     EnterWith(Record(300), "Game");
     GameEvents::GetScore(50);  // 350 of 1000: the first chest
+    EXPECT_EQ(Credited(), 1) << "credited when won";
+    EXPECT_EQ(Stored()->keys, 1) << "and saved at once";
     ASSERT_NE(Chests().CurrentChest(), nullptr);
     engine::Node& chest = *Chests().CurrentChest();
     EXPECT_EQ(chest.transform.localPosition.x, -182.5f);
@@ -38,16 +40,16 @@ TEST_F(ProgressRewards, ChestTimelineAtLevelOne) {
     EXPECT_TRUE(chest.FindChild("ChestOpened")->ActiveSelf());
     EXPECT_EQ(Chests().FlyingKeys(), 1u);
     h.StepSeconds(0.6);  // 1.85 s
-    EXPECT_TRUE(paid.empty());
-    h.StepSeconds(0.15);  // credited at 1.95 s
-    EXPECT_EQ(paid, std::vector<std::int64_t>{1});
+    EXPECT_TRUE(shownKeys.empty());
+    h.StepSeconds(0.15);  // the swarm lands at 1.95 s: the counters show it
+    EXPECT_EQ(shownKeys, std::vector<std::int64_t>{1});
     EXPECT_EQ(Chests().FlyingKeys(), 0u);
     EXPECT_TRUE(popups.empty());
     h.StepSeconds(1.3);  // gone at 3.2 s
     EXPECT_EQ(Chests().CurrentChest(), nullptr);
     EXPECT_EQ(h.Find("Canvas/Progress/ChestCopy"), nullptr);
     EXPECT_EQ(popups, std::vector<bool>{false});
-    EXPECT_EQ(paid, std::vector<std::int64_t>{1});
+    EXPECT_EQ(Credited(), 1);
 }
 
 struct RewardCase {
@@ -74,6 +76,7 @@ TEST_P(ProgressRewardTable, PaysItsFormula) {
         GameEvents::OnTriggerProgressCupOpenAnimation(c.numberKey);
     else
         GameEvents::OnTriggerProgressChestOpenAnimation(chest, c.numberKey);
+    EXPECT_EQ(Credited(), c.keys);
     h.StepSeconds(chest.empty() ? 1.05 : 1.25);
     if (chest.empty()) {
         EXPECT_EQ(Cups().FlyingKeys(), c.flying);
@@ -82,7 +85,8 @@ TEST_P(ProgressRewardTable, PaysItsFormula) {
         EXPECT_EQ(Chests().FlyingKeys(), c.flying);
     }
     h.StepSeconds(1.0);
-    EXPECT_EQ(paid, std::vector<std::int64_t>{c.keys});
+    EXPECT_EQ(Credited(), c.keys);
+    EXPECT_EQ(shownKeys, std::vector<std::int64_t>{c.keys});
     EXPECT_EQ(Count("Reward2"), 1);
 }
 
@@ -111,8 +115,9 @@ TEST_F(ProgressRewards, CupCompletesThroughTheScore) {
     EnterWith(Record(990), "Game");
     GameEvents::GetScore(20);  // level 2 begins
     EXPECT_EQ(Data().level, 2);
-    h.StepSeconds(1.8);  // credited at 1.75 s
-    EXPECT_EQ(paid, std::vector<std::int64_t>{2});
+    EXPECT_EQ(Credited(), 2);
+    h.StepSeconds(1.8);  // the swarm lands at 1.75 s
+    EXPECT_EQ(shownKeys, std::vector<std::int64_t>{2});
     EXPECT_EQ(Count("Reward2"), 1);
     h.StepSeconds(1.8);  // gone at 3.5 s
     EXPECT_EQ(h.Find("Canvas/Progress/CupCopy"), nullptr);
@@ -120,27 +125,48 @@ TEST_F(ProgressRewards, CupCompletesThroughTheScore) {
     EXPECT_TRUE(h.Get("Canvas/Progress/Cup/CupNotAchieve").ActiveSelf());
 }
 
+// Two rewards close together are both credited when won, and shown one after the other: the
+// second chest flies in when the first has landed and begins to fade.
 TEST_F(ProgressRewards, OverlappingChestsPayEachTheirOwn) {
     EnterWith(Record(300), "Game");
     Data().target2 = 3;
     GameEvents::GetScore(100);  // 400: first chest
     h.StepSeconds(0.5);
     GameEvents::GetScore(300);  // 700: second chest
-    h.StepSeconds(4.0);
-    EXPECT_EQ(paid, (std::vector<std::int64_t>{1, 3}));
+    EXPECT_EQ(Credited(), 4);
+    h.StepSeconds(1.0);
+    EXPECT_EQ(Count("Reward2"), 1);
+    EXPECT_EQ(Chests().FlyingKeys(), 1u) << "only the first chest's keys fly yet";
+    h.StepSeconds(2.0);  // 3.5 s: the second has landed (2.2 + 1.2)
     EXPECT_EQ(Count("Reward2"), 2);
+    h.StepSeconds(2.5);  // 6.0 s: both gone
+    // Both were credited when won, so the first swarm to land already shows both.
+    EXPECT_EQ(shownKeys, (std::vector<std::int64_t>{4, 4}));
     EXPECT_EQ(h.Find("Canvas/Progress/ChestCopy"), nullptr);
     EXPECT_EQ(h.Find("Canvas/Progress/KeyCopy"), nullptr);
     EXPECT_EQ(popups, (std::vector<bool>{false, false}));
 }
 
-TEST_F(ProgressRewards, LeavingDuringTheFlightPaysNothing) {
-    EnterWith(Record(300), "Game");
-    GameEvents::GetScore(50);
+// A reward is the player's when it is won: leaving during the flight keeps it.
+TEST_F(ProgressRewards, LeavingDuringTheFlightKeepsTheReward) {
+    EnterWith(Record(300, 5), "Game");
+    GameEvents::GetScore(50);  // the first chest
     h.StepSeconds(1.5);
     ASSERT_TRUE(h.Engine().LoadScene("Home"));
     h.StepSeconds(2.0);
-    EXPECT_TRUE(paid.empty());
+    EXPECT_EQ(Data().keys, 6) << "the Home scene read it from the file";
+    EXPECT_EQ(Stored()->keys, 6);
+
+    // The same for the cup, leaving at once.
+    ASSERT_TRUE(h.Engine().LoadScene("Game"));
+    h.Step(2);
+    Data().currentScore = 990;
+    Data().target1 = 0;
+    Data().target2 = 0;
+    GameEvents::GetScore(20);  // level 2: the cup of level 1 pays 2
+    ASSERT_TRUE(h.Engine().LoadScene("Home"));
+    h.StepSeconds(1.0);
+    EXPECT_EQ(Stored()->keys, 8);
 }
 
 TEST_F(ProgressRewards, ReloadShowsPassedChestsWithoutPaying) {
@@ -150,7 +176,7 @@ TEST_F(ProgressRewards, ReloadShowsPassedChestsWithoutPaying) {
     EXPECT_FLOAT_EQ(SliderOf("Canvas/Progress/ProgressBar"), 0.75f);
     GameEvents::GetScore(100);
     h.StepSeconds(4.0);
-    EXPECT_TRUE(paid.empty());
+    EXPECT_EQ(Credited(), 0);
     EXPECT_EQ(Count("Reward2"), 0);
 }
 
@@ -162,6 +188,34 @@ TEST_F(ProgressRewards, NewGameStartsEmpty) {
     EXPECT_FLOAT_EQ(SliderOf("Canvas/Progress/ProgressBar"), 0.0f);
     for (const char* mark : {"Chest1/ChestNotOpen", "Chest2/ChestNotOpen", "Cup/CupNotAchieve"})
         EXPECT_TRUE(h.Get(std::string("Canvas/Progress/") + mark).ActiveSelf()) << mark;
+}
+
+// One award passing a level end and the next level's first chest pays what level 1 still owed,
+// its cup, then the new chest, in order and each at its own level; the cup's message names the
+// level it completed.
+TEST_F(ProgressRewards, OneAwardPastEveryMarkPaysEachInOrder) {
+    EnterWith(Record(300), "Game");  // level 1, no mark passed yet
+    std::vector<std::string> order;
+    subs.Add(GameEvents::OnTriggerProgressChestOpenAnimation,
+             [&](const std::string& name, int) { order.push_back(name); });
+    subs.Add(GameEvents::OnTriggerProgressCupOpenAnimation, [&](int) { order.push_back("Cup"); });
+    // One award from 300 to 1700: level 1 ends, and 1700 is past the first third of level 2.
+    GameEvents::GetScore(1400);
+    EXPECT_EQ(Data().currentScore, 1700);
+    EXPECT_EQ(order, (std::vector<std::string>{"Chest1", "Chest2", "Cup", "Chest1"}));
+    EXPECT_EQ(Data().level, 2);
+    // Level 1's chests pay 1 each, its cup 2, level 2's first chest 2.
+    EXPECT_EQ(Credited(), 6);
+    EXPECT_EQ(Stored()->keys, 6);
+    // Shown one after another: the chests at 0 and 2.2 s, the cup at 4.4 s, the chest at 6.9 s.
+    h.StepSeconds(3.5);
+    EXPECT_EQ(Count("Reward2"), 2);
+    EXPECT_EQ(h.Find("Canvas/Progress/CupCopy"), nullptr);
+    h.StepSeconds(2.0);
+    EXPECT_EQ(TextOf("Canvas/Progress/CupCopy/LevelComplete"), "Level 1 Complete !");
+    h.StepSeconds(4.0);
+    EXPECT_EQ(Credited(), 6);
+    EXPECT_EQ(Count("Reward2"), 4);
 }
 
 }  // namespace

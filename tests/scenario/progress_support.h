@@ -47,11 +47,13 @@ inline void RegisterProgressScenes(engine::Engine& engine) {
 class ProgressScenario : public ::testing::Test {
 protected:
     ProgressScenario() : h(RegisterProgressScenes) {
-        subs.Add(GameEvents::OnAddKey, [this](std::int64_t keys) { paid.push_back(keys); });
         subs.Add(GameEvents::PlaySound,
                  [this](const std::string& name, float, bool) { sounds.push_back(name); });
         subs.Add(GameEvents::OnPopupShow, [this](bool shown) { popups.push_back(shown); });
-        subs.Add(GameEvents::OnKeyChange, [this] { ++keyChanges; });
+        subs.Add(GameEvents::OnKeyChange, [this] {
+            ++keyChanges;
+            shownKeys.push_back(Data().keys);
+        });
         subs.Add(GameEvents::OnRotateChange, [this] { ++rotateChanges; });
     }
 
@@ -71,7 +73,8 @@ protected:
         Forget();
     }
     void Forget() {
-        paid.clear();
+        shownKeys.clear();
+        keysBefore = Data().keys;
         sounds.clear();
         popups.clear();
         keyChanges = 0;
@@ -96,7 +99,12 @@ protected:
 
     support::Harness h;
     engine::Subscriptions subs;
-    std::vector<std::int64_t> paid;
+    /// The record's keys at each OnKeyChange: what the counters show as each change lands.
+    std::vector<std::int64_t> shownKeys;
+    /// The record's keys when the traffic was last forgotten.
+    std::int64_t keysBefore = 0;
+    /// Keys credited since then.
+    std::int64_t Credited() const { return Data().keys - keysBefore; }
     std::vector<std::string> sounds;
     std::vector<bool> popups;
     int keyChanges = 0;

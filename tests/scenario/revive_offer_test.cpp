@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "engine/text.h"
@@ -53,6 +54,22 @@ INSTANTIATE_TEST_SUITE_P(Revive, ReviveConditions,
                                            OfferCase{"RemoteTenSeconds", true, 12, 10, false,
                                                      true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The time in the scene is measured on the monotonic clock: 31 s of play after the device clock
+// was set back an hour earns the offer; 20 s after it was set forward an hour do not.
+TEST_F(GameOverScenario, TimeInTheSceneIgnoresTheDeviceClock) {
+    for (const auto& [move, seconds, offered] :
+         {std::tuple{-3'600'000LL, 31.0, true}, std::tuple{3'600'000LL, 20.0, false}}) {
+        SCOPED_TRACE(move);
+        Start(Crowded());
+        SimulateAds(true);
+        h.Clock().Set(h.Clock().UtcMilliseconds() + move);
+        h.Clock().Advance(static_cast<std::int64_t>(seconds * 1000));
+        DropAt(0, 1);
+        h.StepSeconds(2.6);
+        EXPECT_EQ(OfferShown(), offered);
+    }
+}
 
 struct CountDownCase {
     const char* name;

@@ -131,6 +131,34 @@ TEST_F(ScoreCombo, FiveSecondsContinueTheChainAndOneMillisecondMoreBreaksIt) {
     }
 }
 
+// The window is measured on the monotonic clock: setting the device clock back an hour does not
+// keep a chain alive after six seconds, and setting it forward does not break one after one.
+TEST_F(ScoreCombo, SettingTheDeviceClockNeitherStretchesNorBreaksTheWindow) {
+    struct Case {
+        const char* name;
+        std::int64_t clockMove;
+        std::int64_t gap;
+        int combo;
+        std::string sound;
+    };
+    for (const Case& c : {Case{"back an hour, 6 s later", -3'600'000, 6000, 1, "Eat1"},
+                          Case{"forward an hour, 1 s later", 3'600'000, 1000, 2, "Eat2"}}) {
+        SCOPED_TRACE(c.name);
+        ComboController& combo = Combo();
+        combo.OnCompleteLine();
+        h.Clock().Set(h.Clock().UtcMilliseconds() + c.clockMove);
+        h.StepSeconds(c.gap / 1000.0);
+        sounds.clear();
+        combo.OnCompleteLine();
+        h.Step();
+        EXPECT_EQ(combo.curCombo, c.combo);
+        EXPECT_EQ(SoundNames(), std::vector<std::string>{c.sound});
+        h.StepSeconds(6);  // the next case starts a fresh chain
+        combo.OnCompleteLine();
+        h.StepSeconds(6);
+    }
+}
+
 TEST_F(ScoreCombo, TheFourthCompletionPaysFortyOnTheThirdBackground) {
     ComboController& combo = Combo();
     std::vector<std::string> badgeSounds;

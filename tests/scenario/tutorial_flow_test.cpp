@@ -179,6 +179,7 @@ TEST_F(TutorialScenario, StepFiveParksThePieceShowsTheBannerAndStartsANormalGame
     EXPECT_TRUE(Hand().ActiveSelf());
     EXPECT_FALSE(Banner().ActiveSelf());
 
+    GameManager::OnAddKey(4);  // keys earned during the tutorial are kept when it ends
     h.StepSeconds(0.6);  // the step's piece pops in first
     DropAtPoint(1, {frame.x, frame.y - content::kHeldPieceLift});
     EXPECT_EQ(Count("MoveBack"), 0);
@@ -194,6 +195,7 @@ TEST_F(TutorialScenario, StepFiveParksThePieceShowsTheBannerAndStartsANormalGame
     h.StepSeconds(1.2);  // 2.5 s after the park: the tutorial is done and the scene reloads
     EXPECT_TRUE(GameManager::CurrentGameData().isTutorialDone);
     EXPECT_EQ(GameManager::CurrentGameData().numberOfRotation, 0);
+    EXPECT_EQ(GameManager::CurrentGameData().keys, 4);
     h.StepSeconds(0.8);
     EXPECT_TRUE(OccupiedLook().empty());
     for (int slot = 0; slot < 3; ++slot) EXPECT_TRUE(Piece(slot).GetNode().ActiveSelf()) << slot;
