@@ -249,7 +249,7 @@ TEST_F(CoreSession, BackKeySavesAndQuits) {
         ASSERT_TRUE(run.Engine().LoadScene(scene));  // the next start
         run.Step();
         EXPECT_EQ(GameManager::CurrentGameData().currentTutorialStep, 1);
-        EXPECT_EQ(GameManager::CurrentGameData().keys, 0);
+        EXPECT_EQ(GameManager::CurrentGameData().keys, 4);  // earned keys survive the restart
         EXPECT_NE(GameManager::CurrentGameData().session, 0);
     }
 }

@@ -115,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
                         d.numberOfRotation = kMin32;
                         d.keys = 100;
                     },
-                    [](const GameData& d) { EXPECT_EQ(d.numberOfRotation, kMin32 + 5); }},
+                    // Read as none, then the case's five.
+                    [](const GameData& d) { EXPECT_EQ(d.numberOfRotation, 5); }},
         HostileCase{"LevelAtTheTop",
                     [](GameData& d) {
                         d.level = kMax32;

@@ -92,7 +92,7 @@ TEST_F(NewBestScenario, OneCelebrationPerGameAcrossATripHome) {
     EXPECT_EQ(newBests, 1);
     EXPECT_EQ(Count("Reward2"), 1);
 
-    tap("Canvas/Settings/SettingsButton", 0.8);
+    tap("Canvas/SettingsButton", 0.8);
     tap(std::string(kPopup) + "/HomeButton", 1.0);
     ASSERT_EQ(h.Engine().ActiveSceneName(), "Home");
     tap("Canvas/PlayButton", 1.5);
@@ -107,7 +107,7 @@ TEST_F(NewBestScenario, OneCelebrationPerGameAcrossATripHome) {
     EXPECT_EQ(Emblems(), 0);
 
     // Restart: the new game's first best is celebrated once more.
-    tap("Canvas/Settings/SettingsButton", 0.8);
+    tap("Canvas/SettingsButton", 0.8);
     tap(std::string(kPopup) + "/RestartButton", 1.5);
     EXPECT_FALSE(GameManager::CurrentGameData().isShowNewBest);
 }
