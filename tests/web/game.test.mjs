@@ -185,6 +185,31 @@ describe('the web build', () => {
     assert.ok(files.includes('/data/saves/puzzledat.dat'), `the save is in IndexedDB: ${files}`);
   });
 
+  it('keeps a typed name and the best score on the leaderboard', async () => {
+    const page = phone.page;
+    const {highScore} = await page.evaluate(() => window.tenfold.state());
+    await page.reload();
+    await waitFor(page, 'Home after the reload', (s) => s.ready && s.scene === 'Home');
+    await page.waitForTimeout(500);
+    await phone.touchTap(await node(page, 'LeaderboardButton'));
+    await page.waitForTimeout(800);
+    assert.ok((await node(page, 'NameInputDialog')).active, 'a first visit asks for a name');
+    for (let i = 0; i < 16; ++i) await page.keyboard.press('Backspace');
+    await page.keyboard.type('Ann Web');
+    await phone.touchTap(await node(page, 'AgreeButton'));
+    let stored;
+    for (const start = Date.now(); Date.now() - start < 5000; await page.waitForTimeout(100)) {
+      stored = await page.evaluate(() => FS.analyzePath('/data/documents.json').exists
+          ? JSON.parse(new TextDecoder().decode(FS.readFile('/data/documents.json'))) : null);
+      if (stored) break;
+    }
+    const [entry] = Object.values(stored ?? {}).flat();
+    assert.equal(entry?.fields?.Name, 'Ann Web', `the name is stored: ${JSON.stringify(stored)}`);
+    assert.equal(entry.fields.Point, highScore, 'with the best score');
+    await page.waitForTimeout(1000);
+    await page.screenshot({path: join(shotDir, 'leaderboard.png')});
+  });
+
   it('ran without a page error or an abort', () => {
     const faults = phone.log.filter((line) => /page error|Aborted|RuntimeError/.test(line));
     assert.deepEqual(faults, []);
