@@ -48,6 +48,7 @@ struct WebApp {
     double lastFrameMs = 0;
     double firstFrameMs = -1;  // page time of the first drawn frame
     std::uint64_t frames = 0;
+    double workMs = 0;  // time spent inside frames, for the frame-rate report
     bool left = false;
 };
 
@@ -93,6 +94,7 @@ void Frame(void* data) {
     app.engine->Step(dt);
     app.renderer->Draw(*app.engine, app.pixelWidth, app.pixelHeight);
     ++app.frames;
+    app.workMs += emscripten_get_now() - now;
     if (app.firstFrameMs < 0) {
         app.firstFrameMs = now;
     } else if (!app.audio.ClipsLoaded()) {
@@ -153,6 +155,7 @@ std::string StateJson() {
     state["scene"] = g_app->engine->ActiveSceneName();
     state["loading"] = g_app->engine->IsLoadPending();
     state["frames"] = g_app->frames;
+    state["workMs"] = g_app->workMs;
     state["firstFrameMs"] = g_app->firstFrameMs;
     state["score"] = data.currentScore;
     state["highScore"] = data.highScore;

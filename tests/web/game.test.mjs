@@ -74,8 +74,10 @@ describe('the web build', () => {
     const dragMs = Date.now() - dragStart;
     const afterDrag = await page.evaluate(() => window.tenfold.state());
     const fps = (afterDrag.frames - before.frames) / (dragMs / 1000);
-    t.diagnostic(`drag: ${afterDrag.frames - before.frames} frames in ${dragMs} ms = ` +
-                 `${fps.toFixed(1)} frames per second`);
+    const frames = afterDrag.frames - before.frames;
+    t.diagnostic(`drag: ${frames} frames in ${dragMs} ms = ${fps.toFixed(1)} frames per ` +
+                 `second, ${((afterDrag.workMs - before.workMs) / frames).toFixed(2)} ms of ` +
+                 'work per frame (step and WebGL calls; the browser composites after)');
 
     const scored = await waitFor(page, 'the score', (s) => s.score > 0, 5000);
     // The piece's four cells filled two lines: they cleared, and the step moves on.
