@@ -3,7 +3,6 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "platform/data_sync_web.h"
 #include "platform/date_time.h"
 #include "platform/platform.h"
 
@@ -57,8 +56,8 @@ void WebServices::LogEvent(const std::string& name,
         {"utc", DateTime::FromUnixMilliseconds(ms, 0, DateTimeKind::Utc).ToIsoString() + "Z"}};
     std::ofstream out(AnalyticsPath(), std::ios::app);
     out << line.dump() << '\n';
+    // Stored with the next save: events are too frequent to copy the file out for each.
     if (!out) GetLog().Error("Analytics: cannot write " + AnalyticsPath().string());
-    RequestDataSync();
 }
 
 int WebServices::AddMessageReceived(MessageHandler handler) {

@@ -29,6 +29,7 @@ extern "C" {
 void tenfold_mount_data(const char* dir);
 void tenfold_install_page_events(const char* canvasId);
 void tenfold_leave_page();
+void tenfold_set_text_input(int active);
 }
 
 namespace frontend::web {
@@ -50,6 +51,7 @@ struct WebApp {
     std::uint64_t frames = 0;
     double workMs = 0;  // time spent inside frames, for the frame-rate report
     bool left = false;
+    bool typing = false;  // a name field is open
 };
 
 // The page's callbacks carry no context of their own; they reach the game through this.
@@ -92,6 +94,10 @@ void Frame(void* data) {
     const float dt = app.lastFrameMs > 0 ? float(std::min((now - app.lastFrameMs) / 1000, 0.1)) : 0;
     app.lastFrameMs = now;
     app.engine->Step(dt);
+    if (const bool typing = tenfold::NameInputActive(*app.engine); typing != app.typing) {
+        app.typing = typing;
+        tenfold_set_text_input(typing ? 1 : 0);
+    }
     app.renderer->Draw(*app.engine, app.pixelWidth, app.pixelHeight);
     ++app.frames;
     app.workMs += emscripten_get_now() - now;
@@ -206,6 +212,10 @@ EMSCRIPTEN_KEEPALIVE void tenfold_back() {
 
 EMSCRIPTEN_KEEPALIVE int tenfold_key_text(const char* utf8) {
     return g_app && tenfold::NameInputText(*g_app->engine, utf8) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int tenfold_text_input_active() {
+    return g_app && g_app->typing ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int tenfold_key_backspace() {

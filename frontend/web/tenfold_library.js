@@ -171,23 +171,73 @@ mergeInto(LibraryManager.library, {
     };
     Object.keys(kinds).forEach(function(type) { canvas.addEventListener(type, forward); });
     canvas.addEventListener('contextmenu', function(e) { e.preventDefault(); });
+    // Typed text for a name field. A hidden input brings up a phone's keyboard; while it has the
+    // focus its own input events carry the text (phones send no usable key events), otherwise
+    // the window's keys do.
+    var field = document.createElement('input');
+    field.setAttribute('aria-label', 'Name');
+    field.autocomplete = 'off';
+    field.style.cssText = 'position:fixed;left:0;bottom:0;width:1px;height:1px;opacity:0;border:0;padding:0';
+    document.body.appendChild(field);
+    var typing = function() { return document.activeElement === field; };
+    var sendText = function(text) {
+      var bytes = lengthBytesUTF8(text) + 1;
+      var ptr = _malloc(bytes);
+      stringToUTF8(text, ptr, bytes);
+      var taken = Module['_tenfold_key_text'](ptr);
+      _free(ptr);
+      return taken;
+    };
+    // Whatever lands in the input is handed over and taken out again; a word still being composed
+    // (a phone's predictions) is handed over when it is done.
+    var flush = function() {
+      if (field.value) sendText(field.value);
+      field.value = '';
+    };
+    field.addEventListener('beforeinput', function(e) {
+      if (e.inputType === 'deleteContentBackward' && !field.value) {
+        Module['_tenfold_key_backspace']();
+        e.preventDefault();
+      }
+    });
+    field.addEventListener('input', function(e) { if (!e.isComposing) flush(); });
+    field.addEventListener('compositionend', flush);
+    // A tap while a name field is open gives the hidden input the focus inside the tap itself,
+    // which is when a phone agrees to show its keyboard.
+    canvas.addEventListener('pointerup', function() {
+      if (Module['_tenfold_text_input_active']()) field.focus({preventScroll: true});
+    });
+    Module['tenfoldTextInput'] = function(active) {
+      if (active && !typing()) field.focus({preventScroll: true});
+      if (!active && typing()) field.blur();
+    };
     window.addEventListener('keydown', function(e) {
       if (e.repeat) return;
       if (e.key === 'Escape') { Module['_tenfold_back'](); e.preventDefault(); return; }
+      if (typing()) return;
       if (e.key === 'Backspace') { if (Module['_tenfold_key_backspace']()) e.preventDefault(); return; }
-      if (e.key.length === 1 && !e.ctrlKey && !e.metaKey && !e.altKey) {
-        var bytes = lengthBytesUTF8(e.key) + 1;
-        var ptr = _malloc(bytes);
-        stringToUTF8(e.key, ptr, bytes);
-        if (Module['_tenfold_key_text'](ptr)) e.preventDefault();
-        _free(ptr);
-      }
+      if (e.key.length === 1 && !e.ctrlKey && !e.metaKey && !e.altKey && sendText(e.key))
+        e.preventDefault();
     });
-    // The browser's back button is the game's back key: an entry of our own takes the step back.
-    history.pushState({tenfold: true}, '');
-    window.addEventListener('popstate', function() {
+    // The browser's back button is the game's back key: above its own entry the page keeps one
+    // more, so Back comes back to this document as a popstate. Browsers skip entries added
+    // without a touch or a key, so the extra entry is added at the player's next one. Each state
+    // counts the game's entries at and below it: how far quitting goes back.
+    var below = history.state && history.state.tenfold ? history.state.entries : 0;
+    history.replaceState({tenfold: true, entries: Math.max(below, 1)}, '');
+    var armed = true;
+    var pushEntry = function(e) {
+      if (!armed || !e.isTrusted) return;
+      armed = false;
+      history.pushState({tenfold: true, entries: history.state.entries + 1}, '');
+    };
+    ['pointerdown', 'keydown'].forEach(function(type) {
+      window.addEventListener(type, pushEntry, {capture: true});
+    });
+    window.addEventListener('popstate', function(e) {
+      if (!(e.state && e.state.tenfold)) return;
       Module['_tenfold_back']();
-      history.pushState({tenfold: true}, '');
+      armed = true;
     });
     var background = function(hidden) { Module['_tenfold_visibility'](hidden ? 1 : 0); };
     document.addEventListener('visibilitychange', function() { background(document.hidden); });
@@ -196,6 +246,12 @@ mergeInto(LibraryManager.library, {
   },
   tenfold_install_page_events__deps: ['malloc', 'free'],
 
-  // The game asked to end: leave the page the way the player came.
-  tenfold_leave_page: function() { history.go(-2); },
+  // The game asked to end: leave the page the way the player came, past the game's entries.
+  tenfold_leave_page: function() {
+    history.go(-(history.state && history.state.tenfold ? history.state.entries : 1));
+  },
+
+  tenfold_set_text_input: function(active) {
+    if (Module['tenfoldTextInput']) Module['tenfoldTextInput'](!!active);
+  },
 });

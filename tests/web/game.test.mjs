@@ -187,6 +187,22 @@ describe('the web build', () => {
     assert.ok(files.includes('/data/saves/puzzledat.dat'), `the save is in IndexedDB: ${files}`);
   });
 
+  it('hears the page hidden and shown as the background and the foreground', async () => {
+    const page = phone.page;
+    const setHidden = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', {configurable: true, get: () => h});
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    const mark = phone.log.length;
+    await setHidden(true);
+    // The pause is heard at once: a hidden page gets no more frames to hear it in.
+    assert.ok(phone.log.slice(mark).includes('LogTimeInGameScene'),
+              'the Game scene logs its time when sent to the background');
+    const {frames} = await page.evaluate(() => window.tenfold.state());
+    await setHidden(false);
+    await waitFor(page, 'frames again', (s) => s.frames > frames + 5, 3000);
+  });
+
   it('keeps a typed name and the best score on the leaderboard', async () => {
     const page = phone.page;
     const {highScore} = await page.evaluate(() => window.tenfold.state());
@@ -196,6 +212,8 @@ describe('the web build', () => {
     await phone.touchTap(await node(page, 'LeaderboardButton'));
     await page.waitForTimeout(800);
     assert.ok((await node(page, 'NameInputDialog')).active, 'a first visit asks for a name');
+    assert.equal(await page.evaluate(() => document.activeElement?.tagName), 'INPUT',
+                 'the page\'s text input has the focus, for a phone\'s keyboard');
     for (let i = 0; i < 16; ++i) await page.keyboard.press('Backspace');
     await page.keyboard.type('Ann Web');
     await phone.touchTap(await node(page, 'AgreeButton'));
@@ -210,6 +228,20 @@ describe('the web build', () => {
     assert.equal(entry.fields.Point, highScore, 'with the best score');
     await page.waitForTimeout(1000);
     await page.screenshot({path: join(shotDir, 'leaderboard.png')});
+  });
+
+  it('takes the browser\'s Back and Escape as the back key, which ends the game', async () => {
+    const page = phone.page;
+    // The back key ends the game as it quits the app elsewhere: the page goes back past its own
+    // entries. A Back the page did not take would stay on the game's first entry.
+    for (const press of [() => page.goBack(), () => page.keyboard.press('Escape')]) {
+      await page.goto(url);
+      await waitFor(page, 'Home', (s) => s.ready && s.scene === 'Home');
+      await phone.touchTap(await node(page, 'LeaderboardButton'));  // a touch, as a player's
+      await page.waitForTimeout(300);
+      await press();
+      await page.waitForURL((u) => !u.href.startsWith(url), {timeout: 5000});
+    }
   });
 
   it('ran without a page error or an abort', () => {
