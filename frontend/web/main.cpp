@@ -101,11 +101,10 @@ void Frame(void* data) {
     app.renderer->Draw(*app.engine, app.pixelWidth, app.pixelHeight);
     ++app.frames;
     app.workMs += emscripten_get_now() - now;
-    if (app.firstFrameMs < 0) {
+    if (app.firstFrameMs < 0)
         app.firstFrameMs = now;
-    } else if (!app.audio.ClipsLoaded()) {
-        app.audio.LoadClips();  // off the first frame's path
-    }
+    else
+        app.audio.LoadNextClip();  // off the first frame's path
     if (app.engine->QuitRequested() && !app.left) {
         app.left = true;
         tenfold_leave_page();

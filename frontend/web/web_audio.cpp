@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "content/sound/clip.h"
+#include "content/sound/sound_names.h"
 #include "platform/platform.h"
 
 // tenfold_library.js
@@ -22,28 +23,42 @@ WebAudio::WebAudio() {
     if (!_open) platform::GetLog().Info("Audio: the browser offers no Web Audio, playing silently");
 }
 
-void WebAudio::LoadClips() {
-    if (_loaded) return;
-    _loaded = true;
-    if (!_open) {
-        _held.clear();
-        return;
+namespace {
+using tenfold::content::sounds::kEffects;
+using tenfold::content::sounds::kTunes;
+constexpr std::size_t kClipCount = kEffects.size() + kTunes.size();
+}  // namespace
+
+bool WebAudio::LoadNextClip() {
+    if (!_open || _next >= kClipCount) return false;
+    const std::string_view name =
+        _next < kEffects.size() ? kEffects[_next] : kTunes[_next - kEffects.size()];
+    ++_next;
+    const tenfold::content::Clip clip = tenfold::content::SynthesizeSound(name);
+    tenfold_audio_add_clip(clip.name.c_str(), clip.samples.data(), int(clip.samples.size()),
+                           clip.sampleRate);
+    _loaded.insert(std::string(name));
+    for (auto it = _held.begin(); it != _held.end();) {
+        if (it->second.clip == name) {
+            const auto [player, play] = *it;
+            it = _held.erase(it);
+            Play(player, play.clip, play.volume, play.loop);
+        } else {
+            ++it;
+        }
     }
-    for (const auto& clip : tenfold::content::SynthesizeAllSounds())
-        tenfold_audio_add_clip(clip.name.c_str(), clip.samples.data(), int(clip.samples.size()),
-                               clip.sampleRate);
-    auto held = std::move(_held);
-    _held.clear();
-    for (const auto& [player, play] : held) Play(player, play.clip, play.volume, play.loop);
+    if (_next == kClipCount) _held.clear();  // names no clip has: nothing to wait for
+    return true;
 }
 
 void WebAudio::Play(engine::PlayerId player, std::string_view clip, float volume, bool loop) {
     if (!_open) return;
     volume = std::clamp(volume, 0.0f, 1.0f);
-    if (!_loaded) {
+    if (_next < kClipCount && !_loaded.contains(std::string(clip))) {
         _held[player] = {std::string(clip), volume, loop};
         return;
     }
+    _held.erase(player);
     tenfold_audio_play(player, std::string(clip).c_str(), volume, loop ? 1 : 0);
 }
 

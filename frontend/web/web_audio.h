@@ -1,7 +1,8 @@
 #pragma once
 // The engine's sound players through Web Audio: every synthesised clip one buffer, every player
-// one source. The clips are synthesised after the first frame is shown; plays asked for before
-// they exist are held and start when they do.
+// one source. The clips are synthesised one a frame after the first frame is shown (the page has
+// one thread, and a tune takes tens of milliseconds); plays asked for before their clip exists are
+// held and start when it does.
 
 #include <string>
 #include <unordered_map>
@@ -16,9 +17,8 @@ public:
     /// Opens the page's audio context; without one every request is accepted and nothing sounds.
     WebAudio();
 
-    /// Synthesises and hands over every clip, then starts the held plays.
-    void LoadClips();
-    bool ClipsLoaded() const { return _loaded; }
+    /// Synthesises the next clip, then starts the plays held for it; false once all are there.
+    bool LoadNextClip();
 
     void Play(engine::PlayerId player, std::string_view clip, float volume, bool loop) override;
     void Stop(engine::PlayerId player) override;
@@ -32,7 +32,8 @@ private:
         bool loop = false;
     };
     bool _open = false;
-    bool _loaded = false;
+    std::size_t _next = 0;  // clips synthesised so far
+    std::unordered_set<std::string> _loaded;
     std::unordered_map<engine::PlayerId, HeldPlay> _held;
 };
 
