@@ -9,7 +9,17 @@ DEBIAN_PACKAGES := cmake make g++ pkg-config \
 
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 
-.PHONY: deps node-deps fuzz-deps install-packages configure build play test bench test-asan fuzz format clean leaderboard-server
+# The web build: Debian's Emscripten (its JavaScript tools need Debian's node modules when the
+# machine's node is another one), header-only libraries and the font it embeds; the browser
+# tests drive Debian's chromium.
+WEB_PACKAGES := emscripten libstb-dev nlohmann-json3-dev fonts-dejavu-core
+WEB_TEST_PACKAGES := chromium
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8080
+WEB_ENV := NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH}
+
+.PHONY: deps node-deps fuzz-deps install-packages configure build play test bench test-asan fuzz format clean \
+	web web-serve test-web web-test-deps leaderboard-server
 
 # Installs only the Debian packages that are missing, so a prepared machine skips apt.
 deps:
@@ -53,7 +63,7 @@ play: build
 	@if [ -x $(BUILD)/bin/tenfold ]; then $(BUILD)/bin/tenfold $(ARGS); \
 	else echo "The game is not built yet: no SDL frontend in this checkout."; fi
 
-test: build
+test: build test-web
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: build
@@ -76,8 +86,30 @@ fuzz: fuzz-deps
 	  "$$f" -max_total_time=30 -max_len=65536 -malloc_limit_mb=16 -rss_limit_mb=2048 \
 	    $$corpus $$( [ -d $$seeds ] && echo $$seeds ) || exit 1; done
 
+web:
+	@$(MAKE) --no-print-directory install-packages PACKAGES="$(WEB_PACKAGES)"
+	@$(WEB_ENV) emcmake cmake -S frontend/web -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+	@echo "$(WEB_BUILD)/tenfold.wasm: $$(gzip -9c $(WEB_BUILD)/tenfold.wasm | wc -c) bytes gzip-compressed"
+
+# Serves the web build on this machine only, for a person to play in a browser.
+web-serve: web
+	@node tests/web/serve.mjs $(WEB_BUILD) $(WEB_PORT)
+
+# The browser tests: playwright-core (pinned by tests/web/package-lock.json) drives headless
+# chromium; TENFOLD_CHROMIUM names another browser binary.
+web-test-deps:
+	@$(MAKE) --no-print-directory install-packages PACKAGES="$(WEB_TEST_PACKAGES)"
+	@command -v npm >/dev/null || $(MAKE) --no-print-directory install-packages PACKAGES=npm
+	@node -e 'process.exit(+process.versions.node.split(".")[0] >= 20 ? 0 : 1)' || \
+	  { echo "The browser tests need node 20 or newer (playwright-core); this is $$(node --version)"; exit 1; }
+	@cd tests/web && npm ci --no-audit --no-fund --loglevel=error
+
+test-web: web web-test-deps
+	@cd tests/web && TENFOLD_WEB_BUILD=$(abspath $(WEB_BUILD)) node --test --test-reporter=spec game.test.mjs
+
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf build build-asan build-fuzz $(WEB_BUILD) tests/web/node_modules

@@ -8,10 +8,11 @@
 //   }
 //   StartRoutine(Blink(_image));
 
-#include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <utility>
+
+#include "engine/coroutine.h"
 
 namespace engine {
 
@@ -23,15 +24,15 @@ public:
     struct promise_type {
         RoutineState* state = nullptr;
         Routine get_return_object() {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         /// Logs the exception; the routine then ends (no exception leaves a component).
         void unhandled_exception();
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Routine(Routine&& other) noexcept : _handle(std::exchange(other._handle, {})) {}
     Routine& operator=(Routine&& other) noexcept;

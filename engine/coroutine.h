@@ -1,0 +1,17 @@
+#pragma once
+// The coroutine library under one name. Toolchains whose standard library predates C++20's
+// <coroutine> (Emscripten's libc++) still ship it as <experimental/coroutine>.
+
+#if __has_include(<coroutine>)
+#include <coroutine>
+namespace engine::coro {
+using std::coroutine_handle;
+using std::suspend_always;
+}  // namespace engine::coro
+#else
+#include <experimental/coroutine>
+namespace engine::coro {
+using std::experimental::coroutine_handle;
+using std::experimental::suspend_always;
+}  // namespace engine::coro
+#endif

@@ -1,0 +1,280 @@
+#include "frontend/web/gl_renderer.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/engine.h"
+#include "engine/image.h"
+#include "engine/node.h"
+#include "engine/text.h"
+#include "platform/platform.h"
+
+namespace frontend::web {
+namespace {
+
+constexpr float kLetterbox[3] = {13 / 255.0f, 16 / 255.0f, 48 / 255.0f};
+constexpr std::uint64_t kKeepTextFrames = 90;  // a text unused this long is dropped
+
+constexpr const char* kVertexShader = R"(#version 300 es
+layout(location = 0) in vec2 position;
+layout(location = 1) in vec2 uv;
+layout(location = 2) in vec4 color;
+uniform vec2 viewport;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = uv;
+    vColor = color;
+    gl_Position = vec4(position.x / viewport.x * 2.0 - 1.0, 1.0 - position.y / viewport.y * 2.0,
+                       0.0, 1.0);
+}
+)";
+
+// Atlas texels are straight RGBA; text textures hold coverage in their red channel.
+constexpr const char* kFragmentShader = R"(#version 300 es
+precision mediump float;
+uniform sampler2D image;
+uniform bool coverage;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 outColor;
+void main() {
+    vec4 texel = texture(image, vUv);
+    outColor = coverage ? vec4(vColor.rgb, vColor.a * texel.r) : texel * vColor;
+}
+)";
+
+std::uint8_t Byte(float v) {
+    return std::uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+}
+
+unsigned Compile(GLenum kind, const char* source) {
+    const unsigned shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[512] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        platform::GetLog().Error(std::string("Renderer: shader: ") + log);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+unsigned Texture(int width, int height, GLenum format, const void* pixels) {
+    unsigned texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const GLint internal = format == GL_RED ? GL_R8 : GL_RGBA8;
+    glTexImage2D(GL_TEXTURE_2D, 0, internal, width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return texture;
+}
+
+}  // namespace
+
+GlRenderer::GlRenderer(const tenfold::content::Atlas& atlas, const TextRasterizer& fonts)
+    : _atlas(&atlas), _fonts(&fonts) {
+    const unsigned vs = Compile(GL_VERTEX_SHADER, kVertexShader);
+    const unsigned fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
+    if (!vs || !fs) return;
+    const unsigned program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint linked = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        platform::GetLog().Error("Renderer: the shaders do not link");
+        glDeleteProgram(program);
+        return;
+    }
+    _program = program;
+    _uViewport = glGetUniformLocation(program, "viewport");
+    _uCoverage = glGetUniformLocation(program, "coverage");
+    glUseProgram(program);
+    glUniform1i(glGetUniformLocation(program, "image"), 0);
+    glGenVertexArrays(1, &_vao);
+    glBindVertexArray(_vao);
+    glGenBuffers(1, &_vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, r)));
+    const auto& page = atlas.Page();
+    _atlasTexture = Texture(page.width, page.height, GL_RGBA, page.rgba.data());
+    glEnable(GL_BLEND);
+    // Straight alpha in, and the drawing buffer's own alpha kept opaque for the page behind it.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+}
+
+GlRenderer::~GlRenderer() {
+    for (auto& [key, t] : _texts) glDeleteTextures(1, &t.texture);
+    if (_atlasTexture) glDeleteTextures(1, &_atlasTexture);
+    if (_vbo) glDeleteBuffers(1, &_vbo);
+    if (_vao) glDeleteVertexArrays(1, &_vao);
+    if (_program) glDeleteProgram(_program);
+}
+
+void GlRenderer::Draw(const engine::Engine& eng, int w, int h) {
+    if (!_program) return;
+    _scale = std::min(w / engine::kCanvasWidth, h / engine::kCanvasHeight);
+    _originX = (w - engine::kCanvasWidth * _scale) / 2;
+    _originY = (h - engine::kCanvasHeight * _scale) / 2;
+    glViewport(0, 0, w, h);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(kLetterbox[0], kLetterbox[1], kLetterbox[2], 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    // Nothing spills into the bars beside the canvas (GL counts rows from the bottom).
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(int(std::floor(_originX)), int(std::floor(_originY)),
+              int(std::ceil(engine::kCanvasWidth * _scale)),
+              int(std::ceil(engine::kCanvasHeight * _scale)));
+    glUseProgram(_program);
+    glUniform2f(_uViewport, float(w), float(h));
+    glBindVertexArray(_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+    glActiveTexture(GL_TEXTURE0);
+    eng.ForEachRoot([&](const engine::Node& root) { DrawNode(root); });
+    Flush();
+    EndFrame();
+}
+
+void GlRenderer::DrawNode(const engine::Node& node) {
+    if (!node.ActiveInHierarchy()) return;
+    if (const engine::Graphic* g = node.GetGraphic(); g && g->Enabled() && g->color.a > 0) {
+        if (auto* image = dynamic_cast<const engine::Image*>(g))
+            DrawImage(node, *image);
+        else if (auto* text = dynamic_cast<const engine::Text*>(g))
+            DrawText(node, *text);
+    }
+    for (size_t i = 0; i < node.ChildCount(); ++i) DrawNode(node.Child(i));
+}
+
+void GlRenderer::DrawImage(const engine::Node& node, const engine::Image& image) {
+    const bool plain = image.sprite.empty();
+    const auto* sprite =
+        _atlas->Find(plain ? std::string_view("white") : std::string_view(image.sprite));
+    if (!sprite) {
+        if (_missing.insert(image.sprite).second)
+            platform::GetLog().Error("Renderer: no sprite named " + image.sprite);
+        return;
+    }
+    _polygons.clear();
+    ImagePolygons(*sprite, node.LocalRect(), image, plain, _polygons);
+    const engine::Affine world = node.WorldMatrix();
+    for (const Polygon& p : _polygons)
+        Add(world, _atlasTexture, false, _atlas->Page().width, _atlas->Page().height, image.color,
+            p);
+}
+
+const GlRenderer::TextTexture* GlRenderer::TextureOf(const engine::Text& text, int pixelSize,
+                                                     int wrap) {
+    const int column = int(text.alignment) % 3;
+    std::string key = text.text;
+    key += '\x1f';
+    key += std::to_string(pixelSize) + (text.bold ? "b" : "r") + std::to_string(wrap) +
+           char('0' + column);
+    if (auto it = _texts.find(key); it != _texts.end()) {
+        it->second.lastUsed = _frame;
+        return &it->second;
+    }
+    const LineAlign align = column == 0   ? LineAlign::Left
+                            : column == 1 ? LineAlign::Center
+                                          : LineAlign::Right;
+    const TextBitmap bitmap = _fonts->Render(text.text, pixelSize, text.bold, wrap, align);
+    if (bitmap.coverage.empty()) return nullptr;
+    Flush();  // the upload rebinds the texture unit
+    TextTexture entry{Texture(bitmap.width, bitmap.height, GL_RED, bitmap.coverage.data()),
+                      bitmap.width, bitmap.height, _frame};
+    return &(_texts[key] = entry);
+}
+
+void GlRenderer::DrawText(const engine::Node& node, const engine::Text& text) {
+    if (text.text.empty()) return;
+    const engine::Rect r = node.LocalRect();
+    const int column = int(text.alignment) % 3, row = int(text.alignment) / 3;
+    // Rasterised at the canvas scale; the node's own scale (punches, pops) stretches the texture.
+    const int pixelSize = std::max(1, int(std::lround(text.fontSize * _scale)));
+    const int wrap = r.Width() > 0 ? int(std::ceil(r.Width() * _scale)) : 0;
+    const TextTexture* t = TextureOf(text, pixelSize, wrap);
+    if (!t) return;
+    const float w = t->width / _scale, h = t->height / _scale;
+    const float x0 = column == 0 ? r.xMin : column == 1 ? (r.xMin + r.xMax - w) / 2 : r.xMax - w;
+    const float y1 = row == 0 ? r.yMax : row == 1 ? (r.yMin + r.yMax + h) / 2 : r.yMin + h;
+    const Polygon quad = {{x0, y1, 0, 0},
+                          {x0 + w, y1, float(t->width), 0},
+                          {x0 + w, y1 - h, float(t->width), float(t->height)},
+                          {x0, y1 - h, 0, float(t->height)}};
+    Add(node.WorldMatrix(), t->texture, true, t->width, t->height, text.color, quad);
+}
+
+void GlRenderer::Add(const engine::Affine& world, unsigned texture, bool coverage, int texW,
+                     int texH, engine::Color color, const Polygon& polygon) {
+    if (polygon.size() < 3) return;
+    if (texture != _batchTexture || coverage != _batchCoverage) {
+        Flush();
+        _batchTexture = texture;
+        _batchCoverage = coverage;
+    }
+    const std::uint8_t r = Byte(color.r), g = Byte(color.g), b = Byte(color.b), a = Byte(color.a);
+    auto vertex = [&](const TexturedPoint& p) {
+        const engine::Vec2 c = world.Apply({p.x, p.y});
+        return Vertex{_originX + (c.x + engine::kCanvasWidth / 2) * _scale,
+                      _originY + (engine::kCanvasHeight / 2 - c.y) * _scale,
+                      p.u / texW,
+                      p.v / texH,
+                      r,
+                      g,
+                      b,
+                      a};
+    };
+    const Vertex first = vertex(polygon[0]);
+    Vertex previous = vertex(polygon[1]);
+    for (std::size_t i = 2; i < polygon.size(); ++i) {
+        const Vertex next = vertex(polygon[i]);
+        _batch.insert(_batch.end(), {first, previous, next});
+        previous = next;
+    }
+}
+
+void GlRenderer::Flush() {
+    if (_batch.empty()) return;
+    glBindTexture(GL_TEXTURE_2D, _batchTexture);
+    glUniform1i(_uCoverage, _batchCoverage ? 1 : 0);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_batch.size() * sizeof(Vertex)), _batch.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(_batch.size()));
+    _batch.clear();
+}
+
+void GlRenderer::EndFrame() {
+    ++_frame;
+    for (auto it = _texts.begin(); it != _texts.end();) {
+        if (_frame - it->second.lastUsed > kKeepTextFrames) {
+            glDeleteTextures(1, &it->second.texture);
+            it = _texts.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace frontend::web

@@ -1,0 +1,73 @@
+#pragma once
+// Draws the engine's node tree with WebGL2: images as textured polygons from the sprite atlas,
+// texts as textures rasterised by stb_truetype, all in one batch per texture. The 1080 x 1920
+// canvas is scaled to fit the drawing buffer and centred; the bars beside it are cleared dark.
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "content/art/atlas.h"
+#include "engine/math.h"
+#include "frontend/web/sprite_geometry.h"
+#include "frontend/web/text_raster.h"
+
+namespace engine {
+class Engine;
+class Node;
+class Image;
+class Text;
+}  // namespace engine
+
+namespace frontend::web {
+
+class GlRenderer {
+public:
+    /// Needs a current WebGL2 context; uploads the atlas.
+    GlRenderer(const tenfold::content::Atlas& atlas, const TextRasterizer& fonts);
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    /// False when the shaders or the atlas could not be set up (logged).
+    bool Ok() const { return _program != 0; }
+    /// Clears the buffer and draws every active node in drawing order.
+    void Draw(const engine::Engine& engine, int pixelWidth, int pixelHeight);
+
+private:
+    struct Vertex {
+        float x, y, u, v;
+        std::uint8_t r, g, b, a;
+    };
+    struct TextTexture {
+        unsigned texture = 0;
+        int width = 0, height = 0;
+        std::uint64_t lastUsed = 0;
+    };
+    void DrawNode(const engine::Node& node);
+    void DrawImage(const engine::Node& node, const engine::Image& image);
+    void DrawText(const engine::Node& node, const engine::Text& text);
+    const TextTexture* TextureOf(const engine::Text& text, int pixelSize, int wrap);
+    // Adds a polygon (local space, texture pixels of a texW x texH texture) to the batch.
+    void Add(const engine::Affine& world, unsigned texture, bool coverage, int texW, int texH,
+             engine::Color color, const Polygon& polygon);
+    void Flush();
+    void EndFrame();
+
+    const tenfold::content::Atlas* _atlas;
+    const TextRasterizer* _fonts;
+    unsigned _program = 0, _vao = 0, _vbo = 0, _atlasTexture = 0;
+    int _uViewport = -1, _uCoverage = -1;
+    float _scale = 1, _originX = 0, _originY = 0;
+    unsigned _batchTexture = 0;
+    bool _batchCoverage = false;
+    std::vector<Vertex> _batch;
+    std::vector<Polygon> _polygons;
+    std::unordered_map<std::string, TextTexture> _texts;
+    std::uint64_t _frame = 0;
+    std::set<std::string> _missing;  // sprite names already reported
+};
+
+}  // namespace frontend::web

@@ -1,0 +1,254 @@
+// tenfold in a web page: the data folder is read back from IndexedDB, then the game runs one
+// engine step and one WebGL frame per animation frame of the browser.
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "content/art/atlas.h"
+#include "content/scenes/register_scenes.h"
+#include "core/game_manager.h"
+#include "engine/engine.h"
+#include "engine/node.h"
+#include "engine/text.h"
+#include "frontend/web/gl_renderer.h"
+#include "frontend/web/text_raster.h"
+#include "frontend/web/web_audio.h"
+#include "online/name_input.h"
+#include "platform/data_sync_web.h"
+#include "platform/hosted_services_web.h"
+#include "platform/platform.h"
+
+// tenfold_library.js
+extern "C" {
+void tenfold_mount_data(const char* dir);
+void tenfold_install_page_events(const char* canvasId);
+void tenfold_leave_page();
+void tenfold_set_text_input(int active);
+}
+
+namespace frontend::web {
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+
+// Everything the page keeps alive between animation frames.
+struct WebApp {
+    tenfold::content::Atlas atlas;
+    TextRasterizer fonts;
+    WebAudio audio;  // outlives the engine, whose players stop on teardown
+    std::unique_ptr<engine::Engine> engine;
+    std::unique_ptr<GlRenderer> renderer;
+    double cssWidth = engine::kCanvasWidth, cssHeight = engine::kCanvasHeight;
+    int pixelWidth = 0, pixelHeight = 0;
+    double lastFrameMs = 0;
+    double firstFrameMs = -1;  // page time of the first drawn frame
+    std::uint64_t frames = 0;
+    double workMs = 0;  // time spent inside frames, for the frame-rate report
+    bool left = false;
+    bool typing = false;  // a name field is open
+};
+
+// The page's callbacks carry no context of their own; they reach the game through this.
+WebApp* g_app = nullptr;
+
+void InstallServices(engine::Engine& engine) {
+    auto post = [&engine](std::function<void()> task) { engine.Post(std::move(task)); };
+    platform::WebServicesSettings settings;
+    settings.enabled = platform::LocalServicesEnabledByEnvironment();
+    settings.dataDir = platform::GetStorage().DataDir();
+    platform::Current().services = std::make_unique<platform::WebServices>(settings, post);
+    platform::Current().inAppReview = std::make_unique<platform::DesktopInAppReview>(
+        platform::DesktopInAppReviewSettings{}, post);
+}
+
+// The canvas element fills the page; its drawing buffer follows it in device pixels.
+void FitCanvas(WebApp& app) {
+    double w = 0, h = 0;
+    emscripten_get_element_css_size(kCanvas, &w, &h);
+    if (w <= 0 || h <= 0) return;
+    const double ratio = emscripten_get_device_pixel_ratio();
+    const int pw = std::max(1, int(std::lround(w * ratio)));
+    const int ph = std::max(1, int(std::lround(h * ratio)));
+    if (pw != app.pixelWidth || ph != app.pixelHeight) {
+        emscripten_set_canvas_element_size(kCanvas, pw, ph);
+        app.pixelWidth = pw;
+        app.pixelHeight = ph;
+    }
+    app.cssWidth = w;
+    app.cssHeight = h;
+    // Pointer events arrive in CSS pixels.
+    app.engine->SetScreenMapping({float(w), float(h)});
+}
+
+void Frame(void* data) {
+    WebApp& app = *static_cast<WebApp*>(data);
+    FitCanvas(app);
+    const double now = emscripten_get_now();
+    // A long stall (a hidden tab, a debugger) counts as one short frame.
+    const float dt = app.lastFrameMs > 0 ? float(std::min((now - app.lastFrameMs) / 1000, 0.1)) : 0;
+    app.lastFrameMs = now;
+    app.engine->Step(dt);
+    if (const bool typing = tenfold::NameInputActive(*app.engine); typing != app.typing) {
+        app.typing = typing;
+        tenfold_set_text_input(typing ? 1 : 0);
+    }
+    app.renderer->Draw(*app.engine, app.pixelWidth, app.pixelHeight);
+    ++app.frames;
+    app.workMs += emscripten_get_now() - now;
+    if (app.firstFrameMs < 0)
+        app.firstFrameMs = now;
+    else
+        app.audio.LoadNextClip();  // off the first frame's path
+    if (app.engine->QuitRequested() && !app.left) {
+        app.left = true;
+        tenfold_leave_page();
+    }
+}
+
+void Start() {
+    auto bundle = std::make_unique<platform::Platform>();
+    bundle->storage = std::make_unique<platform::Storage>(platform::kWebDataDir);
+    platform::Install(std::move(bundle));
+
+    auto app = std::make_unique<WebApp>();
+    std::string error;
+    if (!app->fonts.Load("/fonts/DejaVuSans.ttf", "/fonts/DejaVuSans-Bold.ttf", &error)) {
+        platform::GetLog().Error("tenfold: " + error);
+        return;
+    }
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.majorVersion = 2;
+    attributes.minorVersion = 0;
+    attributes.alpha = false;
+    attributes.antialias = false;
+    attributes.depth = false;
+    attributes.stencil = false;
+    const auto context = emscripten_webgl_create_context(kCanvas, &attributes);
+    if (context <= 0 ||
+        emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
+        platform::GetLog().Error("tenfold: this browser offers no WebGL2");
+        EM_ASM(document.body.classList.add('no-webgl'));
+        return;
+    }
+    app->atlas = tenfold::content::BuildAtlas();
+    app->renderer = std::make_unique<GlRenderer>(app->atlas, app->fonts);
+    if (!app->renderer->Ok()) return;
+    app->engine = std::make_unique<engine::Engine>(&app->audio);
+    InstallServices(*app->engine);
+    tenfold::content::RegisterScenes(*app->engine);
+    app->engine->LoadScene("Home");
+    FitCanvas(*app);
+    g_app = app.release();  // lives as long as the page
+    tenfold_install_page_events("canvas");
+    emscripten_set_main_loop_arg(Frame, g_app, 0, false);
+}
+
+// What the page's tests read: the scene, the record's progress, and where a node is drawn.
+std::string StateJson() {
+    nlohmann::json state = {{"ready", g_app != nullptr}};
+    if (!g_app) return state.dump();
+    const auto& data = tenfold::GameManager::CurrentGameData();
+    int filled = 0;
+    for (bool cell : data.gridStatus) filled += cell ? 1 : 0;
+    state["scene"] = g_app->engine->ActiveSceneName();
+    state["loading"] = g_app->engine->IsLoadPending();
+    state["frames"] = g_app->frames;
+    state["workMs"] = g_app->workMs;
+    state["firstFrameMs"] = g_app->firstFrameMs;
+    state["score"] = data.currentScore;
+    state["highScore"] = data.highScore;
+    state["tutorialStep"] = data.currentTutorialStep;
+    state["tutorialDone"] = data.isTutorialDone;
+    state["filledCells"] = filled;
+    return state.dump();
+}
+
+std::string NodeJson(const char* path) {
+    nlohmann::json out = {{"found", false}};
+    const engine::Node* node = g_app ? g_app->engine->Find(path) : nullptr;
+    if (!node) return out.dump();
+    const engine::Vec3 world = node->WorldPosition();
+    const engine::Vec2 css = g_app->engine->Mapping().CanvasToScreen({world.x, world.y});
+    out = {{"found", true},
+           {"active", node->ActiveInHierarchy()},
+           {"x", css.x},
+           {"y", css.y},
+           {"canvasX", world.x},
+           {"canvasY", world.y},
+           {"cssPerUnit", g_app->engine->Mapping().Scale()}};
+    if (const auto* text = node->GetComponent<engine::Text>()) out["text"] = text->text;
+    return out.dump();
+}
+
+}  // namespace
+}  // namespace frontend::web
+
+using frontend::web::g_app;
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void tenfold_start() {
+    frontend::web::Start();
+}
+
+EMSCRIPTEN_KEEPALIVE void tenfold_pointer(int kind, int pointer, float x, float y) {
+    if (!g_app) return;
+    if (kind == 0) g_app->engine->PointerDown(pointer, {x, y});
+    if (kind == 1) g_app->engine->PointerMove(pointer, {x, y});
+    if (kind == 2) g_app->engine->PointerUp(pointer, {x, y});
+}
+
+EMSCRIPTEN_KEEPALIVE void tenfold_back() {
+    if (g_app) g_app->engine->PressBack();
+}
+
+EMSCRIPTEN_KEEPALIVE int tenfold_key_text(const char* utf8) {
+    return g_app && tenfold::NameInputText(*g_app->engine, utf8) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int tenfold_text_input_active() {
+    return g_app && g_app->typing ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int tenfold_key_backspace() {
+    return g_app && tenfold::NameInputBackspace(*g_app->engine) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void tenfold_visibility(int hidden) {
+    if (!g_app) return;
+    g_app->engine->NotifyBackground(hidden != 0);
+    if (hidden) {
+        // A hidden page gets no more animation frames: the pause is heard, and whatever it saves
+        // stored, now.
+        g_app->engine->Step(0);
+        platform::RequestDataSync();
+    } else {
+        g_app->lastFrameMs = 0;
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE const char* tenfold_state() {
+    static std::string text;
+    text = frontend::web::StateJson();
+    return text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* tenfold_node(const char* path) {
+    static std::string text;
+    text = frontend::web::NodeJson(path);
+    return text.c_str();
+}
+
+}  // extern "C"
+
+int main() {
+    tenfold_mount_data(platform::kWebDataDir);
+    return 0;  // the page keeps running; the game starts once the data folder is read
+}

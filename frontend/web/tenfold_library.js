@@ -1,0 +1,257 @@
+// The page side of the web build: the data folder in IndexedDB, fetch, Web Audio and the page's
+// events, called from C++ through these functions.
+
+mergeInto(LibraryManager.library, {
+  // Mounts the data folder and fills it from IndexedDB, then starts the game.
+  tenfold_mount_data__deps: ['$FS', '$IDBFS'],
+  tenfold_mount_data: function(dirPtr) {
+    var dir = UTF8ToString(dirPtr);
+    try { FS.mkdir(dir); } catch (e) {}
+    FS.mount(IDBFS, {}, dir);
+    var started = false;
+    var start = function() {
+      if (started) return;
+      started = true;
+      Module['_tenfold_start']();
+    };
+    FS.syncfs(true, function(err) {
+      if (err) console.error('tenfold: cannot read the saved data folder', err);
+      start();
+    });
+  },
+
+  // One copy to IndexedDB at a time; a request during a copy runs one more after it.
+  $tenfoldSync: {busy: false, again: false},
+  tenfold_sync_data__deps: ['$FS', '$tenfoldSync'],
+  tenfold_sync_data: function() {
+    var s = tenfoldSync;
+    if (s.busy) { s.again = true; return; }
+    s.busy = true;
+    s.again = false;
+    FS.syncfs(false, function(err) {
+      if (err) console.error('tenfold: cannot store the data folder', err);
+      s.busy = false;
+      Module['tenfoldSyncs'] = (Module['tenfoldSyncs'] || 0) + 1;
+      if (s.again) _tenfold_sync_data();
+    });
+  },
+
+  tenfold_http_fetch__deps: ['malloc', 'free'],
+  tenfold_http_fetch: function(id, urlPtr, maxBytes, timeoutMs) {
+    var url = UTF8ToString(urlPtr);
+    var answered = false;
+    var answer = function(ok, overflow, bytes) {
+      if (answered) return;
+      answered = true;
+      var size = bytes ? bytes.length : 0;
+      var ptr = size ? _malloc(size) : 0;
+      if (size) HEAPU8.set(bytes, ptr);
+      Module['_tenfold_http_done'](id, ok, overflow, ptr, size);
+      if (ptr) _free(ptr);
+    };
+    if (!/^https?:\/\//i.test(url)) {
+      setTimeout(function() { answer(0, 0, null); }, 0);
+      return;
+    }
+    var controller = new AbortController();
+    var timer = setTimeout(function() { controller.abort(); }, timeoutMs);
+    var done = function(ok, overflow, bytes) { clearTimeout(timer); answer(ok, overflow, bytes); };
+    fetch(url, {signal: controller.signal, credentials: 'omit', redirect: 'follow'})
+      .then(function(response) {
+        if (!response.ok) throw new Error('HTTP ' + response.status);
+        var reader = response.body.getReader();
+        var chunks = [], total = 0;
+        var pump = function() {
+          return reader.read().then(function(part) {
+            if (part.done) {
+              var all = new Uint8Array(total), at = 0;
+              chunks.forEach(function(c) { all.set(c, at); at += c.length; });
+              done(1, 0, all);
+              return;
+            }
+            total += part.value.length;
+            if (total > maxBytes) {  // no more is read than the limit allows
+              done(1, 1, null);
+              controller.abort();
+              return;
+            }
+            chunks.push(part.value);
+            return pump();
+          });
+        };
+        return pump();
+      })
+      .catch(function() { done(0, 0, null); });
+  },
+
+  // Web Audio: one buffer per clip, one source and gain per playing player.
+  $tenfoldAudio: {context: null, buffers: {}, voices: {}},
+  tenfold_audio_open__deps: ['$tenfoldAudio'],
+  tenfold_audio_open: function() {
+    var Ctx = window.AudioContext || window.webkitAudioContext;
+    if (!Ctx) return 0;
+    var a = tenfoldAudio;
+    a.context = new Ctx();
+    // Browsers start audio only after the player touches the page.
+    var resume = function() { if (a.context.state === 'suspended') a.context.resume(); };
+    ['pointerdown', 'keydown', 'touchend'].forEach(function(type) {
+      window.addEventListener(type, resume, {capture: true});
+    });
+    document.addEventListener('visibilitychange', function() {
+      if (document.hidden) a.context.suspend(); else resume();
+    });
+    return a.context.sampleRate | 0;
+  },
+  tenfold_audio_add_clip__deps: ['$tenfoldAudio'],
+  tenfold_audio_add_clip: function(namePtr, samplesPtr, count, rate) {
+    var a = tenfoldAudio;
+    if (!a.context || count <= 0) return;
+    var buffer = a.context.createBuffer(1, count, rate);
+    buffer.copyToChannel(HEAPF32.subarray(samplesPtr >> 2, (samplesPtr >> 2) + count), 0);
+    a.buffers[UTF8ToString(namePtr)] = buffer;
+  },
+  tenfold_audio_play__deps: ['$tenfoldAudio', 'tenfold_audio_stop'],
+  tenfold_audio_play: function(player, namePtr, volume, loop) {
+    var a = tenfoldAudio;
+    if (!a.context) return 0;
+    var buffer = a.buffers[UTF8ToString(namePtr)];
+    _tenfold_audio_stop(player);
+    if (!buffer) return 0;
+    var source = a.context.createBufferSource();
+    var gain = a.context.createGain();
+    source.buffer = buffer;
+    source.loop = !!loop;
+    gain.gain.value = volume;
+    source.connect(gain).connect(a.context.destination);
+    var voice = {source: source, gain: gain, ended: false};
+    source.onended = function() { voice.ended = true; };
+    a.voices[player] = voice;
+    source.start();
+    return 1;
+  },
+  tenfold_audio_stop__deps: ['$tenfoldAudio'],
+  tenfold_audio_stop: function(player) {
+    var voice = tenfoldAudio.voices[player];
+    if (!voice) return;
+    delete tenfoldAudio.voices[player];
+    try { voice.source.stop(); } catch (e) {}
+    voice.source.disconnect();
+  },
+  tenfold_audio_set_volume__deps: ['$tenfoldAudio'],
+  tenfold_audio_set_volume: function(player, volume) {
+    var voice = tenfoldAudio.voices[player];
+    if (voice) voice.gain.gain.value = volume;
+  },
+  tenfold_audio_is_playing__deps: ['$tenfoldAudio'],
+  tenfold_audio_is_playing: function(player) {
+    var voice = tenfoldAudio.voices[player];
+    return voice && !voice.ended ? 1 : 0;
+  },
+
+  // Pointer, keys, the back button and the page's visibility, forwarded to the game.
+  tenfold_install_page_events: function(canvasIdPtr) {
+    var canvas = document.getElementById(UTF8ToString(canvasIdPtr));
+    var kinds = {pointerdown: 0, pointermove: 1, pointerup: 2, pointercancel: 2};
+    var down = {};
+    var forward = function(e) {
+      var kind = kinds[e.type];
+      if (kind === 1 && !down[e.pointerId]) return;
+      if (kind === 0) {
+        if (e.pointerType === 'mouse' && e.button !== 0) return;
+        down[e.pointerId] = true;
+        canvas.setPointerCapture(e.pointerId);
+      }
+      if (kind === 2) {
+        if (!down[e.pointerId]) return;
+        delete down[e.pointerId];
+      }
+      var r = canvas.getBoundingClientRect();
+      Module['_tenfold_pointer'](kind, e.pointerId, e.clientX - r.left, e.clientY - r.top);
+      e.preventDefault();
+    };
+    Object.keys(kinds).forEach(function(type) { canvas.addEventListener(type, forward); });
+    canvas.addEventListener('contextmenu', function(e) { e.preventDefault(); });
+    // Typed text for a name field. A hidden input brings up a phone's keyboard; while it has the
+    // focus its own input events carry the text (phones send no usable key events), otherwise
+    // the window's keys do.
+    var field = document.createElement('input');
+    field.setAttribute('aria-label', 'Name');
+    field.autocomplete = 'off';
+    field.style.cssText = 'position:fixed;left:0;bottom:0;width:1px;height:1px;opacity:0;border:0;padding:0';
+    document.body.appendChild(field);
+    var typing = function() { return document.activeElement === field; };
+    var sendText = function(text) {
+      var bytes = lengthBytesUTF8(text) + 1;
+      var ptr = _malloc(bytes);
+      stringToUTF8(text, ptr, bytes);
+      var taken = Module['_tenfold_key_text'](ptr);
+      _free(ptr);
+      return taken;
+    };
+    // Whatever lands in the input is handed over and taken out again; a word still being composed
+    // (a phone's predictions) is handed over when it is done.
+    var flush = function() {
+      if (field.value) sendText(field.value);
+      field.value = '';
+    };
+    field.addEventListener('beforeinput', function(e) {
+      if (e.inputType === 'deleteContentBackward' && !field.value) {
+        Module['_tenfold_key_backspace']();
+        e.preventDefault();
+      }
+    });
+    field.addEventListener('input', function(e) { if (!e.isComposing) flush(); });
+    field.addEventListener('compositionend', flush);
+    // A tap while a name field is open gives the hidden input the focus inside the tap itself,
+    // which is when a phone agrees to show its keyboard.
+    canvas.addEventListener('pointerup', function() {
+      if (Module['_tenfold_text_input_active']()) field.focus({preventScroll: true});
+    });
+    Module['tenfoldTextInput'] = function(active) {
+      if (active && !typing()) field.focus({preventScroll: true});
+      if (!active && typing()) field.blur();
+    };
+    window.addEventListener('keydown', function(e) {
+      if (e.repeat) return;
+      if (e.key === 'Escape') { Module['_tenfold_back'](); e.preventDefault(); return; }
+      if (typing()) return;
+      if (e.key === 'Backspace') { if (Module['_tenfold_key_backspace']()) e.preventDefault(); return; }
+      if (e.key.length === 1 && !e.ctrlKey && !e.metaKey && !e.altKey && sendText(e.key))
+        e.preventDefault();
+    });
+    // The browser's back button is the game's back key: above its own entry the page keeps one
+    // more, so Back comes back to this document as a popstate. Browsers skip entries added
+    // without a touch or a key, so the extra entry is added at the player's next one. Each state
+    // counts the game's entries at and below it: how far quitting goes back.
+    var below = history.state && history.state.tenfold ? history.state.entries : 0;
+    history.replaceState({tenfold: true, entries: Math.max(below, 1)}, '');
+    var armed = true;
+    var pushEntry = function(e) {
+      if (!armed || !e.isTrusted) return;
+      armed = false;
+      history.pushState({tenfold: true, entries: history.state.entries + 1}, '');
+    };
+    ['pointerdown', 'keydown'].forEach(function(type) {
+      window.addEventListener(type, pushEntry, {capture: true});
+    });
+    window.addEventListener('popstate', function(e) {
+      if (!(e.state && e.state.tenfold)) return;
+      Module['_tenfold_back']();
+      armed = true;
+    });
+    var background = function(hidden) { Module['_tenfold_visibility'](hidden ? 1 : 0); };
+    document.addEventListener('visibilitychange', function() { background(document.hidden); });
+    window.addEventListener('pagehide', function() { background(true); });
+    window.addEventListener('pageshow', function(e) { if (e.persisted) background(false); });
+  },
+  tenfold_install_page_events__deps: ['malloc', 'free'],
+
+  // The game asked to end: leave the page the way the player came, past the game's entries.
+  tenfold_leave_page: function() {
+    history.go(-(history.state && history.state.tenfold ? history.state.entries : 1));
+  },
+
+  tenfold_set_text_input: function(active) {
+    if (Module['tenfoldTextInput']) Module['tenfoldTextInput'](!!active);
+  },
+});

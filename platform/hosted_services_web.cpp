@@ -1,0 +1,96 @@
+#include "platform/hosted_services_web.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "platform/date_time.h"
+#include "platform/platform.h"
+
+namespace platform {
+
+WebServices::WebServices(WebServicesSettings settings, MainThreadPoster post)
+    : _settings(std::move(settings)),
+      _post(std::move(post)),
+      _remoteConfig(_settings.dataDir, _settings.enabled, _post) {}
+
+void WebServices::Post(std::function<void()> task) {
+    if (_post)
+        _post(std::move(task));
+    else
+        task();
+}
+
+void WebServices::CheckAndFixDependencies(std::function<void(DependencyStatus)> done) {
+    // Answered between frames, as a real client's check is, never inside the call.
+    const DependencyStatus status =
+        _settings.enabled ? DependencyStatus::Available : DependencyStatus::UnavailableDisabled;
+    Post([done = std::move(done), status] { done(status); });
+}
+
+void WebServices::InitializeDefaultApp() {
+    if (_settings.enabled) _appReady = true;
+}
+
+DocumentStore& WebServices::GetDocuments() {
+    if (!_documents) {
+        if (_settings.enabled)
+            _documents =
+                std::make_unique<FileDocumentStore>(_settings.dataDir / "documents.json", _post);
+        else
+            _documents =
+                std::make_unique<UnavailableDocumentStore>(_post, "services are switched off");
+    }
+    return *_documents;
+}
+
+void WebServices::LogEvent(const std::string& name,
+                           const std::vector<AnalyticsParameter>& parameters) {
+    if (!_collecting || !_appReady) return;
+    nlohmann::json params = nlohmann::json::object();
+    for (const auto& p : parameters)
+        std::visit([&](const auto& v) { params[p.name] = v; }, p.value);
+    const std::int64_t ms = GetClock().UtcMilliseconds();
+    const nlohmann::json line = {
+        {"name", name},
+        {"parameters", params},
+        {"utc", DateTime::FromUnixMilliseconds(ms, 0, DateTimeKind::Utc).ToIsoString() + "Z"}};
+    std::ofstream out(AnalyticsPath(), std::ios::app);
+    out << line.dump() << '\n';
+    // Stored with the next save: events are too frequent to copy the file out for each.
+    if (!out) GetLog().Error("Analytics: cannot write " + AnalyticsPath().string());
+}
+
+int WebServices::AddMessageReceived(MessageHandler handler) {
+    _messageHandlers.emplace_back(_nextHandlerId, std::move(handler));
+    return _nextHandlerId++;
+}
+
+int WebServices::AddTokenReceived(TokenHandler handler) {
+    const int id = _nextHandlerId++;
+    _tokenHandlers.emplace_back(id, handler);
+    if (_settings.enabled) Post([handler = std::move(handler)] { handler("web-browser-token"); });
+    return id;
+}
+
+void WebServices::RemoveMessageReceived(int id) {
+    std::erase_if(_messageHandlers, [id](const auto& h) { return h.first == id; });
+}
+
+void WebServices::RemoveTokenReceived(int id) {
+    std::erase_if(_tokenHandlers, [id](const auto& h) { return h.first == id; });
+}
+
+void WebServices::SubscribeAsync(const std::string&, Completion done) {
+    TaskResult result;
+    if (!_settings.enabled) {
+        result.state = TaskResult::State::Faulted;
+        result.errors.push_back({"services are switched off", "Unavailable"});
+    }
+    Post([done = std::move(done), result] { done(result); });
+}
+
+void WebServices::RequestPermissionAsync(Completion done) {
+    SubscribeAsync({}, std::move(done));
+}
+
+}  // namespace platform

@@ -1,0 +1,251 @@
+// The web build in headless Chromium: the page starts the game, a finger plays the tutorial's
+// first piece, and a reload resumes from the browser's storage.
+import assert from 'node:assert/strict';
+import {mkdirSync, readFileSync, statSync} from 'node:fs';
+import {dirname, join} from 'node:path';
+import {after, before, describe, it} from 'node:test';
+import {fileURLToPath} from 'node:url';
+import {openPhone} from './browser.mjs';
+import {decodePng} from './png.mjs';
+import {serve} from './serve.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const buildDir = process.env.TENFOLD_WEB_BUILD ?? join(here, '..', '..', 'build-web');
+const shotDir = join(buildDir, 'test-shots');
+const kLetterbox = [13, 16, 48];
+const kHeldPieceLift = 250;  // canvas units a held piece floats above the finger
+
+async function waitFor(page, what, predicate, timeout = 15000) {
+  const start = Date.now();
+  for (;;) {
+    const state = await page.evaluate(() => window.tenfold.state());
+    if (predicate(state)) return state;
+    if (Date.now() - start > timeout)
+      throw new Error(`timed out waiting for ${what}; last state ${JSON.stringify(state)}`);
+    await page.waitForTimeout(50);
+  }
+}
+
+const node = (page, path) => page.evaluate((p) => window.tenfold.node(p), path);
+
+describe('the web build', () => {
+  let server, url, phone;
+  before(async () => {
+    for (const file of ['index.html', 'tenfold.js', 'tenfold.wasm'])
+      assert.ok(statSync(join(buildDir, file)).size > 0, `${file} is built`);
+    mkdirSync(shotDir, {recursive: true});
+    ({server, url} = await serve(buildDir));
+    phone = await openPhone();
+  });
+  after(async () => {
+    await phone?.close();
+    server?.close();
+  });
+
+  it('loads and reaches the Game scene from Home', async (t) => {
+    const loadStart = Date.now();
+    await phone.page.goto(url);
+    const home = await waitFor(phone.page, 'the Home scene',
+                               (s) => s.ready && s.scene === 'Home' && s.firstFrameMs > 0);
+    t.diagnostic(`first frame ${home.firstFrameMs.toFixed(0)} ms after navigation ` +
+                 `(${Date.now() - loadStart} ms by the test's clock)`);
+    const play = await node(phone.page, 'PlayButton');
+    assert.ok(play.found && play.active, 'the play button is shown');
+    await phone.page.waitForTimeout(500);  // past the scene's entrance
+    await phone.touchTap(play);
+    const game = await waitFor(phone.page, 'the Game scene', (s) => s.scene === 'Game' && !s.loading);
+    assert.equal(game.tutorialStep, 1, 'a first visit starts the tutorial');
+    assert.equal(game.score, 0);
+  });
+
+  it('plays the first tutorial piece by touch and shows the score', async (t) => {
+    const page = phone.page;
+    await page.waitForTimeout(1000);  // the piece pops in and the hand appears
+    const piece = await node(page, 'Shapes/Shape2');
+    const topLeft = await node(page, 'Square44');
+    const bottomRight = await node(page, 'Square55');
+    assert.ok(piece.found && piece.active && topLeft.found && bottomRight.found);
+    // The step's 2 x 2 gap: the finger goes below it by the lift of a held piece.
+    const target = {x: (topLeft.x + bottomRight.x) / 2,
+                    y: (topLeft.y + bottomRight.y) / 2 + kHeldPieceLift * piece.cssPerUnit};
+    const before = await page.evaluate(() => window.tenfold.state());
+    const dragStart = Date.now();
+    await phone.touchDrag(piece, target, 60);
+    const dragMs = Date.now() - dragStart;
+    const afterDrag = await page.evaluate(() => window.tenfold.state());
+    const fps = (afterDrag.frames - before.frames) / (dragMs / 1000);
+    const frames = afterDrag.frames - before.frames;
+    t.diagnostic(`drag: ${frames} frames in ${dragMs} ms = ${fps.toFixed(1)} frames per ` +
+                 `second, ${((afterDrag.workMs - before.workMs) / frames).toFixed(2)} ms of ` +
+                 'work per frame (step and WebGL calls; the browser composites after)');
+
+    const scored = await waitFor(page, 'the score', (s) => s.score > 0, 5000);
+    // The piece's four cells filled two lines: they cleared, and the step moves on.
+    assert.equal(scored.filledCells, 0, 'the completed lines cleared');
+    const shown = await waitFor(page, 'the next step', (s) => s.tutorialStep === 2, 5000);
+    // The shown score counts up to the score kept.
+    let scoreText;
+    for (const start = Date.now(); Date.now() - start < 5000; await page.waitForTimeout(100)) {
+      scoreText = await node(page, 'ScoreArea/Score');
+      if (scoreText.text === String(shown.score)) break;
+    }
+    assert.equal(scoreText.text, String(shown.score), 'the score shown is the score kept');
+
+    const shot = join(shotDir, 'game-after-first-piece.png');
+    await page.screenshot({path: shot});
+    const {width, height, pixels} = decodePng(readFileSync(shot));
+    const rgb = (x, y) => [...pixels.subarray((y * width + x) * 4, (y * width + x) * 4 + 3)];
+    // The page is taller than the canvas: dark bars above and below, the game between them.
+    assert.deepEqual(rgb(Math.floor(width / 2), 1), kLetterbox, 'letterbox bar at the top');
+    assert.deepEqual(rgb(Math.floor(width / 2), height - 2), kLetterbox, 'bar at the bottom');
+    const colours = new Set();
+    for (let y = Math.floor(height * 0.1); y < height * 0.9; y += 3)
+      for (let x = 0; x < width; x += 3) colours.add(rgb(x, y).join());
+    assert.ok(colours.size > 200, `the game is drawn (${colours.size} colours seen)`);
+    const scoreAt = await node(page, 'ScoreArea/Score');
+    assert.notDeepEqual(rgb(Math.round(scoreAt.x), Math.round(scoreAt.y)), kLetterbox);
+  });
+
+  it('plays the rest of the tutorial and a first free piece', async () => {
+    const page = phone.page;
+    const dropAt = async (point, steps = 20) => {
+      const piece = await node(page, 'Shapes/Shape2');
+      await phone.touchDrag(piece, {x: point.x, y: point.y + kHeldPieceLift * piece.cssPerUnit},
+                            steps);
+    };
+    const midpoint = async (a, b) => {
+      const [p, q] = [await node(page, a), await node(page, b)];
+      return {x: (p.x + q.x) / 2, y: (p.y + q.y) / 2};
+    };
+    for (const step of [2, 3]) {
+      await page.waitForTimeout(600);
+      await dropAt(await midpoint('Square44', 'Square55'));
+      await waitFor(page, `step ${step + 1}`, (s) => s.tutorialStep === step + 1, 5000);
+    }
+    // Step 4: the rotate button, then a turn of the piece (its first tap after the deal is
+    // swallowed), then the upright bar lies across cells 43 to 46.
+    await page.waitForTimeout(600);
+    await phone.touchTap(await node(page, 'RotateButton'));
+    await page.waitForTimeout(300);
+    for (let i = 0; i < 2; ++i) {
+      await phone.touchTap(await node(page, 'Shapes/Shape2'));
+      await page.waitForTimeout(300);
+    }
+    const row = await midpoint('Square44', 'Square45');
+    await dropAt({x: row.x, y: (await node(page, 'Square43')).y});
+    await waitFor(page, 'step 5', (s) => s.tutorialStep === 5, 5000);
+    // Step 5: the piece goes to the hold frame, and the tutorial ends with a new game.
+    await page.waitForTimeout(600);
+    await dropAt(await node(page, 'FrameStorageShape'));
+    const done = await waitFor(page, 'the end of the tutorial',
+                               (s) => s.tutorialDone && s.scene === 'Game' && !s.loading, 8000);
+    assert.equal(done.filledCells, 0);
+    // Any piece fits the middle of an empty board; a piece an even number of cells wide or high
+    // sits half a cell off it.
+    await page.waitForTimeout(1000);
+    const middle = await node(page, 'Grid');
+    const pitch = (await node(page, 'Square1')).x - (await node(page, 'Square0')).x;
+    let placed = false;
+    for (const [dx, dy] of [[0, 0], [0.5, 0], [0, 0.5], [0.5, 0.5]]) {
+      const piece = await node(page, 'Shapes/Shape1');
+      await phone.touchDrag(piece, {x: middle.x + dx * pitch,
+                                    y: middle.y + dy * pitch + kHeldPieceLift * piece.cssPerUnit});
+      placed = await waitFor(page, 'the free piece on the board', (s) => s.filledCells > 0, 1500)
+                   .then(() => true, () => false);
+      if (placed) break;
+      await page.waitForTimeout(500);  // the piece flies back to the tray
+    }
+    assert.ok(placed, 'a free piece was placed on the empty board');
+  });
+
+  it('resumes from the browser storage after a reload', async () => {
+    const page = phone.page;
+    await page.waitForTimeout(500);
+    const before = await page.evaluate(() => window.tenfold.state());
+    assert.ok(before.highScore > 0 && before.filledCells > 0);
+    await page.reload();
+    await waitFor(page, 'Home after the reload', (s) => s.ready && s.scene === 'Home');
+    const play = await node(page, 'PlayButton');
+    await page.waitForTimeout(500);
+    await phone.touchTap(play);
+    const game = await waitFor(page, 'the Game scene', (s) => s.scene === 'Game' && !s.loading);
+    await page.waitForTimeout(500);
+    assert.equal(game.tutorialDone, true, 'the tutorial stays done');
+    assert.equal(game.highScore, before.highScore, 'the best score was read back');
+    assert.equal(game.filledCells, before.filledCells, 'the board was read back');
+    const best = await node(page, 'HighScoreText');
+    assert.equal(best.text, String(before.highScore), 'the Game scene shows the kept best score');
+    const files = await page.evaluate(() => new Promise((done, fail) => {
+      const open = indexedDB.open('/data');
+      open.onerror = () => fail(open.error);
+      open.onsuccess = () => {
+        const keys = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
+        keys.onsuccess = () => done(keys.result);
+        keys.onerror = () => fail(keys.error);
+      };
+    }));
+    assert.ok(files.includes('/data/saves/puzzledat.dat'), `the save is in IndexedDB: ${files}`);
+  });
+
+  it('hears the page hidden and shown as the background and the foreground', async () => {
+    const page = phone.page;
+    const setHidden = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', {configurable: true, get: () => h});
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    const mark = phone.log.length;
+    await setHidden(true);
+    // The pause is heard at once: a hidden page gets no more frames to hear it in.
+    assert.ok(phone.log.slice(mark).includes('LogTimeInGameScene'),
+              'the Game scene logs its time when sent to the background');
+    const {frames} = await page.evaluate(() => window.tenfold.state());
+    await setHidden(false);
+    await waitFor(page, 'frames again', (s) => s.frames > frames + 5, 3000);
+  });
+
+  it('keeps a typed name and the best score on the leaderboard', async () => {
+    const page = phone.page;
+    const {highScore} = await page.evaluate(() => window.tenfold.state());
+    await page.reload();
+    await waitFor(page, 'Home after the reload', (s) => s.ready && s.scene === 'Home');
+    await page.waitForTimeout(500);
+    await phone.touchTap(await node(page, 'LeaderboardButton'));
+    await page.waitForTimeout(800);
+    assert.ok((await node(page, 'NameInputDialog')).active, 'a first visit asks for a name');
+    assert.equal(await page.evaluate(() => document.activeElement?.tagName), 'INPUT',
+                 'the page\'s text input has the focus, for a phone\'s keyboard');
+    for (let i = 0; i < 16; ++i) await page.keyboard.press('Backspace');
+    await page.keyboard.type('Ann Web');
+    await phone.touchTap(await node(page, 'AgreeButton'));
+    let stored;
+    for (const start = Date.now(); Date.now() - start < 5000; await page.waitForTimeout(100)) {
+      stored = await page.evaluate(() => FS.analyzePath('/data/documents.json').exists
+          ? JSON.parse(new TextDecoder().decode(FS.readFile('/data/documents.json'))) : null);
+      if (stored) break;
+    }
+    const [entry] = Object.values(stored ?? {}).flat();
+    assert.equal(entry?.fields?.Name, 'Ann Web', `the name is stored: ${JSON.stringify(stored)}`);
+    assert.equal(entry.fields.Point, highScore, 'with the best score');
+    await page.waitForTimeout(1000);
+    await page.screenshot({path: join(shotDir, 'leaderboard.png')});
+  });
+
+  it('takes the browser\'s Back and Escape as the back key, which ends the game', async () => {
+    const page = phone.page;
+    // The back key ends the game as it quits the app elsewhere: the page goes back past its own
+    // entries. A Back the page did not take would stay on the game's first entry.
+    for (const press of [() => page.goBack(), () => page.keyboard.press('Escape')]) {
+      await page.goto(url);
+      await waitFor(page, 'Home', (s) => s.ready && s.scene === 'Home');
+      await phone.touchTap(await node(page, 'LeaderboardButton'));  // a touch, as a player's
+      await page.waitForTimeout(300);
+      await press();
+      await page.waitForURL((u) => !u.href.startsWith(url), {timeout: 5000});
+    }
+  });
+
+  it('ran without a page error or an abort', () => {
+    const faults = phone.log.filter((line) => /page error|Aborted|RuntimeError/.test(line));
+    assert.deepEqual(faults, []);
+  });
+});
