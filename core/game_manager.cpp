@@ -31,6 +31,8 @@ std::int64_t NowMs() {
 
 // Any failure to find or read the file counts as no record.
 std::optional<GameData> ReadRecord(const std::string& name) {
+    // While saves fail, the file is older than the record in memory, which therefore stays.
+    if (BinaryDataStream::SaveFailing(name)) return GameManager::CurrentGameData();
     try {
         if (!BinaryDataStream::Exist(name)) return std::nullopt;
         return BinaryDataStream::Read(name);

@@ -1,5 +1,6 @@
 #include "online/firebase_remote_config_manager.h"
 
+#include <climits>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,6 +22,8 @@ using Value = platform::RemoteConfigValue;
 
 // Every fetch goes to the server; any throttling is the service's own.
 constexpr std::int64_t kCacheLifetimeMs = 0;
+// The first key whose record field is 32 bits wide ("Target1_x").
+constexpr std::size_t kFirst32BitRow = 8;
 
 std::string UtcText(std::int64_t unixMs) {
     return platform::DateTime::FromUnixMilliseconds(unixMs, 0, platform::DateTimeKind::Utc)
@@ -178,7 +181,14 @@ void FirebaseRemoteConfigManager::UpdateDataRemoteConfig() {
         }
         v[i] = *value;
     }
-    // Rows 9 to 28 are 32-bit fields: they keep the low 32 bits.
+    // Rows 9 to 28 are 32-bit fields: a value beyond their range would change sign or size if
+    // cut to 32 bits, so the key's default stands in for it.
+    for (std::size_t i = kFirst32BitRow; i < keys.size(); ++i) {
+        if (v[i] >= INT32_MIN && v[i] <= INT32_MAX) continue;
+        log.Error("Remote config: \"" + std::string(keys[i].name) + "\" = " + std::to_string(v[i]) +
+                  " is out of the 32-bit range; its default applies");
+        v[i] = std::get<std::int64_t>(keys[i].defaultValue);
+    }
     const auto low = [&v](std::size_t i) { return static_cast<std::int32_t>(v[i]); };
     GameManager::UpdateAdsConfig(v[0], v[1], v[2], v[3] != 0, v[4] != 0, v[5] != 0, v[6] != 0, v[7],
                                  low(8), low(9), low(10), low(11), low(12), low(13), low(14),

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -38,7 +39,8 @@ public:
     /// the services off every operation fails.
     DocumentStore& GetDocuments() override;
 
-    /// Delivers every message waiting in the inbox now; returns how many were delivered.
+    /// Delivers every whole message waiting in the inbox now (none while no handler listens; a
+    /// file still being copied in waits for a later look); returns how many were delivered.
     int PollInbox();
     /// The analytics file.
     std::filesystem::path AnalyticsPath() const;
@@ -50,7 +52,8 @@ public:
 private:
     // Analytics
     void SetCollectionEnabled(bool enabled) override;
-    void LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters) override;
+    void LogEvent(const std::string& name,
+                  const std::vector<AnalyticsParameter>& parameters) override;
     // Messaging
     int AddMessageReceived(MessageHandler handler) override;
     int AddTokenReceived(TokenHandler handler) override;
@@ -74,6 +77,14 @@ private:
     std::vector<std::pair<int, TokenHandler>> _tokenHandlers;
     int _nextHandlerId = 1;
     std::mutex _inboxMutex;  // one delivery pass at a time
+    // Bad files that could not be set aside, by size and change time.
+    struct FileMark {
+        long long size;
+        long long seconds;
+        long long nanoseconds;
+        bool operator==(const FileMark&) const = default;
+    };
+    std::map<std::filesystem::path, FileMark> _stuck;
     std::thread _checkThread;
     std::thread _inboxThread;
     std::mutex _stopMutex;

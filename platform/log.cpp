@@ -1,6 +1,33 @@
 #include "platform/log.h"
 
+#include "platform/utf8.h"
+
 namespace platform {
+
+std::string EscapeForLog(std::string_view line) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(line.size());
+    for (std::size_t i = 0; i < line.size();) {
+        const auto c = static_cast<unsigned char>(line[i]);
+        const std::size_t n = c < 0x20 || c == 0x7F ? 0 : Utf8Length(line, i);
+        if (n > 0) {
+            out.append(line.substr(i, n));
+            i += n;
+            continue;
+        }
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else if (c == '\t')
+            out += "\\t";
+        else
+            out += {'\\', 'x', kHex[c >> 4], kHex[c & 0xF]};
+        ++i;
+    }
+    return out;
+}
 
 StreamLog::StreamLog(const std::string& filePath, bool toStderr) : _toStderr(toStderr) {
     if (!filePath.empty()) _file = std::fopen(filePath.c_str(), "a");
@@ -10,10 +37,15 @@ StreamLog::~StreamLog() {
     if (_file) std::fclose(_file);
 }
 
-void StreamLog::Info(std::string_view line) { Write("", line); }
-void StreamLog::Error(std::string_view line) { Write("error: ", line); }
+void StreamLog::Info(std::string_view line) {
+    Write("", line);
+}
+void StreamLog::Error(std::string_view line) {
+    Write("error: ", line);
+}
 
-void StreamLog::Write(std::string_view prefix, std::string_view line) {
+void StreamLog::Write(std::string_view prefix, std::string_view raw) {
+    const std::string line = EscapeForLog(raw);
     std::lock_guard lock(_mutex);
     auto put = [&](std::FILE* out) {
         std::fprintf(out, "%.*s%.*s\n", int(prefix.size()), prefix.data(), int(line.size()),

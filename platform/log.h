@@ -20,6 +20,10 @@ public:
     virtual void Error(std::string_view line) = 0;
 };
 
+/// The line as it may reach a terminal or a file: control characters and bytes that are not
+/// UTF-8 become escapes (\n, \xNN), so outside text can neither forge a line nor pass raw bytes.
+std::string EscapeForLog(std::string_view line);
+
 /// One captured line, for tests and the script runner.
 struct LogLine {
     bool error = false;
