@@ -143,9 +143,14 @@ void LocalServices::LogEvent(const std::string& name,
         std::visit([&](const auto& v) { params[p.name] = v; }, p.value);
     const nlohmann::json line = {
         {"name", name}, {"parameters", params}, {"utc", UtcIso(GetClock().UtcMilliseconds())}};
-    std::ofstream out(AnalyticsPath(), std::ios::app);
-    out << line.dump() << '\n';
-    if (!out) GetLog().Error("Analytics: cannot write " + AnalyticsPath().string());
+    std::string error;
+    if (Storage::AppendToFile(
+            AnalyticsPath(),
+            line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + '\n', &error))
+        _analyticsFailures.Succeeded("Analytics: writing again after {} lost events");
+    else
+        _analyticsFailures.Failed("Analytics: Error: " + error +
+                                  "; events are lost until it can be written");
 }
 
 int LocalServices::AddMessageReceived(MessageHandler handler) {

@@ -13,6 +13,7 @@
 
 #include "platform/document_store.h"
 #include "platform/hosted_services.h"
+#include "platform/log.h"
 #include "platform/remote_config_local.h"
 
 namespace platform {
@@ -71,6 +72,7 @@ private:
     std::mutex _documentsMutex;
     std::unique_ptr<DocumentStore> _documents;
     std::atomic<bool> _collecting{false};
+    FailureReport _analyticsFailures;
     std::atomic<bool> _appReady{false};
     std::mutex _handlersMutex;
     std::vector<std::pair<int, MessageHandler>> _messageHandlers;

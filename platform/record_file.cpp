@@ -86,8 +86,7 @@ bool RecordFile::Known() const {
 }
 
 bool RecordFile::Failing() const {
-    std::lock_guard lock(_mutex);
-    return _failing;
+    return _failures.Failing();
 }
 
 void RecordFile::RemoveLeftovers() {
@@ -155,16 +154,11 @@ bool RecordFile::Write(const std::vector<std::uint8_t>& bytes, bool flushToDisk,
     }
     if (ok) {
         _good = true;
-        if (std::exchange(_failing, false))
-            GetLog().Info("Save file: saved again after " + std::to_string(_failures) +
-                          " failed saves");
-        _failures = 0;
+        _failures.Succeeded("Save file: saved again after {} failed saves");
         return true;
     }
-    ++_failures;
-    if (!std::exchange(_failing, true))
-        GetLog().Error("Save file: Error: " + why +
-                       "; the game goes on from memory and tries again at the next save");
+    _failures.Failed("Save file: Error: " + why +
+                     "; the game goes on from memory and tries again at the next save");
     if (error) *error = why;
     return false;
 }

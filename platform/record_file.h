@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/log.h"
+
 namespace platform {
 
 class RecordFile {
@@ -62,9 +64,8 @@ private:
     mutable std::mutex _mutex;
     bool _good = false;        // the file at the path is a good record
     bool _unreadable = false;  // the file at the path must be moved aside before a write
-    bool _failing = false;
     bool _swept = false;
-    int _failures = 0;
+    FailureReport _failures;
 };
 
 }  // namespace platform

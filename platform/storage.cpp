@@ -190,6 +190,23 @@ bool Storage::WriteFileAtomic(const std::filesystem::path& path,
     return true;
 }
 
+bool Storage::AppendToFile(const std::filesystem::path& path, std::string_view text,
+                           std::string* error) {
+    IgnoreFileSizeSignal();
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        SetError(error, "cannot open " + path.string());
+        return false;
+    }
+    bool ok = WriteAll(fd, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    if (!ok) SetError(error, "cannot write " + path.string());
+    if (::close(fd) != 0 && ok) {
+        SetError(error, "cannot close " + path.string());
+        ok = false;
+    }
+    return ok;
+}
+
 RecordFile& Storage::Record(const std::filesystem::path& path) {
     std::lock_guard lock(_recordsMutex);
     auto& slot = _records[path];

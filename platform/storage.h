@@ -52,6 +52,11 @@ public:
                                 const std::vector<std::uint8_t>& bytes, const WriteOptions& options,
                                 std::string* error = nullptr);
 
+    /// Appends text to a file (created when missing); false with the reason when not all of it
+    /// was written.
+    static bool AppendToFile(const std::filesystem::path& path, std::string_view text,
+                             std::string* error = nullptr);
+
     /// The guarded file at `path`, made on first use; it lives as long as this storage.
     RecordFile& Record(const std::filesystem::path& path);
 

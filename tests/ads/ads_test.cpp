@@ -17,6 +17,7 @@
 #include "engine/scene.h"
 #include "platform/ad_network_simulated.h"
 #include "tests/support/harness.h"
+#include "tests/support/loopback_server.h"
 
 namespace tenfold {
 namespace {
@@ -206,19 +207,16 @@ TEST_F(AdsTest, FtpUrlIsTreatedAsNone) {
 }
 
 TEST_F(AdsTest, DownloadedFileWithZeroOrdersRemovesTheNetwork) {
-    const auto file = std::filesystem::temp_directory_path() / "tenfold_ad_order_test.json";
-    {
-        std::ofstream out(file);
-        out << "{\"bannerMediation\":0,\"interstitialMediation\":0,\"rewardedMediation\":0,"
-               "\"advertisers\":["
-            << Network(9, "IronSource", 0, 0, "") << "]}";
-    }
-    Boot(Settings("video", "video", 0, "file://" + file.string()));
+    // Served from this machine: the client fetches only https, and http on loopback.
+    support::LoopbackServer server(
+        "{\"bannerMediation\":0,\"interstitialMediation\":0,\"rewardedMediation\":0,"
+        "\"advertisers\":[" +
+        Network(9, "IronSource", 0, 0, "") + "]}");
+    Boot(Settings("video", "video", 0, server.Url() + "ad_order.json"));
     for (int i = 0; i < 300 && !Mediation().isLoadRemoteFileCallBackCalled; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         h->Step();
     }
-    std::filesystem::remove(file);
     ASSERT_TRUE(Mediation().isLoadRemoteFileCallBackCalled);
     ASSERT_EQ(Mediation().rewardedAdvertisers.size(), 1u);
     EXPECT_EQ(Mediation().rewardedAdvertisers[0].mediationSettings.advertiserName, "Admob");
