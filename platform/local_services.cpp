@@ -23,9 +23,10 @@ std::string TextOf(const nlohmann::json& value) {
     return value.is_string() ? value.get<std::string>() : value.dump();
 }
 
-// Reads one message; nothing (and the reason) on bad content.
-std::optional<PushMessage> ParseMessage(std::string_view text, std::string* reason,
-                                        bool* endedEarly) {
+}  // namespace
+
+std::optional<PushMessage> ParsePushMessage(std::string_view text, std::string* reason,
+                                            bool* endedEarly) {
     const auto json = ParseBoundedJson(text, reason, endedEarly);
     if (!json) return std::nullopt;
     if (!json->is_object()) {
@@ -58,6 +59,8 @@ std::optional<PushMessage> ParseMessage(std::string_view text, std::string* reas
     }
     return message;
 }
+
+namespace {
 
 // A file written to within the last second may still be being copied in.
 bool RecentlyWritten(const struct stat& st) {
@@ -232,7 +235,7 @@ int LocalServices::PollInbox() {
             const std::string_view text(reinterpret_cast<const char*>(bytes->data()),
                                         bytes->size());
             bool endedEarly = false;
-            message = ParseMessage(text, &reason, &endedEarly);
+            message = ParsePushMessage(text, &reason, &endedEarly);
             // A file still being copied in is taken at a later look, once it is whole.
             if (!message && endedEarly && RecentlyWritten(st)) continue;
         }

@@ -9,6 +9,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string_view>
 #include <thread>
 
 #include "platform/document_store.h"
@@ -17,6 +19,11 @@
 #include "platform/remote_config_local.h"
 
 namespace platform {
+
+/// Reads one inbox message; nothing (and the reason) on bad content. `endedEarly` is set when
+/// the text stops before its end, as a file still being copied in does.
+std::optional<PushMessage> ParsePushMessage(std::string_view text, std::string* reason,
+                                            bool* endedEarly = nullptr);
 
 struct LocalServicesSettings {
     /// False turns the services off: the dependency check then reports them unavailable.

@@ -248,6 +248,12 @@ TEST(AdSettingsParse, RejectsBadShapes) {
         ParseAdOrder("{\"bannerMediation\":0,\"interstitialMediation\":1,"
                      "\"rewardedMediation\":0,\"advertisers\":[]}"));
     EXPECT_FALSE(ParseAdOrder(std::string(70 * 1024, ' ')));
+    // Nesting is bounded before anything walks it.
+    const std::string order =
+        "{\"bannerMediation\":0,\"interstitialMediation\":1,\"rewardedMediation\":0,"
+        "\"advertisers\":[],\"note\":";
+    EXPECT_TRUE(ParseAdOrder(order + std::string(63, '[') + std::string(63, ']') + "}"));
+    EXPECT_FALSE(ParseAdOrder(order + std::string(64, '[') + std::string(64, ']') + "}"));
 }
 
 }  // namespace
