@@ -1,4 +1,5 @@
-// The save file's costs: serialise the record, parse it, and save it with an atomic replace.
+// The save file's costs: serialise the record, parse it, save it with an atomic replace, and the
+// main thread's share of a save written on the writer thread.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -80,6 +81,27 @@ void BM_SaveAtomicFlushed(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveAtomicNoFlush);
 BENCHMARK(BM_SaveAtomicFlushed)->Iterations(200);
+
+// The main thread's share of a flushed save: serialise and hand over; the writer thread replaces
+// and flushes the file meanwhile (a newer record replaces one it has not begun).
+void BM_SaveMainThreadShareFlushed(benchmark::State& state) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("tenfold-bench-later-" + std::to_string(::getpid()));
+    auto bundle = std::make_unique<platform::Platform>();
+    bundle->storage = std::make_unique<platform::Storage>(dir);
+    auto previous = platform::Install(std::move(bundle));
+    tenfold::GameData g = SampleRecord();
+    for (auto _ : state) {
+        ++g.currentScore;
+        const bool ok = tenfold::BinaryDataStream::SaveLater(g, "puzzledat", /*flushToDisk=*/true);
+        benchmark::DoNotOptimize(ok);
+    }
+    tenfold::BinaryDataStream::WaitForWrites("puzzledat");
+    platform::Install(previous ? std::move(previous) : platform::MakeDefault());
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+BENCHMARK(BM_SaveMainThreadShareFlushed);
 
 void BM_ReadFromFile(benchmark::State& state) {
     const auto dir = std::filesystem::temp_directory_path() /

@@ -75,26 +75,46 @@ bool BinaryDataStream::Exist(std::string_view name) {
     return ::lstat(PathOf(name).c_str(), &st) == 0;
 }
 
-bool BinaryDataStream::Save(const GameData& record, std::string_view name, std::string* error,
-                            bool flushToDisk) {
-    std::vector<std::uint8_t> bytes;
+namespace {
+
+// The record's bytes and its file, looked at first if it was never read: written before it was
+// read (a tool, a bot), a good file still becomes the backup and an unreadable one is kept.
+platform::RecordFile* Prepare(const GameData& record, std::string_view name,
+                              std::vector<std::uint8_t>& bytes, std::string* error) {
     std::string why;
     if (!SerializeGameData(record, bytes, &why)) {
         platform::GetLog().Error("Save file: Error: " + why);
         if (error) *error = why;
-        return false;
+        return nullptr;
     }
     platform::RecordFile& file = FileOf(name);
-    if (!file.Known()) {
-        // Written before it was read (a tool, a bot): what is there is looked at first, so a good
-        // file still becomes the backup and an unreadable one is kept.
-        (void)Read(name);
-    }
-    return file.Write(bytes, flushToDisk, error);
+    if (!file.Known()) (void)BinaryDataStream::Read(name);
+    return &file;
+}
+
+}  // namespace
+
+bool BinaryDataStream::Save(const GameData& record, std::string_view name, std::string* error,
+                            bool flushToDisk) {
+    std::vector<std::uint8_t> bytes;
+    platform::RecordFile* file = Prepare(record, name, bytes, error);
+    return file && file->Write(bytes, flushToDisk, error);
+}
+
+bool BinaryDataStream::SaveLater(const GameData& record, std::string_view name, bool flushToDisk) {
+    std::vector<std::uint8_t> bytes;
+    platform::RecordFile* file = Prepare(record, name, bytes, nullptr);
+    if (file) file->WriteLater(std::move(bytes), flushToDisk);
+    return file != nullptr;
+}
+
+void BinaryDataStream::WaitForWrites(std::string_view name) {
+    FileOf(name).WaitForWrites();
 }
 
 std::optional<GameData> BinaryDataStream::Read(std::string_view name, std::string* error) {
     platform::RecordFile& file = FileOf(name);
+    file.WaitForWrites();
     const std::string path = PathOf(name);
     const auto main = file.Read();
     std::string why;
@@ -118,7 +138,9 @@ std::optional<GameData> BinaryDataStream::Read(std::string_view name, std::strin
 }
 
 bool BinaryDataStream::SaveFailing(std::string_view name) {
-    return FileOf(name).Failing();
+    platform::RecordFile& file = FileOf(name);
+    file.WaitForWrites();
+    return file.Failing();
 }
 
 }  // namespace tenfold

@@ -21,11 +21,19 @@ public:
     /// Error: "), and so is the first of a run of failed writes.
     static bool Save(const GameData& record, std::string_view name, std::string* error = nullptr,
                      bool flushToDisk = true);
-    /// The record of the save name, or none. A file that cannot be read logs "Read file: Error: "
-    /// with the file and the reason (another root type logs without "Error: ") and the backup is
-    /// read instead, with a log line. Lists of other lengths are repaired, one log line each.
+    /// The same save on the save's writer thread: the record is serialised here and written there,
+    /// a newer record replacing one not yet begun. False (logged) only when the serialiser
+    /// refuses; a failed write is logged as Save does.
+    static bool SaveLater(const GameData& record, std::string_view name, bool flushToDisk = true);
+    /// Blocks until the saves handed to the writer thread are on disk (or have failed).
+    static void WaitForWrites(std::string_view name);
+    /// The record of the save name, or none (after the saves in hand are written). A file that
+    /// cannot be read logs "Read file: Error: " with the file and the reason (another root type
+    /// logs without "Error: ") and the backup is read instead, with a log line. Lists of other
+    /// lengths are repaired, one log line each.
     static std::optional<GameData> Read(std::string_view name, std::string* error = nullptr);
-    /// True while the last save of the name failed: the record in memory is newer than the file.
+    /// True while the last save of the name failed (once the saves in hand are written): the
+    /// record in memory is newer than the file.
     static bool SaveFailing(std::string_view name);
 
     /// The file of a save name: data folder + "/saves/" + name + ".dat".

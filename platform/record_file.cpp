@@ -37,6 +37,57 @@ bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::p
 
 RecordFile::RecordFile(std::filesystem::path path) : _path(std::move(path)) {}
 
+RecordFile::~RecordFile() {
+    {
+        std::unique_lock lock(_queueMutex);
+        _queueChanged.wait(lock, [this] { return !_next && !_writing; });
+        _stopping = true;
+    }
+    _queueChanged.notify_all();
+    if (_writer.joinable()) _writer.join();
+}
+
+void RecordFile::WriteLater(std::vector<std::uint8_t> bytes, bool flushToDisk) {
+    {
+        std::lock_guard lock(_queueMutex);
+        _next = Job{std::move(bytes), flushToDisk};
+        if (!_writer.joinable()) _writer = std::thread([this] { RunWriter(); });
+    }
+    _queueChanged.notify_all();
+}
+
+void RecordFile::RunWriter() {
+    std::unique_lock lock(_queueMutex);
+    for (;;) {
+        _queueChanged.wait(lock, [this] { return _next || _stopping; });
+        if (!_next) return;
+        Job job = std::move(*_next);
+        _next.reset();
+        _writing = true;
+        lock.unlock();
+        WriteNow(job.bytes, job.flushToDisk, nullptr);
+        lock.lock();
+        _writing = false;
+        ++_writesDone;
+        _queueChanged.notify_all();
+    }
+}
+
+void RecordFile::WaitForWrites() {
+    std::unique_lock lock(_queueMutex);
+    _queueChanged.wait(lock, [this] { return !_next && !_writing; });
+}
+
+bool RecordFile::WritePending() const {
+    std::lock_guard lock(_queueMutex);
+    return _next || _writing;
+}
+
+std::uint64_t RecordFile::WritesDone() const {
+    std::lock_guard lock(_queueMutex);
+    return _writesDone;
+}
+
 std::filesystem::path RecordFile::BackupPath() const {
     return _path.string() + ".bak";
 }
@@ -69,19 +120,16 @@ RecordFile::ReadResult RecordFile::ReadBackup() const {
 }
 
 void RecordFile::MarkGood() {
-    std::lock_guard lock(_mutex);
     _good = true;
     _unreadable = false;
 }
 
 void RecordFile::MarkUnreadable() {
-    std::lock_guard lock(_mutex);
     _good = false;
     _unreadable = true;
 }
 
 bool RecordFile::Known() const {
-    std::lock_guard lock(_mutex);
     return _good || _unreadable;
 }
 
@@ -138,7 +186,14 @@ bool RecordFile::MoveAside(std::string* error) {
 
 bool RecordFile::Write(const std::vector<std::uint8_t>& bytes, bool flushToDisk,
                        std::string* error) {
-    std::lock_guard lock(_mutex);
+    // A write handed over earlier is older: it must not land after this one.
+    WaitForWrites();
+    return WriteNow(bytes, flushToDisk, error);
+}
+
+bool RecordFile::WriteNow(const std::vector<std::uint8_t>& bytes, bool flushToDisk,
+                          std::string* error) {
+    std::lock_guard lock(_writeMutex);
     std::string why;
     RemoveLeftovers();
     bool ok = true;

@@ -47,19 +47,29 @@ bool Exchange(const std::string& a, const std::filesystem::path& b) {
     return ::syscall(SYS_renameat2, AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0;
 }
 
-// Puts the temporary file in the target's place, keeping the target's old file under `keep`
-// when asked. Without a flush, swapping the two names and dropping (or keeping) the old file is
-// several times cheaper than a rename over it, which makes ext4 write the new data out first; a
-// file system without the swap takes the plain rename.
+// Gives the file at `from` the name `keep`, dropping what had that name. Swapping the names and
+// unlinking is used where it works: a rename over an existing file makes ext4 write out the
+// renamed file's data first, which costs a flush the caller did not ask for.
+void KeepAs(const std::string& from, const std::filesystem::path& keep) {
+    if (Exchange(from, keep)) {
+        ::unlink(from.c_str());
+        return;
+    }
+    if (std::rename(from.c_str(), keep.c_str()) != 0) ::unlink(from.c_str());
+}
+
+// Puts the temporary file in the target's place, keeping the target's old file under
+// `keepPreviousAs` when asked. Without a flush the names are swapped (see KeepAs); a file system
+// without the swap takes the plain rename.
 bool ReplaceFile(const std::string& temp, const std::filesystem::path& path,
                  const WriteOptions& options) {
     if (!options.flushToDisk) {
         if (Exchange(temp, path)) {
             // The temporary name now holds the old file.
-            if (!options.keepPreviousAs.empty() &&
-                std::rename(temp.c_str(), options.keepPreviousAs.c_str()) == 0)
-                return true;
-            ::unlink(temp.c_str());
+            if (options.keepPreviousAs.empty())
+                ::unlink(temp.c_str());
+            else
+                KeepAs(temp, options.keepPreviousAs);
             return true;
         }
         if (errno != ENOENT && errno != EINVAL && errno != ENOSYS && errno != EPERM) return false;
@@ -67,10 +77,7 @@ bool ReplaceFile(const std::string& temp, const std::filesystem::path& path,
     if (!options.keepPreviousAs.empty()) {
         // A second name for the old file first, so the target itself is never missing.
         const std::string link = temp + ".keep";
-        ::unlink(link.c_str());
-        if (::link(path.c_str(), link.c_str()) == 0 &&
-            std::rename(link.c_str(), options.keepPreviousAs.c_str()) != 0)
-            ::unlink(link.c_str());
+        if (::link(path.c_str(), link.c_str()) == 0) KeepAs(link, options.keepPreviousAs);
     }
     return std::rename(temp.c_str(), path.c_str()) == 0;
 }
@@ -212,6 +219,11 @@ RecordFile& Storage::Record(const std::filesystem::path& path) {
     auto& slot = _records[path];
     if (!slot) slot = std::make_unique<RecordFile>(path);
     return *slot;
+}
+
+void Storage::WaitForWrites() {
+    std::lock_guard lock(_recordsMutex);
+    for (auto& [path, record] : _records) record->WaitForWrites();
 }
 
 std::filesystem::path Storage::DefaultDataDir() {

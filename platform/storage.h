@@ -60,6 +60,9 @@ public:
     /// The guarded file at `path`, made on first use; it lives as long as this storage.
     RecordFile& Record(const std::filesystem::path& path);
 
+    /// Blocks until every guarded file's writer thread has nothing in hand.
+    void WaitForWrites();
+
     /// The OS's per-user data folder for the game ($XDG_DATA_HOME/tenfold or ~/.local/share/...).
     static std::filesystem::path DefaultDataDir();
 

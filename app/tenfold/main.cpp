@@ -155,10 +155,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tenfold: --script and --bot run with --headless\n");
         return 2;
     }
-    // Held until the process ends; a second game on the same folder would tear its saves.
-    const platform::DataFolderLock lock(options.dataDir.empty()
-                                            ? platform::Storage::DefaultDataDir()
-                                            : std::filesystem::path(options.dataDir));
+    // Held until the process ends; a second game on the same folder would tear its saves. Made
+    // before the platform, it is let go only after the platform's last save is written.
+    static const platform::DataFolderLock lock(options.dataDir.empty()
+                                                   ? platform::Storage::DefaultDataDir()
+                                                   : std::filesystem::path(options.dataDir));
     if (!lock.Held()) {
         std::fprintf(stderr, "tenfold: %s; close it or pass another --data-dir\n",
                      lock.Error().c_str());
