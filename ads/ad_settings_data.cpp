@@ -4,6 +4,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "platform/json_bounded.h"
+
 namespace tenfold {
 namespace {
 
@@ -92,8 +94,8 @@ bool ReadModes(const json& object, T& out) {
 
 std::optional<json> ParseObject(std::string_view text) {
     if (text.empty() || text.size() > kMaxTextBytes) return std::nullopt;
-    json doc = json::parse(text.begin(), text.end(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
+    auto doc = platform::ParseBoundedJson(text);
+    if (!doc || !doc->is_object()) return std::nullopt;
     return doc;
 }
 

@@ -1,4 +1,5 @@
-// The save file's costs: serialise the record, parse it, and save it with an atomic replace.
+// The save file's costs: serialise the record, parse it, save it with an atomic replace, and the
+// main thread's share of a save written on the writer thread.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -56,21 +57,36 @@ void BM_Parse(benchmark::State& state) {
 }
 BENCHMARK(BM_Parse);
 
-// Saves into a scratch data folder installed for the run.
+// A scratch data folder installed for one benchmark, removed after it.
+class ScratchData {
+public:
+    explicit ScratchData(const char* name)
+        : _dir(std::filesystem::temp_directory_path() /
+               (std::string(name) + "-" + std::to_string(::getpid()))) {
+        auto bundle = std::make_unique<platform::Platform>();
+        bundle->storage = std::make_unique<platform::Storage>(_dir);
+        _previous = platform::Install(std::move(bundle));
+    }
+    ~ScratchData() {
+        platform::Install(_previous ? std::move(_previous) : platform::MakeDefault());
+        std::error_code ec;
+        std::filesystem::remove_all(_dir, ec);
+    }
+    ScratchData(const ScratchData&) = delete;
+    ScratchData& operator=(const ScratchData&) = delete;
+
+private:
+    std::filesystem::path _dir;
+    std::unique_ptr<platform::Platform> _previous;
+};
+
 void SaveBench(benchmark::State& state, bool flush) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("tenfold-bench-" + std::to_string(::getpid()));
-    auto bundle = std::make_unique<platform::Platform>();
-    bundle->storage = std::make_unique<platform::Storage>(dir);
-    auto previous = platform::Install(std::move(bundle));
+    const ScratchData scratch("tenfold-bench");
     const tenfold::GameData g = SampleRecord();
     for (auto _ : state) {
         const bool ok = tenfold::BinaryDataStream::Save(g, "puzzledat", nullptr, flush);
         benchmark::DoNotOptimize(ok);
     }
-    platform::Install(previous ? std::move(previous) : platform::MakeDefault());
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
 }
 void BM_SaveAtomicNoFlush(benchmark::State& state) {
     SaveBench(state, false);
@@ -81,20 +97,27 @@ void BM_SaveAtomicFlushed(benchmark::State& state) {
 BENCHMARK(BM_SaveAtomicNoFlush);
 BENCHMARK(BM_SaveAtomicFlushed)->Iterations(200);
 
+// The main thread's share of a flushed save: serialise and hand over; the writer thread replaces
+// and flushes the file meanwhile (a newer record replaces one it has not begun).
+void BM_SaveMainThreadShareFlushed(benchmark::State& state) {
+    const ScratchData scratch("tenfold-bench-later");
+    tenfold::GameData g = SampleRecord();
+    for (auto _ : state) {
+        ++g.currentScore;
+        const bool ok = tenfold::BinaryDataStream::SaveLater(g, "puzzledat", /*flushToDisk=*/true);
+        benchmark::DoNotOptimize(ok);
+    }
+    tenfold::BinaryDataStream::WaitForWrites("puzzledat");
+}
+BENCHMARK(BM_SaveMainThreadShareFlushed);
+
 void BM_ReadFromFile(benchmark::State& state) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("tenfold-bench-read-" + std::to_string(::getpid()));
-    auto bundle = std::make_unique<platform::Platform>();
-    bundle->storage = std::make_unique<platform::Storage>(dir);
-    auto previous = platform::Install(std::move(bundle));
+    const ScratchData scratch("tenfold-bench-read");
     tenfold::BinaryDataStream::Save(SampleRecord(), "puzzledat", nullptr, false);
     for (auto _ : state) {
         auto record = tenfold::BinaryDataStream::Read("puzzledat");
         benchmark::DoNotOptimize(record);
     }
-    platform::Install(previous ? std::move(previous) : platform::MakeDefault());
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
 }
 BENCHMARK(BM_ReadFromFile);
 

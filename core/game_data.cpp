@@ -61,6 +61,28 @@ void GameData::RestShapeData() {
     for (std::size_t i = 0; i < shapeData.size() && i < 4; ++i) shapeData[i].reset();
 }
 
+std::vector<std::string> GameData::RepairListSizes() {
+    std::vector<std::string> notes;
+    auto note = [&](const char* member, std::size_t size, const char* what) {
+        notes.push_back(std::string("member ") + member + " has " + std::to_string(size) +
+                        " entries; " + what);
+    };
+    if (gridStatus.size() != ROW * COLUMN) {
+        note("gridStatus", gridStatus.size(), "the board starts empty");
+        GenerateEmptyGrid();
+    }
+    if (shapeData.size() != 4) {
+        note("shapeData", shapeData.size(), "the tray starts empty");
+        GenerateShapeData();
+    }
+    if (checkinHistory.size() != 7) {
+        note("checkinHistory", checkinHistory.size(),
+             checkinHistory.size() < 7 ? "padded with untaken days" : "cut to 7 days");
+        checkinHistory.resize(7, false);
+    }
+    return notes;
+}
+
 bool GameData::operator==(const GameData& o) const {
     return isGetReviveInCurSession == o.isGetReviveInCurSession && highScore == o.highScore &&
            isShowNewBest == o.isShowNewBest && currentScore == o.currentScore && level == o.level &&

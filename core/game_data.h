@@ -34,6 +34,10 @@ public:
     void ResetGridStatus();
     /// Empties every tray entry in place.
     void RestShapeData();
+    /// Brings lists stored with other lengths back to theirs: a board or tray of the wrong length
+    /// starts empty, the check-in days are padded with untaken days or cut to 7. One note per
+    /// member changed, naming it.
+    std::vector<std::string> RepairListSizes();
 
     bool isGetReviveInCurSession = false;
     std::int64_t highScore = 0;

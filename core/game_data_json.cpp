@@ -7,25 +7,11 @@
 #include <vector>
 
 #include "core/game_data_fields.h"
+#include "platform/json_bounded.h"
+#include "platform/utf8.h"
 
 namespace tenfold {
 namespace {
-
-// Length of a valid UTF-8 sequence at s[i], or 0 when it is not one.
-std::size_t Utf8Length(std::string_view s, std::size_t i) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    std::size_t n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-    if (n == 0 || i + n > s.size()) return 0;
-    std::uint32_t cp = n == 1 ? b : b & (0x7F >> n);
-    for (std::size_t k = 1; k < n; ++k) {
-        const auto c = static_cast<unsigned char>(s[i + k]);
-        if ((c & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (c & 0x3F);
-    }
-    static constexpr std::uint32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < kMin[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    return n;
-}
 
 void Quote(std::string& out, std::string_view s) {
     out += '"';
@@ -41,7 +27,7 @@ void Quote(std::string& out, std::string_view s) {
             out += kHex[(c >> 4) & 0xF];
             out += kHex[c & 0xF];
             ++i;
-        } else if (const std::size_t n = Utf8Length(s, i)) {
+        } else if (const std::size_t n = platform::Utf8Length(s, i)) {
             out.append(s.substr(i, n));
             i += n;
         } else {
@@ -204,12 +190,14 @@ std::string GameDataToJson(const GameData& record) {
 }
 
 bool GameDataFromJson(std::string_view text, GameData& out, std::string* error) {
-    const Json json = Json::parse(text.begin(), text.end(), nullptr, false);
     auto fail = [&](const std::string& why) {
         if (error) *error = why;
         return false;
     };
-    if (json.is_discarded()) return fail("not valid JSON");
+    std::string why;
+    const auto parsed = platform::ParseBoundedJson(text, &why);
+    if (!parsed) return fail("not valid JSON: " + why);
+    const Json& json = *parsed;
     if (!json.is_object()) return fail("expected a JSON object of the record's members");
     GameData record = GameData::Blank();
     JsonReader reader;

@@ -293,15 +293,11 @@ struct Decoder {
     bool Decode(std::string_view, const Value& v, std::optional<std::string>& f) {
         return Text(v, f);
     }
-    bool Size(std::string_view name, std::uint32_t size) {
-        if (size == GameDataListSize(name)) return true;
-        why = "has " + std::to_string(size) + " entries";
-        return false;
-    }
-    bool Decode(std::string_view name, const Value& v, std::vector<bool>& f) {
+    // Lists keep the length they were stored with; the caller decides what a wrong one means.
+    bool Decode(std::string_view, const Value& v, std::vector<bool>& f) {
         std::uint32_t size = 0;
         const Object* items = ListItems(graph, v, size, why);
-        if (!items || !Size(name, size)) return false;
+        if (!items) return false;
         if (items->kind != ObjectKind::PrimitiveArray ||
             items->elementType != PrimitiveType::Boolean) {
             why = "is not a list of booleans";
@@ -312,10 +308,10 @@ struct Decoder {
         for (std::uint32_t i = 0; i < size; ++i) f[i] = bytes[i] != 0;
         return true;
     }
-    bool Decode(std::string_view name, const Value& v, std::vector<std::optional<std::string>>& f) {
+    bool Decode(std::string_view, const Value& v, std::vector<std::optional<std::string>>& f) {
         std::uint32_t size = 0;
         const Object* items = ListItems(graph, v, size, why);
-        if (!items || !Size(name, size)) return false;
+        if (!items) return false;
         if (items->kind != ObjectKind::Array) {
             why = "is not a list of strings";
             return false;

@@ -27,7 +27,8 @@ enum class DecodeStatus {
     Malformed,    // not a readable stream, or a record with missing or mistyped members
 };
 
-/// Reads one record from a stream. `error` gets the reason when the status is not Ok (for
+/// Reads one record from a stream, its lists with the lengths they were stored with (see
+/// GameData::RepairListSizes). `error` gets the reason when the status is not Ok (for
 /// NotGameData, the root's type name).
 DecodeStatus DecodeGameData(std::span<const std::uint8_t> bytes, GameData& out,
                             std::string* error = nullptr);

@@ -40,6 +40,8 @@ std::int64_t MonotonicNowMs() {
 
 // Any failure to find or read the file counts as no record.
 std::optional<GameData> ReadRecord(const std::string& name) {
+    // While saves fail, the file is older than the record in memory, which therefore stays.
+    if (BinaryDataStream::SaveFailing(name)) return GameManager::CurrentGameData();
     try {
         if (!BinaryDataStream::Exist(name)) return std::nullopt;
         return BinaryDataStream::Read(name);
@@ -84,7 +86,8 @@ std::int64_t GameManager::GetStartTimeInGameScene() {
 
 void GameManager::SaveGameData() {
     try {
-        BinaryDataStream::Save(CurrentGameData(), gameDataKey);
+        // Written on the save's own thread, so a flush to disk never holds up a frame.
+        BinaryDataStream::SaveLater(CurrentGameData(), gameDataKey);
     } catch (...) {
         // The record stays in memory and is written whole at the next save.
     }
@@ -252,6 +255,8 @@ void GameManager::GoBackHome() {
 }
 
 void GameManager::LoadScene(const std::string& name) {
+    // The scene that takes over reads the file: the last save must be on it.
+    BinaryDataStream::WaitForWrites(gameDataKey);
     if (engine::Engine* engine = LiveEngine())
         engine->LoadScene(name);
     else
@@ -259,6 +264,7 @@ void GameManager::LoadScene(const std::string& name) {
 }
 
 void GameManager::ReloadScence() {
+    BinaryDataStream::WaitForWrites(gameDataKey);
     if (engine::Engine* engine = LiveEngine())
         engine->ReloadActiveScene();
     else
@@ -340,10 +346,13 @@ void GameManager::Update(float) {
     if (!GetEngine().BackPressed()) return;
     CurrentGameData().session = 0;
     SaveGameData();
+    BinaryDataStream::WaitForWrites(gameDataKey);
     GetEngine().Quit();
 }
 
 void GameManager::OnApplicationPause(bool paused) {
+    // A game in the background may be killed at any moment: the last save goes to disk first.
+    if (paused) BinaryDataStream::WaitForWrites(gameDataKey);
     if (!paused || GetEngine().ActiveSceneName() != kGameScene) return;
     const std::int64_t now = MonotonicNowMs();
     TrackingManager::LogTimeInGameScene(static_cast<float>(now - startTimeInGameScene) / 1000.0f);
@@ -351,6 +360,8 @@ void GameManager::OnApplicationPause(bool paused) {
 }
 
 void GameManager::OnDestroy() {
+    // The scene is going (another follows, or the game quits): the last save goes to disk first.
+    BinaryDataStream::WaitForWrites(gameDataKey);
     if (_live == this) _live = nullptr;
 }
 

@@ -30,7 +30,7 @@ public:
     /// Monotonic ms (platform clock) when the current stay in the "Game" scene began.
     static std::int64_t GetStartTimeInGameScene();
 
-    /// Writes CurrentGameData under the save name; any failure is swallowed.
+    /// Hands CurrentGameData to the save's writer thread; any failure is swallowed (and logged).
     static void SaveGameData();
     /// Adds to the current score; save.
     static void OnAddScore(std::int64_t score);

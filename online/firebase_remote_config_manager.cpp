@@ -180,7 +180,7 @@ void FirebaseRemoteConfigManager::UpdateDataRemoteConfig() {
         // Bounded before anything is stored: a reward below zero would take keys away.
         v[i] = remote_limits::Bounded(name, *value);
     }
-    // Rows 9 to 28 are 32-bit fields: they keep the low 32 bits.
+    // Rows 9 to 28 are 32-bit fields; the bound above keeps every value within them.
     const auto low = [&v](std::size_t i) { return static_cast<std::int32_t>(v[i]); };
     GameManager::UpdateAdsConfig(v[0], v[1], v[2], v[3] != 0, v[4] != 0, v[5] != 0, v[6] != 0, v[7],
                                  low(8), low(9), low(10), low(11), low(12), low(13), low(14),

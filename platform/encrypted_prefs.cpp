@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "platform/json_bounded.h"
 #include "platform/platform.h"
 #include "platform/storage.h"
 
@@ -31,6 +32,21 @@ bool DecodeKey(std::string_view hex, unsigned char* key) {
            sodium_hex2bin(key, crypto_secretbox_KEYBYTES, hex.data(), hex.size(), nullptr, &size,
                           nullptr) == 0 &&
            size == crypto_secretbox_KEYBYTES;
+}
+
+// A key file is a few dozen bytes.
+constexpr std::size_t kMaxKeyFileSize = 4096;
+
+// A key others can read unseals the prefs for them too: it is made owner-only, with a line.
+void TightenKeyFile(const std::filesystem::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || (st.st_mode & 077) == 0) return;
+    if (::chmod(path.c_str(), st.st_mode & 0700) == 0)
+        GetLog().Info("Encrypted prefs: the key file " + path.string() +
+                      " was readable by others; it is now owner-only");
+    else
+        GetLog().Error("Encrypted prefs: the key file " + path.string() +
+                       " is readable by others and cannot be tightened: " + std::strerror(errno));
 }
 
 // Writes a new key file that only its owner may read; fails if one appeared meanwhile.
@@ -80,7 +96,7 @@ bool EncryptedPrefs::Key(unsigned char* key, bool create, std::string* error) co
         return false;
     }
     std::error_code ec;
-    if (!std::filesystem::exists(_keyFile, ec)) {
+    if (!std::filesystem::exists(std::filesystem::symlink_status(_keyFile, ec))) {
         if (!create) {
             if (error) *error = "no key file " + _keyFile.string();
             return false;
@@ -88,8 +104,9 @@ bool EncryptedPrefs::Key(unsigned char* key, bool create, std::string* error) co
         crypto_secretbox_keygen(key);
         return CreateKeyFile(_keyFile, key, error);
     }
-    auto text = Storage::ReadFile(_keyFile, error);
+    auto text = Storage::ReadFile(_keyFile, error, kMaxKeyFileSize);
     if (!text) return false;
+    TightenKeyFile(_keyFile);
     const bool ok =
         DecodeKey(std::string_view(reinterpret_cast<const char*>(text->data()), text->size()), key);
     sodium_memzero(text->data(), text->size());
@@ -102,16 +119,15 @@ void EncryptedPrefs::Load() {
     _loaded = true;
     if (!_loadError.empty()) return;
     std::error_code ec;
-    if (!std::filesystem::exists(_file, ec)) return;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(_file, ec))) return;
     auto fail = [&](const std::string& why) {
         _loadError = why;
         _values.clear();
         GetLog().Error("Encrypted prefs: " + why + "; reading defaults");
     };
     std::string error;
-    const auto bytes = Storage::ReadFile(_file, &error);
+    const auto bytes = Storage::ReadFile(_file, &error, kMaxFileSize);
     if (!bytes) return fail(error);
-    if (bytes->size() > kMaxFileSize) return fail(_file.string() + " is too large");
     if (bytes->size() < kHeader + crypto_secretbox_MACBYTES ||
         std::memcmp(bytes->data(), kMagic, sizeof kMagic) != 0)
         return fail(_file.string() + " is damaged");
@@ -124,9 +140,11 @@ void EncryptedPrefs::Load() {
     const int opened = crypto_secretbox_open_easy(plain.data(), sealed, sealedSize, nonce, key);
     sodium_memzero(key, sizeof key);
     if (opened != 0) return fail(_file.string() + " is damaged or sealed with another key");
-    const auto json = nlohmann::json::parse(plain.begin(), plain.end(), nullptr, false);
-    if (!json.is_object()) return fail(_file.string() + " holds no key-value table");
-    for (const auto& [k, v] : json.items()) {
+    const auto parsed = ParseBoundedJson(
+        std::string_view(reinterpret_cast<const char*>(plain.data()), plain.size()));
+    sodium_memzero(plain.data(), plain.size());
+    if (!parsed || !parsed->is_object()) return fail(_file.string() + " holds no key-value table");
+    for (const auto& [k, v] : parsed->items()) {
         if (v.is_number_integer())
             _values[k] = v.is_number_unsigned() ? static_cast<std::int64_t>(v.get<std::uint64_t>())
                                                 : v.get<std::int64_t>();

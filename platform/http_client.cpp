@@ -24,15 +24,31 @@ std::size_t Append(char* data, std::size_t size, std::size_t count, void* user) 
     return n;
 }
 
-// False when the request failed; a body over the limit is cut off and flagged. With a request,
-// its method, body and credentials are used and any status counts as an answer.
+bool IsLoopback(std::string_view host) {
+    if (host == "localhost" || host == "[::1]" || host == "::1") return true;
+    // 127.0.0.0/8, written as a dotted address.
+    if (!host.starts_with("127.")) return false;
+    int dots = 0;
+    for (const char c : host) {
+        if (c == '.')
+            ++dots;
+        else if (c < '0' || c > '9')
+            return false;
+    }
+    return dots == 3;
+}
+
+// False when the request failed or its body went over the limit (cut off and flagged). With a
+// request, its method, body and credentials are used and any status counts as an answer.
 bool Perform(const std::string& url, Body& body, const HttpClient::Request* request = nullptr,
              long* status = nullptr) {
+    if (!HttpClient::Allowed(url)) return false;
     CURL* curl = curl_easy_init();
     if (!curl) return false;
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https,file");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    // A redirect never leaves the encrypted web (nor reaches the local machine in the clear).
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 3L);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(HttpClient::kTimeoutMs));
@@ -64,10 +80,28 @@ bool Perform(const std::string& url, Body& body, const HttpClient::Request* requ
     if (status) curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, status);
     curl_easy_cleanup(curl);
     curl_slist_free_all(headers);
-    return code == CURLE_OK || body.overflow;
+    return code == CURLE_OK && !body.overflow;
 }
 
 }  // namespace
+
+bool HttpClient::Allowed(const std::string& url) {
+    CURLU* parts = curl_url();
+    if (!parts) return false;
+    bool allowed = false;
+    char* scheme = nullptr;
+    char* host = nullptr;
+    if (curl_url_set(parts, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+        curl_url_get(parts, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+        curl_url_get(parts, CURLUPART_HOST, &host, 0) == CURLUE_OK) {
+        const std::string_view s(scheme);
+        allowed = s == "https" || (s == "http" && IsLoopback(host));
+    }
+    curl_free(scheme);
+    curl_free(host);
+    curl_url_cleanup(parts);
+    return allowed;
+}
 
 CurlHttpClient::CurlHttpClient() {
     // Once per process, before any worker starts.
@@ -92,7 +126,7 @@ void CurlHttpClient::WaitIdle() {
 std::optional<std::string> CurlHttpClient::Get(const std::string& url, std::size_t maxBytes) {
     Body body;
     body.limit = maxBytes;
-    if (!Perform(url, body) || body.overflow) return std::nullopt;
+    if (!Perform(url, body)) return std::nullopt;
     return std::move(body.text);
 }
 
@@ -134,7 +168,6 @@ void CurlHttpClient::FetchText(const std::string& url, MainThreadPoster post, Te
 
 void CurlHttpClient::Probe(const std::string& url, MainThreadPoster post, ProbeDone done) {
     Run([url, post = std::move(post), done = std::move(done)] {
-        // A page longer than the limit still proves the connection.
         Body body;
         body.limit = kMaxTextBytes;
         const bool ok = Perform(url, body);

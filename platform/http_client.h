@@ -1,7 +1,8 @@
 #pragma once
 // Bounded HTTP GETs on worker threads: fetching a small text file, and a request whose only
 // result is whether it succeeded. Results reach the caller through the given poster (the main
-// thread's queue). Only http, https and file URLs are followed; the text is data, never run.
+// thread's queue). Only https URLs are fetched, and http ones on this machine (loopback); the
+// text is data, never run.
 
 #include <atomic>
 #include <cstddef>
@@ -44,10 +45,13 @@ public:
     /// Time one request may take.
     static constexpr std::int64_t kTimeoutMs = 10000;
 
+    /// True for an https URL, or an http one whose host is a loopback address.
+    static bool Allowed(const std::string& url);
+
     virtual ~HttpClient() = default;
     /// Fetches the text at `url`; `done` gets it, or nothing on any failure (also when empty).
     virtual void FetchText(const std::string& url, MainThreadPoster post, TextDone done) = 0;
-    /// A GET of `url`; `done(true)` when it ended without an error.
+    /// A GET of `url`; `done(true)` when it ended without an error and within kMaxTextBytes.
     virtual void Probe(const std::string& url, MainThreadPoster post, ProbeDone done) = 0;
     /// Blocks until every request made so far has posted its result.
     virtual void WaitIdle() {}

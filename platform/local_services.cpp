@@ -1,5 +1,8 @@
 #include "platform/local_services.h"
 
+#include <sys/stat.h>
+#include <time.h>
+
 #include <chrono>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -7,6 +10,7 @@
 #include "platform/date_time.h"
 #include "platform/document_store_couch.h"
 #include "platform/document_store_sqlite.h"
+#include "platform/json_bounded.h"
 #include "platform/platform.h"
 #include "platform/remote_config_url.h"
 #include "platform/storage.h"
@@ -21,27 +25,52 @@ std::string TextOf(const nlohmann::json& value) {
     return value.is_string() ? value.get<std::string>() : value.dump();
 }
 
-// Reads one message; throws nlohmann::json errors or std::runtime_error on bad content.
-PushMessage ParseMessage(const std::string& text) {
-    const auto json = nlohmann::json::parse(text);
-    if (!json.is_object()) throw std::runtime_error("not a JSON object");
-    PushMessage message;
-    if (auto it = json.find("notification"); it != json.end() && it->is_object()) {
-        message.hasNotification = true;
-        message.notification.title = it->value("title", "");
-        message.notification.body = it->value("body", "");
-        if (auto android = it->find("android"); android != it->end() && android->is_object()) {
-            message.notification.hasAndroid = true;
-            message.notification.androidChannelId = android->value("channel_id", "");
-        }
+}  // namespace
+
+std::optional<PushMessage> ParsePushMessage(std::string_view text, std::string* reason,
+                                            bool* endedEarly) {
+    const auto json = ParseBoundedJson(text, reason, endedEarly);
+    if (!json) return std::nullopt;
+    if (!json->is_object()) {
+        *reason = "not a JSON object";
+        return std::nullopt;
     }
-    message.from = json.value("from", "");
-    message.link = json.value("link", "");
-    if (auto data = json.find("data"); data != json.end()) {
-        if (!data->is_object()) throw std::runtime_error("\"data\" is not an object");
-        for (auto& [key, value] : data->items()) message.data.emplace_back(key, TextOf(value));
+    PushMessage message;
+    try {
+        if (auto it = json->find("notification"); it != json->end() && it->is_object()) {
+            message.hasNotification = true;
+            message.notification.title = it->value("title", "");
+            message.notification.body = it->value("body", "");
+            if (auto android = it->find("android"); android != it->end() && android->is_object()) {
+                message.notification.hasAndroid = true;
+                message.notification.androidChannelId = android->value("channel_id", "");
+            }
+        }
+        message.from = json->value("from", "");
+        message.link = json->value("link", "");
+        if (auto data = json->find("data"); data != json->end()) {
+            if (!data->is_object()) {
+                *reason = "\"data\" is not an object";
+                return std::nullopt;
+            }
+            for (auto& [key, value] : data->items()) message.data.emplace_back(key, TextOf(value));
+        }
+    } catch (const nlohmann::json::exception& e) {
+        *reason = e.what();  // a member of the wrong type
+        return std::nullopt;
     }
     return message;
+}
+
+namespace {
+
+// A file written to within the last second may still be being copied in.
+bool RecentlyWritten(const struct stat& st) {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const std::int64_t age =
+        (now.tv_sec - st.st_mtim.tv_sec) * 1000 + (now.tv_nsec - st.st_mtim.tv_nsec) / 1'000'000;
+    return age < 1000;
 }
 
 std::string UtcIso(std::int64_t ms) {
@@ -101,7 +130,9 @@ void LocalServices::InitializeDefaultApp() {
     if (!_settings.enabled || _appReady.exchange(true)) return;
     std::error_code ec;
     std::filesystem::create_directories(InboxPath(), ec);
-    if (_settings.inboxPollMilliseconds > 0) StartInboxWatcher();
+    // The watcher starts with the first message handler, so no message reaches nobody.
+    std::lock_guard lock(_handlersMutex);
+    if (!_messageHandlers.empty()) StartInboxWatcher();
 }
 
 std::filesystem::path LocalServices::AnalyticsPath() const {
@@ -145,14 +176,20 @@ void LocalServices::LogEvent(const std::string& name,
         std::visit([&](const auto& v) { params[p.name] = v; }, p.value);
     const nlohmann::json line = {
         {"name", name}, {"parameters", params}, {"utc", UtcIso(GetClock().UtcMilliseconds())}};
-    std::ofstream out(AnalyticsPath(), std::ios::app);
-    out << line.dump() << '\n';
-    if (!out) GetLog().Error("Analytics: cannot write " + AnalyticsPath().string());
+    std::string error;
+    if (Storage::AppendToFile(
+            AnalyticsPath(),
+            line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + '\n', &error))
+        _analyticsFailures.Succeeded("Analytics: writing again after {} lost events");
+    else
+        _analyticsFailures.Failed("Analytics: Error: " + error +
+                                  "; events are lost until it can be written");
 }
 
 int LocalServices::AddMessageReceived(MessageHandler handler) {
     std::lock_guard lock(_handlersMutex);
     _messageHandlers.emplace_back(_nextHandlerId, std::move(handler));
+    if (_appReady) StartInboxWatcher();
     return _nextHandlerId++;
 }
 
@@ -204,6 +241,11 @@ void LocalServices::Deliver(const PushMessage& message) {
 
 int LocalServices::PollInbox() {
     std::lock_guard pass(_inboxMutex);
+    {
+        // With nobody listening the files wait for the first handler.
+        std::lock_guard lock(_handlersMutex);
+        if (_messageHandlers.empty()) return 0;
+    }
     std::error_code ec;
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(InboxPath(), ec))
@@ -212,31 +254,42 @@ int LocalServices::PollInbox() {
     std::sort(files.begin(), files.end());  // oldest name first, a stable delivery order
     int delivered = 0;
     for (const auto& path : files) {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0) continue;
+        const FileMark mark{st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+        // Reported already and could not be set aside: quiet until it changes.
+        if (auto it = _stuck.find(path); it != _stuck.end() && it->second == mark) continue;
         std::string reason;
         std::optional<PushMessage> message;
-        if (std::filesystem::file_size(path, ec) > kMaxMessageBytes) {
-            reason = "larger than 64 KB";
-        } else if (auto bytes = Storage::ReadFile(path, &reason)) {
-            try {
-                message = ParseMessage(std::string(bytes->begin(), bytes->end()));
-            } catch (const std::exception& e) {
-                reason = e.what();
-            }
+        if (auto bytes = Storage::ReadFile(path, &reason, kMaxMessageBytes)) {
+            const std::string_view text(reinterpret_cast<const char*>(bytes->data()),
+                                        bytes->size());
+            bool endedEarly = false;
+            message = ParsePushMessage(text, &reason, &endedEarly);
+            // A file still being copied in is taken at a later look, once it is whole.
+            if (!message && endedEarly && RecentlyWritten(st)) continue;
         }
         if (message) {
+            _stuck.erase(path);
             std::filesystem::remove(path, ec);
             Deliver(*message);
             ++delivered;
-        } else {
-            // Set aside, so a bad file is reported once and not on every look.
-            GetLog().Error("Push message " + path.filename().string() + " skipped: " + reason);
-            std::filesystem::rename(path, path.string() + ".rejected", ec);
+            continue;
+        }
+        // Set aside, so a bad file is reported once and not on every look.
+        GetLog().Error("Push message " + path.filename().string() + " skipped: " + reason);
+        std::filesystem::rename(path, path.string() + ".rejected", ec);
+        if (ec) {
+            GetLog().Error("Push message " + path.filename().string() + " cannot be set aside (" +
+                           ec.message() + "); it is ignored until it changes");
+            _stuck[path] = mark;
         }
     }
     return delivered;
 }
 
 void LocalServices::StartInboxWatcher() {
+    if (_settings.inboxPollMilliseconds <= 0 || _inboxThread.joinable()) return;
     _inboxThread = std::thread([this] {
         std::unique_lock lock(_stopMutex);
         while (!_stopping) {

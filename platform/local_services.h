@@ -6,16 +6,25 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string_view>
 #include <thread>
 
 #include "platform/document_store.h"
 #include "platform/hosted_services.h"
+#include "platform/log.h"
 #include "platform/remote_config_local.h"
 #include "platform/services_config.h"
 
 namespace platform {
+
+/// Reads one inbox message; nothing (and the reason) on bad content. `endedEarly` is set when
+/// the text stops before its end, as a file still being copied in does.
+std::optional<PushMessage> ParsePushMessage(std::string_view text, std::string* reason,
+                                            bool* endedEarly = nullptr);
 
 struct LocalServicesSettings {
     /// False turns the services off: the dependency check then reports them unavailable.
@@ -42,7 +51,8 @@ public:
     /// Waits for the dependency check and the document database.
     void WaitIdle() override;
 
-    /// Delivers every message waiting in the inbox now; returns how many were delivered.
+    /// Delivers every whole message waiting in the inbox now (none while no handler listens; a
+    /// file still being copied in waits for a later look); returns how many were delivered.
     int PollInbox();
     /// The analytics file.
     std::filesystem::path AnalyticsPath() const;
@@ -77,12 +87,21 @@ private:
     std::mutex _documentsMutex;
     std::unique_ptr<DocumentStore> _documents;
     std::atomic<bool> _collecting{false};
+    FailureReport _analyticsFailures;
     std::atomic<bool> _appReady{false};
     std::mutex _handlersMutex;
     std::vector<std::pair<int, MessageHandler>> _messageHandlers;
     std::vector<std::pair<int, TokenHandler>> _tokenHandlers;
     int _nextHandlerId = 1;
     std::mutex _inboxMutex;  // one delivery pass at a time
+    // Bad files that could not be set aside, by size and change time.
+    struct FileMark {
+        long long size;
+        long long seconds;
+        long long nanoseconds;
+        bool operator==(const FileMark&) const = default;
+    };
+    std::map<std::filesystem::path, FileMark> _stuck;
     std::thread _checkThread;
     std::thread _inboxThread;
     std::mutex _stopMutex;

@@ -20,6 +20,25 @@ public:
     virtual void Error(std::string_view line) = 0;
 };
 
+/// The line as it may reach a terminal or a file: control characters and bytes that are not
+/// UTF-8 become escapes (\n, \xNN), so outside text can neither forge a line nor pass raw bytes.
+std::string EscapeForLog(std::string_view line);
+
+/// One kind of write that can keep failing (the save, analytics): the first failure of a run is
+/// logged, the rest of the run is not, and the first success after it says so.
+class FailureReport {
+public:
+    /// Logs `line` as an error when this starts a run of failures; true when it did.
+    bool Failed(std::string_view line);
+    /// Ends a run of failures, logging the line with the run's length ({} stands for it).
+    void Succeeded(std::string_view line);
+    bool Failing() const;
+
+private:
+    mutable std::mutex _mutex;
+    int _failures = 0;
+};
+
 /// One captured line, for tests and the script runner.
 struct LogLine {
     bool error = false;

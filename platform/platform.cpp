@@ -21,25 +21,25 @@ void FillDefaults(Platform& bundle) {
             static_cast<std::uint64_t>(bundle.clock->UtcMilliseconds()));
     if (!bundle.log) bundle.log = std::make_unique<StreamLog>();
     if (!bundle.storage) bundle.storage = std::make_unique<Storage>(Storage::DefaultDataDir());
-    if (!bundle.prefs)
-        bundle.prefs = std::make_unique<Prefs>(bundle.storage->PathOf("prefs.json"));
+    if (!bundle.prefs) bundle.prefs = std::make_unique<Prefs>(bundle.storage->PathOf("prefs.json"));
     if (!bundle.encryptedPrefs)
-        bundle.encryptedPrefs = std::make_unique<EncryptedPrefs>(
-            EncryptedPrefs::InDataDir(bundle.storage->DataDir()));
+        bundle.encryptedPrefs =
+            std::make_unique<EncryptedPrefs>(EncryptedPrefs::InDataDir(bundle.storage->DataDir()));
     if (!bundle.services) {
         // Without a main-thread queue here, completions run where they finish; the app
         // installs services wired to the engine's queue.
         LocalServicesSettings settings;
         settings.enabled = LocalServicesEnabledByEnvironment();
         settings.dataDir = bundle.storage->DataDir();
-        bundle.services = std::make_unique<LocalServices>(
-            settings, [](std::function<void()> task) { task(); });
+        bundle.services =
+            std::make_unique<LocalServices>(settings, [](std::function<void()> task) { task(); });
     }
     if (!bundle.adNetworks) bundle.adNetworks = std::make_unique<SimulatedAdNetworkProvider>();
     if (!bundle.http) bundle.http = std::make_unique<CurlHttpClient>();
     if (!bundle.inAppReview)
-        bundle.inAppReview = std::make_unique<DesktopInAppReview>(
-            DesktopInAppReviewSettingsFromEnvironment(), [](std::function<void()> task) { task(); });
+        bundle.inAppReview =
+            std::make_unique<DesktopInAppReview>(DesktopInAppReviewSettingsFromEnvironment(),
+                                                 [](std::function<void()> task) { task(); });
 }
 
 }  // namespace
@@ -53,6 +53,9 @@ Platform& Current() {
 std::unique_ptr<Platform> Install(std::unique_ptr<Platform> bundle) {
     if (!bundle) bundle = std::make_unique<Platform>();
     FillDefaults(*bundle);
+    // The outgoing bundle may live on (kept to be installed again): its saves land first, so none
+    // of them can arrive after a write of the new one.
+    if (Slot() && Slot()->storage) Slot()->storage->WaitForWrites();
     return std::exchange(Slot(), std::move(bundle));
 }
 

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/json_bounded.h"
 #include "platform/platform.h"
 #include "platform/storage.h"
 
@@ -17,22 +18,20 @@ void Prefs::Load() const {
     if (_loaded) return;
     _loaded = true;
     std::error_code ec;
-    if (!std::filesystem::exists(_file, ec)) return;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(_file, ec))) return;
     std::string error;
-    const auto bytes = Storage::ReadFile(_file, &error);
+    const auto bytes = Storage::ReadFile(_file, &error, kMaxFileSize);
     if (!bytes) {
-        GetLog().Error("Prefs: " + error);
+        GetLog().Error("Prefs: " + error + "; using defaults");
         return;
     }
-    if (bytes->size() > kMaxFileSize) {
-        GetLog().Error("Prefs: " + _file.string() + " is too large; using defaults");
-        return;
-    }
-    const auto json = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
-    if (!json.is_object()) {
+    const auto parsed = ParseBoundedJson(
+        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    if (!parsed || !parsed->is_object()) {
         GetLog().Error("Prefs: " + _file.string() + " is damaged; using defaults");
         return;
     }
+    const nlohmann::json& json = *parsed;
     for (const auto& [key, value] : json.items()) {
         if (!value.is_number_integer()) continue;
         const auto v = value.get<std::int64_t>();

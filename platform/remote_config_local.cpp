@@ -3,6 +3,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "platform/json_bounded.h"
 #include "platform/platform.h"
 #include "platform/storage.h"
 
@@ -71,20 +72,18 @@ void LocalRemoteConfig::SetDefaultsAsync(std::vector<RemoteConfigDefault> defaul
 std::optional<LocalRemoteConfig::Values> LocalRemoteConfig::ReadFile(std::string* reason) const {
     const std::filesystem::path path = FilePath();
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return Values{};  // nothing defined: defaults apply
-    if (std::filesystem::file_size(path, ec) > kMaxFileBytes) {
-        *reason = std::string(kFileName) + " is larger than 64 KB";
-        return std::nullopt;
-    }
-    const auto bytes = Storage::ReadFile(path, reason);
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec)))
+        return Values{};  // nothing defined: defaults apply
+    const auto bytes = Storage::ReadFile(path, reason, kMaxFileBytes);
     if (!bytes) return std::nullopt;
-    nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(bytes->begin(), bytes->end());
-    } catch (const nlohmann::json::exception& e) {
-        *reason = std::string(kFileName) + " is malformed: " + e.what();
+    std::string why;
+    const auto parsed = ParseBoundedJson(
+        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), &why);
+    if (!parsed) {
+        *reason = std::string(kFileName) + " is malformed: " + why;
         return std::nullopt;
     }
+    const nlohmann::json& json = *parsed;
     if (!json.is_object()) {
         *reason = std::string(kFileName) + " is malformed: not a JSON object";
         return std::nullopt;
@@ -93,11 +92,11 @@ std::optional<LocalRemoteConfig::Values> LocalRemoteConfig::ReadFile(std::string
     for (const auto& [key, value] : json.items()) {
         const auto def = _defaults.find(key);
         if (def == _defaults.end()) continue;  // unknown keys are not ours to keep
-        std::string why;
-        if (auto converted = Convert(value, def->second, &why))
+        std::string problem;
+        if (auto converted = Convert(value, def->second, &problem))
             values[key] = *converted;
         else
-            GetLog().Error("Remote config: \"" + key + "\" " + why + "; its default applies");
+            GetLog().Error("Remote config: \"" + key + "\" " + problem + "; its default applies");
     }
     return values;
 }

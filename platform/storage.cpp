@@ -2,18 +2,31 @@
 
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/record_file.h"
 
 namespace platform {
 namespace {
 
 void SetError(std::string* error, const std::string& what) {
     if (error) *error = what + ": " + std::strerror(errno);
+}
+
+// A file-size limit (ulimit -f) must fail the write, not kill the game.
+void IgnoreFileSizeSignal() {
+    static const bool once = [] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        return true;
+    }();
+    (void)once;
 }
 
 bool WriteAll(int fd, const std::uint8_t* data, size_t size) {
@@ -29,17 +42,42 @@ bool WriteAll(int fd, const std::uint8_t* data, size_t size) {
     return true;
 }
 
-// Puts the temporary file in the target's place. Without a flush, swapping the two names and
-// dropping the old file is several times cheaper than a rename over it, which makes ext4 write
-// the new data out first; a file system without the swap takes the plain rename.
-bool ReplaceFile(const std::string& temp, const std::filesystem::path& path, bool flushed) {
-    if (!flushed) {
-        if (::syscall(SYS_renameat2, AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(),
-                      RENAME_EXCHANGE) == 0) {
-            ::unlink(temp.c_str());
+// Swaps two names in one step; false (errno set) when the file system cannot.
+bool Exchange(const std::string& a, const std::filesystem::path& b) {
+    return ::syscall(SYS_renameat2, AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0;
+}
+
+// Gives the file at `from` the name `keep`, dropping what had that name. Swapping the names and
+// unlinking is used where it works: a rename over an existing file makes ext4 write out the
+// renamed file's data first, which costs a flush the caller did not ask for.
+void KeepAs(const std::string& from, const std::filesystem::path& keep) {
+    if (Exchange(from, keep)) {
+        ::unlink(from.c_str());
+        return;
+    }
+    if (std::rename(from.c_str(), keep.c_str()) != 0) ::unlink(from.c_str());
+}
+
+// Puts the temporary file in the target's place, keeping the target's old file under
+// `keepPreviousAs` when asked. Without a flush the names are swapped (see KeepAs); a file system
+// without the swap takes the plain rename.
+bool ReplaceFile(const std::string& temp, const std::filesystem::path& path,
+                 const WriteOptions& options) {
+    if (!options.flushToDisk) {
+        if (Exchange(temp, path)) {
+            // The temporary name now holds the old file.
+            if (options.keepPreviousAs.empty())
+                ::unlink(temp.c_str());
+            else
+                KeepAs(temp, options.keepPreviousAs);
             return true;
         }
         if (errno != ENOENT && errno != EINVAL && errno != ENOSYS && errno != EPERM) return false;
+    }
+    if (!options.keepPreviousAs.empty()) {
+        // A second name for the old file first, so the target itself is never missing.
+        const std::string link = temp + ".keep";
+        if (::link(path.c_str(), link.c_str()) == 0) KeepAs(link, options.keepPreviousAs);
     }
     return std::rename(temp.c_str(), path.c_str()) == 0;
 }
@@ -47,22 +85,48 @@ bool ReplaceFile(const std::string& temp, const std::filesystem::path& path, boo
 }  // namespace
 
 Storage::Storage(std::filesystem::path dataDir) : _dataDir(std::move(dataDir)) {
+    IgnoreFileSizeSignal();
     std::error_code ec;
     std::filesystem::create_directories(_dataDir, ec);
 }
+
+Storage::~Storage() = default;
 
 std::filesystem::path Storage::PathOf(std::string_view relative) const {
     return _dataDir / std::filesystem::path(relative);
 }
 
+std::string Storage::SizeText(std::size_t bytes) {
+    if (bytes >= (1u << 20) && bytes % (1u << 20) == 0) return std::to_string(bytes >> 20) + " MB";
+    if (bytes >= 1024 && bytes % 1024 == 0) return std::to_string(bytes >> 10) + " KB";
+    return std::to_string(bytes) + " bytes";
+}
+
 std::optional<std::vector<std::uint8_t>> Storage::ReadFile(const std::filesystem::path& path,
-                                                           std::string* error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+                                                           std::string* error,
+                                                           std::size_t maxBytes) {
+    // Not blocking, so a FIFO cannot hold the open; it is refused just below.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         SetError(error, "cannot open " + path.string());
         return std::nullopt;
     }
+    auto refuse = [&](const std::string& why) {
+        if (error) *error = path.string() + " " + why;
+        ::close(fd);
+        return std::nullopt;
+    };
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        SetError(error, "cannot read " + path.string());
+        ::close(fd);
+        return std::nullopt;
+    }
+    if (!S_ISREG(st.st_mode)) return refuse("is not a regular file");
+    const std::string tooLarge = "is larger than " + SizeText(maxBytes);
+    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) return refuse(tooLarge);
     std::vector<std::uint8_t> bytes;
+    bytes.reserve(static_cast<std::size_t>(st.st_size));
     std::uint8_t buffer[16384];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -73,6 +137,8 @@ std::optional<std::vector<std::uint8_t>> Storage::ReadFile(const std::filesystem
             return std::nullopt;
         }
         if (n == 0) break;
+        // The file may grow while it is read.
+        if (bytes.size() + static_cast<std::size_t>(n) > maxBytes) return refuse(tooLarge);
         bytes.insert(bytes.end(), buffer, buffer + n);
     }
     ::close(fd);
@@ -82,17 +148,29 @@ std::optional<std::vector<std::uint8_t>> Storage::ReadFile(const std::filesystem
 bool Storage::WriteFileAtomic(const std::filesystem::path& path,
                               const std::vector<std::uint8_t>& bytes, bool flushToDisk,
                               std::string* error) {
+    WriteOptions options;
+    options.flushToDisk = flushToDisk;
+    return WriteFileAtomic(path, bytes, options, error);
+}
+
+bool Storage::WriteFileAtomic(const std::filesystem::path& path,
+                              const std::vector<std::uint8_t>& bytes, const WriteOptions& options,
+                              std::string* error) {
+    IgnoreFileSizeSignal();
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-    const std::string temp = path.string() + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A name of its own, so two writers never share (or truncate) one temporary file.
+    std::string temp = path.string() + ".tmp-XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
-        SetError(error, "cannot create " + temp);
+        SetError(error, "cannot create a temporary file beside " + path.string());
         return false;
     }
-    bool ok = WriteAll(fd, bytes.data(), bytes.size());
-    if (!ok) SetError(error, "cannot write " + temp);
-    if (ok && flushToDisk && ::fsync(fd) != 0) {
+    bool ok = ::fchmod(fd, 0644) == 0;
+    if (!ok) SetError(error, "cannot set the mode of " + temp);
+    if (ok && !(ok = WriteAll(fd, bytes.data(), bytes.size())))
+        SetError(error, "cannot write " + temp);
+    if (ok && options.flushToDisk && ::fsync(fd) != 0) {
         SetError(error, "cannot flush " + temp);
         ok = false;
     }
@@ -100,7 +178,7 @@ bool Storage::WriteFileAtomic(const std::filesystem::path& path,
         SetError(error, "cannot close " + temp);
         ok = false;
     }
-    if (ok && !ReplaceFile(temp, path, flushToDisk)) {
+    if (ok && !ReplaceFile(temp, path, options)) {
         SetError(error, "cannot replace " + path.string());
         ok = false;
     }
@@ -108,7 +186,7 @@ bool Storage::WriteFileAtomic(const std::filesystem::path& path,
         ::unlink(temp.c_str());
         return false;
     }
-    if (flushToDisk && path.has_parent_path()) {
+    if (options.flushToDisk && path.has_parent_path()) {
         // The rename itself is durable only once the folder is flushed.
         const int dir = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (dir >= 0) {
@@ -117,6 +195,35 @@ bool Storage::WriteFileAtomic(const std::filesystem::path& path,
         }
     }
     return true;
+}
+
+bool Storage::AppendToFile(const std::filesystem::path& path, std::string_view text,
+                           std::string* error) {
+    IgnoreFileSizeSignal();
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        SetError(error, "cannot open " + path.string());
+        return false;
+    }
+    bool ok = WriteAll(fd, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    if (!ok) SetError(error, "cannot write " + path.string());
+    if (::close(fd) != 0 && ok) {
+        SetError(error, "cannot close " + path.string());
+        ok = false;
+    }
+    return ok;
+}
+
+RecordFile& Storage::Record(const std::filesystem::path& path) {
+    std::lock_guard lock(_recordsMutex);
+    auto& slot = _records[path];
+    if (!slot) slot = std::make_unique<RecordFile>(path);
+    return *slot;
+}
+
+void Storage::WaitForWrites() {
+    std::lock_guard lock(_recordsMutex);
+    for (auto& [path, record] : _records) record->WaitForWrites();
 }
 
 std::filesystem::path Storage::DefaultDataDir() {

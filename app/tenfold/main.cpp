@@ -12,6 +12,7 @@
 #include "headless.h"
 #include "online/name_input.h"
 #include "options.h"
+#include "platform/data_folder_lock.h"
 #include "platform/platform.h"
 #include "platform/random.h"
 #include "scenes.h"
@@ -28,6 +29,9 @@
 namespace {
 
 using tenfold::app::Options;
+
+// The exit code of a start refused because another instance holds the data folder.
+constexpr int kDataFolderInUse = 3;
 
 // Returns the seed of the random dealing, so a recording can name it.
 std::uint64_t InstallPlatform(const Options& options) {
@@ -156,6 +160,16 @@ int main(int argc, char** argv) {
     if ((options.bot || !options.script.empty()) && !options.headless) {
         std::fprintf(stderr, "tenfold: --script and --bot run with --headless\n");
         return 2;
+    }
+    // Held until the process ends; a second game on the same folder would tear its saves. Made
+    // before the platform, it is let go only after the platform's last save is written.
+    static const platform::DataFolderLock lock(options.dataDir.empty()
+                                                   ? platform::Storage::DefaultDataDir()
+                                                   : std::filesystem::path(options.dataDir));
+    if (!lock.Held()) {
+        std::fprintf(stderr, "tenfold: %s; close it or pass another --data-dir\n",
+                     lock.Error().c_str());
+        return kDataFolderInUse;
     }
     if (options.headless) return RunHeadless(options);
     const std::uint64_t seed = InstallPlatform(options);

@@ -20,6 +20,7 @@
 #include "platform/ad_network_simulated.h"
 #include "platform/http_client.h"
 #include "tests/support/harness.h"
+#include "tests/support/loopback_server.h"
 
 namespace tenfold {
 namespace {
@@ -232,19 +233,16 @@ TEST_F(AdsTest, FtpUrlIsTreatedAsNone) {
 }
 
 TEST_F(AdsTest, DownloadedFileWithZeroOrdersRemovesTheNetwork) {
-    const auto file = std::filesystem::temp_directory_path() / "tenfold_ad_order_test.json";
-    {
-        std::ofstream out(file);
-        out << "{\"bannerMediation\":0,\"interstitialMediation\":0,\"rewardedMediation\":0,"
-               "\"advertisers\":["
-            << Network(9, "IronSource", 0, 0, "") << "]}";
-    }
-    Boot(Settings("video", "video", 0, "file://" + file.string()));
+    // Served from this machine: the client fetches only https, and http on loopback.
+    support::LoopbackServer server(
+        "{\"bannerMediation\":0,\"interstitialMediation\":0,\"rewardedMediation\":0,"
+        "\"advertisers\":[" +
+        Network(9, "IronSource", 0, 0, "") + "]}");
+    Boot(Settings("video", "video", 0, server.Url() + "ad_order.json"));
     for (int i = 0; i < 300 && !Mediation().isLoadRemoteFileCallBackCalled; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         h->Step();
     }
-    std::filesystem::remove(file);
     ASSERT_TRUE(Mediation().isLoadRemoteFileCallBackCalled);
     ASSERT_EQ(Mediation().rewardedAdvertisers.size(), 1u);
     EXPECT_EQ(Mediation().rewardedAdvertisers[0].mediationSettings.advertiserName, "Admob");
@@ -295,8 +293,7 @@ public:
 // The test answers from the networks in use, or from the configured address through the HTTP
 // client (file URLs too), once, and false when the client outlasts its time-out.
 TEST_F(AdsTest, TheConnectivityTestAsksTheAdLayerInUse) {
-    const auto page = std::filesystem::temp_directory_path() / "tenfold_connectivity_page.txt";
-    std::ofstream(page) << "ok";
+    const support::LoopbackServer page("ok");
     struct Case {
         const char* name;
         std::string url;
@@ -307,9 +304,9 @@ TEST_F(AdsTest, TheConnectivityTestAsksTheAdLayerInUse) {
     const Case cases[] = {
         {"simulated, no address", "", true, false, true},
         {"simulated offline", "", false, false, false},
-        {"address reachable", "file://" + page.string(), true, false, true},
-        {"address unreachable", "file:///nonexistent/tenfold/page", true, false, false},
-        {"offline wins over an address", "file://" + page.string(), false, true, false},
+        {"address reachable", page.Url(), true, false, true},
+        {"address unreachable", "http://127.0.0.1:1/", true, false, false},
+        {"offline wins over an address", page.Url(), false, true, false},
         {"no answer within the time-out", "http://example.invalid/", true, true, false},
     };
     for (const Case& c : cases) {
@@ -348,7 +345,6 @@ TEST_F(AdsTest, TheConnectivityTestAsksTheAdLayerInUse) {
         h->StepSeconds(11);
         EXPECT_EQ(answers, 1);
     }
-    std::filesystem::remove(page);
 }
 
 TEST_F(AdsTest, MissingBuiltInSettingsLeaveNoNetworks) {
@@ -373,6 +369,12 @@ TEST(AdSettingsParse, RejectsBadShapes) {
         ParseAdOrder("{\"bannerMediation\":0,\"interstitialMediation\":1,"
                      "\"rewardedMediation\":0,\"advertisers\":[]}"));
     EXPECT_FALSE(ParseAdOrder(std::string(70 * 1024, ' ')));
+    // Nesting is bounded before anything walks it.
+    const std::string order =
+        "{\"bannerMediation\":0,\"interstitialMediation\":1,\"rewardedMediation\":0,"
+        "\"advertisers\":[],\"note\":";
+    EXPECT_TRUE(ParseAdOrder(order + std::string(63, '[') + std::string(63, ']') + "}"));
+    EXPECT_FALSE(ParseAdOrder(order + std::string(64, '[') + std::string(64, ']') + "}"));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "core/game_data.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <memory>
@@ -12,73 +12,10 @@
 #include "core/game_data_json.h"
 #include "core/game_data_nrbf.h"
 #include "platform/platform.h"
+#include "save_file_fixture.h"
 
 namespace tenfold {
 namespace {
-
-namespace fs = std::filesystem;
-using Bytes = std::vector<std::uint8_t>;
-
-std::string FixturePath(const std::string& name) {
-    return std::string(TENFOLD_FIXTURES_DIR) + "/save/" + name;
-}
-Bytes Fixture(const std::string& name) {
-    auto bytes = platform::Storage::ReadFile(FixturePath(name));
-    EXPECT_TRUE(bytes) << name;
-    return bytes.value_or(Bytes{});
-}
-std::string FixtureText(const std::string& name) {
-    const Bytes b = Fixture(name);
-    return std::string(b.begin(), b.end());
-}
-GameData FixtureRecord(const std::string& name) {
-    GameData g = GameData::Blank();
-    std::string error;
-    EXPECT_EQ(DecodeGameData(Fixture(name + ".dat"), g, &error), DecodeStatus::Ok) << error;
-    return g;
-}
-
-// A scratch data folder, a fake clock (UTC+2) and a recording log.
-class SaveFileTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("tenfold-save-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        auto bundle = std::make_unique<platform::Platform>();
-        auto memory = std::make_unique<platform::MemoryLog>();
-        log = memory.get();
-        bundle->log = std::move(memory);
-        auto fakeClock = std::make_unique<platform::FakeClock>(0, 120);
-        clock = fakeClock.get();
-        clock->SetLocal(platform::DateTime::FromCivil(2026, 3, 1, 8, 15, 30));
-        bundle->clock = std::move(fakeClock);
-        bundle->storage = std::make_unique<platform::Storage>(dir);
-        bundle->encryptedPrefs = std::make_unique<platform::EncryptedPrefs>(
-            dir / "secure.dat", dir / "secure.key", std::string(64, '5'));
-        previous = platform::Install(std::move(bundle));
-    }
-    void TearDown() override {
-        platform::Install(previous ? std::move(previous) : platform::MakeDefault());
-        fs::remove_all(dir);
-    }
-    bool Logged(std::string_view prefix) const {
-        for (const auto& l : log->Lines())
-            if (l.text.rfind(prefix, 0) == 0) return true;
-        return false;
-    }
-    void PlaceFile(const std::string& fixture) {
-        fs::create_directories(dir / "saves");
-        fs::copy_file(FixturePath(fixture), dir / "saves" / "puzzledat.dat",
-                      fs::copy_options::overwrite_existing);
-    }
-
-    fs::path dir;
-    platform::MemoryLog* log = nullptr;
-    platform::FakeClock* clock = nullptr;
-    std::unique_ptr<platform::Platform> previous;
-};
 
 TEST_F(SaveFileTest, NewRecordHasTheConstructorDefaults) {
     GameData g;
@@ -250,14 +187,21 @@ TEST_F(SaveFileTest, FailedSavesLeaveThePreviousFileWhole) {
     EXPECT_TRUE(broken == copy);
     EXPECT_EQ(platform::Storage::ReadFile(file), before);
 
-    // The file system refuses (the temporary file cannot be made): reported, old file kept.
+    // The file system refuses (a file-size limit, as under ulimit -f): reported, old file kept,
+    // and the process lives on.
     log->Clear();
-    fs::create_directories(dir / "saves" / "puzzledat.dat.tmp");
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit tiny = saved;
+    tiny.rlim_cur = 512;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
     std::string error;
-    EXPECT_FALSE(BinaryDataStream::Save(FixtureRecord("fresh"), "puzzledat", &error));
-    EXPECT_FALSE(error.empty());
-    EXPECT_FALSE(Logged("Save file: Error: "));
+    const bool saved1 = BinaryDataStream::Save(FixtureRecord("fresh"), "puzzledat", &error);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_FALSE(saved1);
+    EXPECT_NE(error.find("File too large"), std::string::npos) << error;
     EXPECT_EQ(platform::Storage::ReadFile(file), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "saves"), fs::directory_iterator()), 1);
 }
 
 TEST(GameDataJson, RefusesBadInputNamingTheMember) {

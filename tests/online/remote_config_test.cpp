@@ -285,6 +285,13 @@ TEST(RemoteConfigFile, ValuesChangeExactlyTheirFields) {
           "\"Checkin_Type\" = 3 is out of range; using 1",
           "\"Keys_To_Open_Chest\" = 0 is out of range; using 1",
           "\"Target1_x\" = 1000000 is out of range; using 1000"}},
+        // Just beyond the 32 bits: the default, never the low bits.
+        {"out of the 32-bit range",
+         R"({"Checkin_Day1": 2147483648, "Checkin_Day2": -2147483649})",
+         {},
+         true,
+         {"\"Checkin_Day1\" = 2147483648 is out of range; using 1",
+          "\"Checkin_Day2\" = -2147483649 is out of range; using 3"}},
         {"wrong types keep the default",
          R"({"Checkin_Day1": "7", "Is_Hide_Inter_Ads": 1, "Target3_x": 2.5,
              "Progress_Threshold": 18446744073709551615, "Checkin_Day2": 4})",
@@ -295,6 +302,11 @@ TEST(RemoteConfigFile, ValuesChangeExactlyTheirFields) {
         {"malformed", "{\"Target1_x\": ", {}, false, {"remote_config.json is malformed"}},
         {"not an object", "[1, 2]", {}, false, {"remote_config.json is malformed"}},
         {"too large", big, {}, false, {"remote_config.json is larger than 64 KB"}},
+        {"too deep",
+         std::string(100, '[') + std::string(100, ']'),
+         {},
+         false,
+         {"remote_config.json is malformed: nested deeper than 64 levels"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

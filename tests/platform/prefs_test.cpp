@@ -12,44 +12,12 @@
 #include "platform/encrypted_prefs.h"
 #include "platform/platform.h"
 #include "platform/storage.h"
+#include "scratch_folder.h"
 
 namespace platform {
 namespace {
 
-namespace fs = std::filesystem;
-
-// A scratch data folder and a recording log, installed for one test.
-class PrefsTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("tenfold-prefs-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        auto bundle = std::make_unique<Platform>();
-        auto memory = std::make_unique<MemoryLog>();
-        log = memory.get();
-        bundle->log = std::move(memory);
-        bundle->storage = std::make_unique<Storage>(dir);
-        previous = Install(std::move(bundle));
-    }
-    void TearDown() override {
-        Install(previous ? std::move(previous) : MakeDefault());
-        fs::remove_all(dir);
-    }
-    void WriteText(const fs::path& path, const std::string& text) {
-        std::ofstream(path, std::ios::binary) << text;
-    }
-    std::size_t ErrorLines() const {
-        std::size_t n = 0;
-        for (const auto& l : log->Lines()) n += l.error;
-        return n;
-    }
-
-    fs::path dir;
-    MemoryLog* log = nullptr;
-    std::unique_ptr<Platform> previous;
-};
+using PrefsTest = ScratchFolderTest;
 
 TEST_F(PrefsTest, IntegersPersistAcrossInstances) {
     Prefs prefs(dir / "prefs.json");
@@ -149,6 +117,38 @@ TEST_F(PrefsTest, DamagedSealedFilesReadDefaultsWithOneLineEach) {
         EXPECT_EQ(reader.GetInt("BEST"), 0) << i;
         EXPECT_EQ(ErrorLines(), i + 1) << i;
     }
+}
+
+// A key file others may read is made owner-only before it is used, with a line; a prefs or key
+// file that is not a regular file is refused at once instead of read forever.
+TEST_F(PrefsTest, AKeyFileReadableByOthersIsTightenedAndOddFilesAreRefused) {
+    {
+        EncryptedPrefs prefs(dir / "p.dat", dir / "p.key", std::nullopt);
+        prefs.SetLong("BEST", 9);
+        ASSERT_TRUE(prefs.Save());
+    }
+    fs::permissions(dir / "p.key", fs::perms::owner_read | fs::perms::owner_write |
+                                       fs::perms::group_read | fs::perms::others_read);
+    log->Clear();
+    EXPECT_EQ(EncryptedPrefs(dir / "p.dat", dir / "p.key", std::nullopt).GetInt("BEST"), 9);
+    struct stat st {};
+    ASSERT_EQ(::stat((dir / "p.key").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(
+        Count("Encrypted prefs: the key file ", "was readable by others; it is now owner-only"), 1);
+    EXPECT_EQ(EncryptedPrefs(dir / "p.dat", dir / "p.key", std::nullopt).GetInt("BEST"), 9);
+    EXPECT_EQ(Count("Encrypted prefs: the key file "), 1) << "only when it was loose";
+
+    fs::remove(dir / "p.key");
+    fs::create_symlink("/dev/zero", dir / "p.key");
+    log->Clear();
+    EXPECT_EQ(EncryptedPrefs(dir / "p.dat", dir / "p.key", std::nullopt).GetInt("BEST", -1), -1);
+    EXPECT_EQ(Count("Encrypted prefs: ", "p.key is not a regular file"), 1);
+
+    fs::create_symlink("/dev/zero", dir / "prefs.json");
+    Prefs plain(dir / "prefs.json");
+    EXPECT_EQ(plain.GetInt("RemoveAds", 4), 4);
+    EXPECT_EQ(Count("Prefs: ", "prefs.json is not a regular file"), 1);
 }
 
 TEST_F(PrefsTest, BundleOffersBothStoresInTheDataFolder) {
