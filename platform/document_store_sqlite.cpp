@@ -265,29 +265,8 @@ WriteResult SqliteDocumentStore::DoSet(const std::string& collection, const Docu
 }
 
 WriteResult SqliteDocumentStore::DoDelete(const std::string& collection, const std::string& id) {
-    if (auto e = CheckKey(collection); !e.empty()) return {false, e};
     if (auto e = CheckKey(id); !e.empty()) return {false, e};
-    if (auto e = Open(); !e.empty()) return {false, e};
-    std::string error;
-    if (!Exec(_db, "BEGIN IMMEDIATE", error)) return {false, error};
-    Statement clear(_db,
-                    "DELETE FROM fields WHERE doc IN"
-                    " (SELECT seq FROM documents WHERE collection = ?1 AND id = ?2)");
-    Statement remove(_db, "DELETE FROM documents WHERE collection = ?1 AND id = ?2");
-    bool ok = clear.Ok() && remove.Ok();
-    if (ok) {
-        clear.Bind(1, collection).Bind(2, id);
-        remove.Bind(1, collection).Bind(2, id);
-        ok = clear.Step() == SQLITE_DONE && remove.Step() == SQLITE_DONE;
-    }
-    if (!ok) {
-        error = sqlite3_errmsg(_db);
-        std::string ignored;
-        Exec(_db, "ROLLBACK", ignored);
-        return {false, error};
-    }
-    if (!Exec(_db, "COMMIT", error)) return {false, error};
-    return {};
+    return DoDeleteMany(collection, {id});
 }
 
 void SqliteDocumentStore::DoReadPages(const std::string& collection, std::size_t pageSize,
@@ -346,7 +325,7 @@ WriteResult SqliteDocumentStore::DoDeleteMany(const std::string& collection,
     bool ok = clear.Ok() && remove.Ok();
     for (std::size_t i = 0; ok && i < ids.size(); ++i) {
         // At the exit the whole batch is given up; the next visit trims again.
-        if ((i & 1023) == 0 && _worker.Stopping()) {
+        if (i > 0 && (i & 1023) == 0 && _worker.Stopping()) {
             std::string ignored;
             Exec(_db, "ROLLBACK", ignored);
             return {false, "closing"};
