@@ -279,7 +279,7 @@ void Renderer::DrawImage(const DrawItem& image) {
         angles.push_back(1.0f);
         std::sort(angles.begin(), angles.end());
         for (float f : angles) _scratch.push_back(vertexAt(RayToEdge(r, start + sweep * f)));
-        Submit(world, _atlasTexture, texW, texH, image.color, _scratch, /*quad=*/false);
+        Submit(world, _atlasTexture, texW, texH, image.color, _scratch, /*quad=*/false, false);
         return;
     }
 
@@ -297,7 +297,8 @@ void Renderer::DrawImage(const DrawItem& image) {
                     {q.x1, q.y1, q.u1, q.v0},
                     {q.x1, q.y0, q.u1, q.v1},
                     {q.x0, q.y0, q.u0, q.v1}};
-        Submit(world, _atlasTexture, texW, texH, image.color, _scratch, /*quad=*/true);
+        Submit(world, _atlasTexture, texW, texH, image.color, _scratch, /*quad=*/true,
+               Opaque(*sprite));
     }
 }
 
@@ -319,12 +320,24 @@ void Renderer::DrawText(const DrawItem& text) {
                 {x0 + w, y1, float(t->width), 0},
                 {x0 + w, y1 - h, float(t->width), float(t->height)},
                 {x0, y1 - h, 0, float(t->height)}};
-    Submit(text.world, t->texture, t->width, t->height, text.color, _scratch,
-           /*quad=*/true);
+    Submit(text.world, t->texture, t->width, t->height, text.color, _scratch, /*quad=*/true,
+           /*opaque=*/false);
+}
+
+bool Renderer::Opaque(const SpriteRect& sprite) {
+    auto [it, added] = _opaque.try_emplace(&sprite, true);
+    if (added) {
+        const auto& page = _atlas->Page();
+        for (int y = sprite.y; y < sprite.y + sprite.height && it->second; ++y)
+            for (int x = sprite.x; x < sprite.x + sprite.width && it->second; ++x)
+                it->second = page.At(x, y)[3] == 255;
+    }
+    return it->second;
 }
 
 void Renderer::Submit(const Affine& world, SDL_Texture* texture, int texW, int texH,
-                      engine::Color color, const std::vector<Vertex>& polygon, bool quad) {
+                      engine::Color color, const std::vector<Vertex>& polygon, bool quad,
+                      bool opaque) {
     SDL_Color c{Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)};
     bool axisAligned =
         std::abs(world.b) < 1e-5f && std::abs(world.c) < 1e-5f && world.a > 0 && world.d > 0;
@@ -339,7 +352,19 @@ void Renderer::Submit(const Affine& world, SDL_Texture* texture, int texW, int t
         SDL_Rect src{int(std::lround(tl.u)), int(std::lround(tl.v)), int(std::lround(br.u - tl.u)),
                      int(std::lround(br.v - tl.v))};
         if (dst.w <= 0 || dst.h <= 0 || src.w <= 0 || src.h <= 0) return;
-        if (_scaled && texture == _atlasTexture && (dst.w != src.w || dst.h != src.h)) {
+        const bool stretched = dst.w != src.w || dst.h != src.h;
+        if (_scaled && stretched && opaque && dst.w >= src.w && dst.h >= src.h && c.r == 255 &&
+            c.g == 255 && c.b == 255 && c.a == 255) {
+            // An opaque sprite enlarged untinted: SDL stretches it straight into the output
+            // (bilinear, as the cache would) with no temporary picture and nothing to keep.
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+            SDL_SetTextureColorMod(texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(texture, 255);
+            SDL_RenderCopy(_sdl, texture, &src, &dst);
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            return;
+        }
+        if (_scaled && texture == _atlasTexture && stretched) {
             ScaledSpriteCache::Hit hit = _scaled->Get(src, dst.w, dst.h);
             _sharperNextFrame = _sharperNextFrame || hit.buildsNextFrame;
             if (hit.texture) {

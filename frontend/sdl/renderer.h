@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "content/art/atlas.h"
@@ -86,7 +87,9 @@ private:
     // Draws a convex polygon in local space as a triangle fan; an upright `quad` (corners top-left,
     // top-right, bottom-right, bottom-left) takes the plain copy path.
     void Submit(const engine::Affine& world, SDL_Texture* texture, int texW, int texH,
-                engine::Color color, const std::vector<Vertex>& polygon, bool quad);
+                engine::Color color, const std::vector<Vertex>& polygon, bool quad, bool opaque);
+    // Whether every pixel of the sprite is fully opaque (worked out once per sprite).
+    bool Opaque(const tenfold::content::SpriteRect& sprite);
     SDL_FPoint ToPixel(const engine::Affine& world, float x, float y) const;
 
     SDL_Renderer* _sdl;
@@ -99,7 +102,8 @@ private:
     SDL_FRect _canvas{};
     bool _sharperNextFrame = false;  // a sprite drawn stretched gets its own texture next frame
     std::set<std::string> _missing;  // sprite names already reported
-    std::vector<DrawItem> _items;    // this frame's drawing; slots are reused between frames
+    std::unordered_map<const tenfold::content::SpriteRect*, bool> _opaque;
+    std::vector<DrawItem> _items;  // this frame's drawing; slots are reused between frames
     std::size_t _itemCount = 0;
     std::vector<DrawItem> _drawn;  // the last frame drawn
     int _drawnWidth = -1, _drawnHeight = -1;
