@@ -1,9 +1,8 @@
 #include "frontend/sdl/offscreen.h"
 
-#include <array>
-#include <vector>
+#include <memory>
 
-#include "frontend/sdl/png_writer.h"
+#include "frontend/sdl/png_file.h"
 
 namespace frontend {
 
@@ -35,16 +34,7 @@ bool OffscreenCanvas::WritePng(const std::filesystem::path& path, std::string* e
         if (error) *error = _error;
         return false;
     }
-    // The surface's alpha holds coverage of the blending, not the picture's: write it opaque.
-    std::vector<std::uint8_t> rgba(size_t(_surface->w) * _surface->h * 4);
-    for (int y = 0; y < _surface->h; ++y)
-        for (int x = 0; x < _surface->w; ++x) {
-            std::array<std::uint8_t, 4> p = Pixel(x, y);
-            std::uint8_t* d = &rgba[(size_t(y) * _surface->w + x) * 4];
-            d[0] = p[0], d[1] = p[1], d[2] = p[2], d[3] = 255;
-        }
-    return frontend::WritePng(path, _surface->w, _surface->h, rgba.data(), size_t(_surface->w) * 4,
-                              error);
+    return frontend::WritePng(path, _surface, error);
 }
 
 bool WriteRendererPng(SDL_Renderer* renderer, const std::filesystem::path& path,
@@ -54,13 +44,15 @@ bool WriteRendererPng(SDL_Renderer* renderer, const std::filesystem::path& path,
         if (error) *error = SDL_GetError();
         return false;
     }
-    std::vector<std::uint8_t> rgba(size_t(w) * h * 4);
-    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4) != 0) {
+    // Read as RGB: the picture is opaque whatever the back buffer's alpha holds.
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> rgb(
+        SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24), SDL_FreeSurface);
+    if (!rgb || SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB24, rgb->pixels,
+                                     rgb->pitch) != 0) {
         if (error) *error = SDL_GetError();
         return false;
     }
-    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
-    return frontend::WritePng(path, w, h, rgba.data(), size_t(w) * 4, error);
+    return frontend::WritePng(path, rgb.get(), error);
 }
 
 }  // namespace frontend

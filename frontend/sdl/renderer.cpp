@@ -107,12 +107,96 @@ Renderer::~Renderer() {
     if (_atlasTexture) SDL_DestroyTexture(_atlasTexture);
 }
 
-DrawStats Renderer::Draw(const engine::Engine& eng) {
+bool Renderer::DrawItem::operator==(const DrawItem& o) const {
+    auto same = [](const Affine& p, const Affine& q) {
+        return p.a == q.a && p.b == q.b && p.c == q.c && p.d == q.d && p.tx == q.tx && p.ty == q.ty;
+    };
+    auto sameRect = [](const engine::Rect& p, const engine::Rect& q) {
+        return p.xMin == q.xMin && p.yMin == q.yMin && p.xMax == q.xMax && p.yMax == q.yMax;
+    };
+    if (isText != o.isText || !same(world, o.world) || !sameRect(rect, o.rect) ||
+        !(color == o.color))
+        return false;
+    if (isText)
+        return text == o.text && fontSize == o.fontSize && alignment == o.alignment &&
+               bold == o.bold;
+    return sprite == o.sprite && plain == o.plain && fillMethod == o.fillMethod &&
+           fillOrigin == o.fillOrigin && fillAmount == o.fillAmount &&
+           fillClockwise == o.fillClockwise && preserveAspect == o.preserveAspect;
+}
+
+void Renderer::Collect(const engine::Engine& eng) {
+    std::size_t count = 0;
+    eng.ForEachRoot([&](const engine::Node& root) { CollectNode(root, count); });
+    _itemCount = count;
+}
+
+void Renderer::CollectNode(const engine::Node& node, std::size_t& count) {
+    if (!node.ActiveInHierarchy()) return;
+    if (const engine::Graphic* g = node.GetGraphic(); g && g->Enabled() && g->color.a > 0) {
+        const auto* image = dynamic_cast<const engine::Image*>(g);
+        const auto* text = image ? nullptr : dynamic_cast<const engine::Text*>(g);
+        const SpriteRect* sprite = nullptr;
+        if (image) {
+            sprite = _atlas->Find(image->sprite.empty() ? std::string_view("white")
+                                                        : std::string_view(image->sprite));
+            if (!sprite && _missing.insert(image->sprite).second)
+                platform::GetLog().Error("Renderer: no sprite named " + image->sprite);
+        }
+        if ((image && sprite) || (text && !text->text.empty())) {
+            if (count == _items.size()) _items.emplace_back();
+            DrawItem& item = _items[count++];
+            item.isText = text != nullptr;
+            item.world = node.WorldMatrix();
+            item.rect = node.LocalRect();
+            item.color = g->color;
+            if (image) {
+                item.sprite = sprite;
+                item.plain = image->sprite.empty();
+                item.fillMethod = image->fillMethod;
+                item.fillOrigin = image->fillOrigin;
+                item.fillAmount = image->fillAmount;
+                item.fillClockwise = image->fillClockwise;
+                item.preserveAspect = image->preserveAspect;
+            } else {
+                item.text = text->text;
+                item.fontSize = text->fontSize;
+                item.alignment = text->alignment;
+                item.bold = text->bold;
+            }
+        }
+    }
+    for (size_t i = 0; i < node.ChildCount(); ++i) CollectNode(node.Child(i), count);
+}
+
+void Renderer::Layout() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(_sdl, &w, &h);
+    _outputWidth = w, _outputHeight = h;
     _scale = std::min(w / engine::kCanvasWidth, h / engine::kCanvasHeight);
     _canvas = {(w - engine::kCanvasWidth * _scale) / 2, (h - engine::kCanvasHeight * _scale) / 2,
                engine::kCanvasWidth * _scale, engine::kCanvasHeight * _scale};
+}
+
+DrawStats Renderer::Draw(const engine::Engine& eng) {
+    Collect(eng);
+    return Render();
+}
+
+bool Renderer::DrawIfChanged(const engine::Engine& eng) {
+    Collect(eng);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(_sdl, &w, &h);
+    const bool same = !_sharperNextFrame && w == _drawnWidth && h == _drawnHeight &&
+                      _itemCount == _drawn.size() &&
+                      std::equal(_drawn.begin(), _drawn.end(), _items.begin());
+    if (same) return false;
+    Render();
+    return true;
+}
+
+DrawStats Renderer::Render() {
+    Layout();
     SDL_RenderSetClipRect(_sdl, nullptr);
     SDL_SetRenderDrawColor(_sdl, kLetterbox.r, kLetterbox.g, kLetterbox.b, kLetterbox.a);
     SDL_RenderClear(_sdl);
@@ -121,25 +205,23 @@ DrawStats Renderer::Draw(const engine::Engine& eng) {
                   int(std::ceil(_canvas.h))};
     SDL_RenderSetClipRect(_sdl, &clip);
     DrawStats stats;
-    eng.ForEachRoot([&](const engine::Node& root) { DrawNode(root, stats); });
-    SDL_RenderSetClipRect(_sdl, nullptr);
-    _texts->EndFrame();
-    if (_scaled) _scaled->EndFrame();
-    return stats;
-}
-
-void Renderer::DrawNode(const engine::Node& node, DrawStats& stats) {
-    if (!node.ActiveInHierarchy()) return;
-    if (const engine::Graphic* g = node.GetGraphic(); g && g->Enabled() && g->color.a > 0) {
-        if (auto* image = dynamic_cast<const engine::Image*>(g)) {
-            DrawImage(node, *image);
-            ++stats.images;
-        } else if (auto* text = dynamic_cast<const engine::Text*>(g)) {
-            DrawText(node, *text);
+    _sharperNextFrame = false;
+    for (std::size_t i = 0; i < _itemCount; ++i) {
+        const DrawItem& item = _items[i];
+        if (item.isText) {
+            DrawText(item);
             ++stats.texts;
+        } else {
+            DrawImage(item);
+            ++stats.images;
         }
     }
-    for (size_t i = 0; i < node.ChildCount(); ++i) DrawNode(node.Child(i), stats);
+    SDL_RenderSetClipRect(_sdl, nullptr);
+    _texts->EndFrame(_outputWidth, _outputHeight);
+    if (_scaled) _scaled->EndFrame(_outputWidth, _outputHeight);
+    _drawn.assign(_items.begin(), _items.begin() + std::ptrdiff_t(_itemCount));
+    _drawnWidth = _outputWidth, _drawnHeight = _outputHeight;
+    return stats;
 }
 
 SDL_FPoint Renderer::ToPixel(const Affine& world, float x, float y) const {
@@ -148,17 +230,11 @@ SDL_FPoint Renderer::ToPixel(const Affine& world, float x, float y) const {
             _canvas.y + (engine::kCanvasHeight / 2 - c.y) * _scale};
 }
 
-void Renderer::DrawImage(const engine::Node& node, const engine::Image& image) {
+void Renderer::DrawImage(const DrawItem& image) {
     if (!_atlasTexture) return;
-    bool plain = image.sprite.empty();
-    const SpriteRect* sprite =
-        _atlas->Find(plain ? std::string_view("white") : std::string_view(image.sprite));
-    if (!sprite) {
-        if (_missing.insert(image.sprite).second)
-            platform::GetLog().Error("Renderer: no sprite named " + image.sprite);
-        return;
-    }
-    engine::Rect r = node.LocalRect();
+    const bool plain = image.plain;
+    const SpriteRect* sprite = image.sprite;
+    engine::Rect r = image.rect;
     if (image.preserveAspect && sprite->width > 0 && sprite->height > 0) {
         float aspect = float(sprite->width) / float(sprite->height);
         float w = r.Width(), h = r.Height();
@@ -171,7 +247,7 @@ void Renderer::DrawImage(const engine::Node& node, const engine::Image& image) {
         }
     }
     if (r.Width() <= 0 || r.Height() <= 0) return;
-    const Affine world = node.WorldMatrix();
+    const Affine& world = image.world;
     const int texW = _atlas->Page().width, texH = _atlas->Page().height;
     const float amount = std::clamp(image.fillAmount, 0.0f, 1.0f);
     if (image.fillMethod != FillMethod::None && amount <= 0) return;
@@ -203,7 +279,7 @@ void Renderer::DrawImage(const engine::Node& node, const engine::Image& image) {
         angles.push_back(1.0f);
         std::sort(angles.begin(), angles.end());
         for (float f : angles) _scratch.push_back(vertexAt(RayToEdge(r, start + sweep * f)));
-        Submit(world, _atlasTexture, texW, texH, image.color, _scratch, /*quad=*/false);
+        Submit(world, _atlasTexture, texW, texH, image.color, _scratch, /*quad=*/false, false);
         return;
     }
 
@@ -221,13 +297,13 @@ void Renderer::DrawImage(const engine::Node& node, const engine::Image& image) {
                     {q.x1, q.y1, q.u1, q.v0},
                     {q.x1, q.y0, q.u1, q.v1},
                     {q.x0, q.y0, q.u0, q.v1}};
-        Submit(world, _atlasTexture, texW, texH, image.color, _scratch, /*quad=*/true);
+        Submit(world, _atlasTexture, texW, texH, image.color, _scratch, /*quad=*/true,
+               Opaque(*sprite));
     }
 }
 
-void Renderer::DrawText(const engine::Node& node, const engine::Text& text) {
-    if (text.text.empty()) return;
-    engine::Rect r = node.LocalRect();
+void Renderer::DrawText(const DrawItem& text) {
+    engine::Rect r = text.rect;
     int column = int(text.alignment) % 3, row = int(text.alignment) / 3;
     LineAlign align = column == 0   ? LineAlign::Left
                       : column == 1 ? LineAlign::Center
@@ -244,12 +320,24 @@ void Renderer::DrawText(const engine::Node& node, const engine::Text& text) {
                 {x0 + w, y1, float(t->width), 0},
                 {x0 + w, y1 - h, float(t->width), float(t->height)},
                 {x0, y1 - h, 0, float(t->height)}};
-    Submit(node.WorldMatrix(), t->texture, t->width, t->height, text.color, _scratch,
-           /*quad=*/true);
+    Submit(text.world, t->texture, t->width, t->height, text.color, _scratch, /*quad=*/true,
+           /*opaque=*/false);
+}
+
+bool Renderer::Opaque(const SpriteRect& sprite) {
+    auto [it, added] = _opaque.try_emplace(&sprite, true);
+    if (added) {
+        const auto& page = _atlas->Page();
+        for (int y = sprite.y; y < sprite.y + sprite.height && it->second; ++y)
+            for (int x = sprite.x; x < sprite.x + sprite.width && it->second; ++x)
+                it->second = page.At(x, y)[3] == 255;
+    }
+    return it->second;
 }
 
 void Renderer::Submit(const Affine& world, SDL_Texture* texture, int texW, int texH,
-                      engine::Color color, const std::vector<Vertex>& polygon, bool quad) {
+                      engine::Color color, const std::vector<Vertex>& polygon, bool quad,
+                      bool opaque) {
     SDL_Color c{Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)};
     bool axisAligned =
         std::abs(world.b) < 1e-5f && std::abs(world.c) < 1e-5f && world.a > 0 && world.d > 0;
@@ -264,8 +352,21 @@ void Renderer::Submit(const Affine& world, SDL_Texture* texture, int texW, int t
         SDL_Rect src{int(std::lround(tl.u)), int(std::lround(tl.v)), int(std::lround(br.u - tl.u)),
                      int(std::lround(br.v - tl.v))};
         if (dst.w <= 0 || dst.h <= 0 || src.w <= 0 || src.h <= 0) return;
-        if (_scaled && texture == _atlasTexture && (dst.w != src.w || dst.h != src.h)) {
+        const bool stretched = dst.w != src.w || dst.h != src.h;
+        if (_scaled && stretched && opaque && dst.w >= src.w && dst.h >= src.h && c.r == 255 &&
+            c.g == 255 && c.b == 255 && c.a == 255) {
+            // An opaque sprite enlarged untinted: SDL stretches it straight into the output
+            // (bilinear, as the cache would) with no temporary picture and nothing to keep.
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+            SDL_SetTextureColorMod(texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(texture, 255);
+            SDL_RenderCopy(_sdl, texture, &src, &dst);
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            return;
+        }
+        if (_scaled && texture == _atlasTexture && stretched) {
             ScaledSpriteCache::Hit hit = _scaled->Get(src, dst.w, dst.h);
+            _sharperNextFrame = _sharperNextFrame || hit.buildsNextFrame;
             if (hit.texture) {
                 // An opaque sprite drawn opaque needs no blending at all.
                 bool copy = hit.opaque && c.a == 255;

@@ -1,5 +1,7 @@
 #pragma once
 // Texts rendered by SDL2_ttf into white textures (tinted when drawn), kept while they are used.
+// Both the textures and the open font sizes (each with its glyph cache) have a bound, so a score
+// counting up or a window resized again and again does not pile them up.
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -36,19 +38,34 @@ public:
     /// when it cannot be rendered (empty text, a font that fails to open).
     const TextTexture* Get(const std::string& text, int pixelSize, bool bold, int wrapWidth,
                            LineAlign align);
-    /// Ends a frame: textures unused for a while are released.
-    void EndFrame();
+    /// Ends a frame drawn on an output of that size: textures and fonts unused for a while are
+    /// released, and the textures kept fit the budget for that output.
+    void EndFrame(int outputWidth, int outputHeight);
     /// Number of textures held (tests, statistics).
     size_t Size() const { return _entries.size(); }
+    /// Pixels of the textures held.
+    std::size_t Pixels() const { return _pixels; }
+    /// Font sizes open.
+    size_t OpenFonts() const { return _fontsBySize.size(); }
+    /// The most texture pixels kept for an output of that size.
+    static std::size_t Budget(int outputWidth, int outputHeight);
+    /// The most font sizes kept open.
+    static constexpr size_t kMaxFonts = 8;
 
 private:
+    struct OpenFont {
+        TTF_Font* font = nullptr;  // null: it failed to open (logged once)
+        std::uint64_t lastUsed = 0;
+    };
     TTF_Font* Font(int pixelSize, bool bold);
+    void Release(std::unordered_map<std::string, TextTexture>::iterator it);
 
     SDL_Renderer* _renderer;
     FontFiles _fonts;
-    std::map<std::pair<int, bool>, TTF_Font*> _fontsBySize;
+    std::map<std::pair<int, bool>, OpenFont> _fontsBySize;
     std::unordered_map<std::string, TextTexture> _entries;
     std::uint64_t _frame = 0;
+    std::size_t _pixels = 0;
 };
 
 }  // namespace frontend
