@@ -96,7 +96,7 @@ void AddTile(Node& popup, CheckinManager& manager, int day) {
 }  // namespace
 
 CheckinManager& BuildCheckin(Node& canvas) {
-    Node& root = Place(canvas, "Checkin", {0, 0}, {1080, 1920});
+    Node& root = PlaceScreen(canvas, "Checkin");
     auto& manager = root.AddComponent<CheckinManager>();
 
     CommonButton& open =
@@ -109,7 +109,7 @@ CheckinManager& BuildCheckin(Node& canvas) {
     listener.redDot = &dot;
 
     // The dim layer catches every press behind the popup.
-    Node& dialog = Place(root, "CheckinDialog", {0, 0}, {1080, 1920});
+    Node& dialog = PlaceScreen(root, "CheckinDialog");
     AddImage(dialog, sprites::kDim, true);
     manager.checkinPopup = &dialog;
 

@@ -69,7 +69,7 @@ GetRotationBoard& BuildRotationBoard(Node& parent) {
     // Always active: the board's time-out and payment routines outlive the popup.
     Node& root = Place(parent, "RotationBoard", {0, 0}, {0, 0});
     auto& board = root.AddComponent<GetRotationBoard>();
-    Node& dim = Place(root, "DimBackground", {0, 0}, {1080, 1920});
+    Node& dim = PlaceScreen(root, "DimBackground");
     AddImage(dim, sprites::kDim, true);
     dim.SetActive(false);
 

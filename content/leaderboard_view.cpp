@@ -114,7 +114,7 @@ CurrentUserRank& BuildOwnPanel(Node& popup) {
 }
 
 Node& BuildListPopup(Node& root, LeadershipController& control) {
-    Node& dialog = Place(root, "LeaderboardDialog", {0, 0}, {1080, 1920});
+    Node& dialog = PlaceScreen(root, "LeaderboardDialog");
     AddImage(dialog, sprites::kDim, true);
     Node& popup = Place(dialog, "LeaderboardPopup", {0, 0}, {860, 1400});
     AddImage(popup, sprites::kPanel, true);
@@ -138,7 +138,7 @@ Node& BuildListPopup(Node& root, LeadershipController& control) {
 }
 
 Node& BuildNamePopup(Node& root, LeadershipController& control) {
-    Node& dialog = Place(root, "NameInputDialog", {0, 0}, {1080, 1920});
+    Node& dialog = PlaceScreen(root, "NameInputDialog");
     AddImage(dialog, sprites::kDim, true);
     Node& popup = Place(dialog, "NameInputPopup", {0, 0}, {820, 640});
     AddImage(popup, sprites::kPanel, true);
@@ -177,7 +177,7 @@ Node& BuildNamePopup(Node& root, LeadershipController& control) {
 }  // namespace
 
 LeadershipController& BuildLeaderboard(Node& canvas) {
-    Node& root = Place(canvas, "Leaderboard", {0, 0}, {1080, 1920});
+    Node& root = PlaceScreen(canvas, "Leaderboard");
     auto& control = root.AddComponent<LeadershipController>();
     control.leaderShipPopup = &BuildListPopup(root, control);
     control.nameInputPopup = &BuildNamePopup(root, control);

@@ -20,7 +20,6 @@ using engine::Vec2;
 constexpr Color kInk{0.22f, 0.25f, 0.4f, 1};
 constexpr Color kGold{1.0f, 0.72f, 0.2f, 1};
 constexpr Color kBoxGrey{0.82f, 0.84f, 0.9f, 1};
-constexpr Vec2 kScreen{1080, 1920};
 
 using Action = void (RatingManager::*)();
 
@@ -128,10 +127,10 @@ void BuildReasonPopup(Node& root, RatingManager& manager) {
 
 RatingManager& BuildRatingView(Node& parent) {
     // Always active: the review flow's routine must outlive the popups it hides.
-    Node& root = Place(parent, "Rating", {0, 0}, kScreen);
+    Node& root = PlaceScreen(parent, "Rating");
     auto& manager = root.AddComponent<RatingManager>();
     // The dim layer catches every press behind the popups.
-    Node& dim = Place(root, "DimBackground", {0, 0}, kScreen);
+    Node& dim = PlaceScreen(root, "DimBackground");
     AddImage(dim, sprites::kDim, true);
     manager.dimBackground = &dim;
     dim.SetActive(false);

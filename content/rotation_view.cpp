@@ -83,7 +83,7 @@ Node& TapButton(Node& parent, std::string name, Vec2 at, Vec2 size, std::string_
 MoreRotateController& BuildMoreRotate(Node& parent) {
     Node& root = Place(parent, "MoreRotate", {0, 0}, {0, 0});
     auto& controller = root.AddComponent<MoreRotateController>();
-    Node& dim = Place(root, "DimBackground", {0, 0}, {1080, 1920});
+    Node& dim = PlaceScreen(root, "DimBackground");
     AddImage(dim, sprites::kDim, true);
     dim.SetActive(false);
     Node& popup = Place(root, "GetRotationPopup", {0, 100}, {820, 640});

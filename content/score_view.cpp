@@ -69,7 +69,7 @@ void BuildBadge(Node& combo, ComboController& controller) {
 }  // namespace
 
 ComboController& BuildScoreArea(Node& parent) {
-    Node& area = Place(parent, "ScoreArea", {0, 0}, {1080, 1920});
+    Node& area = PlaceScreen(parent, "ScoreArea");
 
     Node& best = Place(area, "HighScore", {-300, 860}, {300, 80});
     AddImage(Place(best, "Cup", {-130, 0}, {76, 76}), sprites::kIconCup);
@@ -87,7 +87,7 @@ ComboController& BuildScoreArea(Node& parent) {
     controller.ease = engine::Ease::OutBack;
     BuildBadge(combo, controller);
 
-    Node& lineScore = Place(area, "LineScore", {0, 0}, {1080, 1920});
+    Node& lineScore = PlaceScreen(area, "LineScore");
     lineScore.AddComponent<ShapeScoreAnimation>().scoreText = AwardText("LineScoreText", 84);
     return controller;
 }

@@ -1,8 +1,10 @@
 #include "content/view_building.h"
 
 #include "content/dialog_building.h"
+#include "engine/engine.h"
 #include "engine/image.h"
 #include "engine/node.h"
+#include "engine/screen_anchor.h"
 #include "engine/text.h"
 
 namespace tenfold::content {
@@ -11,6 +13,13 @@ engine::Node& Place(engine::Node& parent, std::string name, engine::Vec2 at, eng
     engine::Node& n = parent.AddChild(std::move(name));
     n.transform.localPosition = {at.x, at.y, 0};
     n.transform.size = size;
+    return n;
+}
+
+engine::Node& PlaceScreen(engine::Node& parent, std::string name) {
+    engine::Node& n =
+        Place(parent, std::move(name), {0, 0}, {engine::kCanvasWidth, engine::kCanvasHeight});
+    n.AddComponent<engine::ScreenAnchor>();
     return n;
 }
 

@@ -52,6 +52,8 @@ void BuildGameScene(engine::Scene& scene) {
                           "Settings", "Leaderboard"});
     // The ad layer fills the video and network hooks of the views built above.
     BuildAds(canvas);
+    AnchorBars(canvas, {"HighScore", "Keys", "AddKeyAnimation", "SettingsButton"},
+               {"RotateButton", "RotateRemoveKey", "MoreRotateButton", "CaseLight", "CaseButton"});
     EnsureServices(scene);
 }
 

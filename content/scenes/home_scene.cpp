@@ -87,6 +87,7 @@ void BuildHomeScene(engine::Scene& scene) {
     StackDialogs(canvas, {"Checkin", "OpenCase", "Leaderboard"});
     // The ad layer fills the video and network hooks of the views built above.
     BuildAds(canvas);
+    AnchorBars(canvas, {"CheckinButton", "LeaderboardButton"}, {});
     // Last: it moves itself out of the scene's roots when it wakes.
     EnsureServices(scene);
 }

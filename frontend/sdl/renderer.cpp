@@ -119,7 +119,8 @@ bool Renderer::DrawItem::operator==(const DrawItem& o) const {
         return false;
     if (isText)
         return text == o.text && fontSize == o.fontSize && alignment == o.alignment &&
-               bold == o.bold;
+               bold == o.bold && minFontSize == o.minFontSize && outlineWidth == o.outlineWidth &&
+               outlineColor == o.outlineColor;
     return sprite == o.sprite && plain == o.plain && fillMethod == o.fillMethod &&
            fillOrigin == o.fillOrigin && fillAmount == o.fillAmount &&
            fillClockwise == o.fillClockwise && preserveAspect == o.preserveAspect;
@@ -163,6 +164,10 @@ void Renderer::CollectNode(const engine::Node& node, std::size_t& count) {
                 item.fontSize = text->fontSize;
                 item.alignment = text->alignment;
                 item.bold = text->bold;
+                item.minFontSize = text->minFontSize;
+                item.outlineWidth = text->outlineWidth;
+                item.outlineColor = text->outlineColor;
+                item.node = &node;
             }
         }
     }
@@ -199,13 +204,11 @@ DrawStats Renderer::Render() {
     Layout();
     SDL_RenderSetClipRect(_sdl, nullptr);
     SDL_SetRenderDrawColor(_sdl, kLetterbox.r, kLetterbox.g, kLetterbox.b, kLetterbox.a);
+    // The scenes' screen anchors fill the window; a scene without them shows bars beside it.
     SDL_RenderClear(_sdl);
-    // Nothing spills into the bars beside the canvas.
-    SDL_Rect clip{int(std::floor(_canvas.x)), int(std::floor(_canvas.y)), int(std::ceil(_canvas.w)),
-                  int(std::ceil(_canvas.h))};
-    SDL_RenderSetClipRect(_sdl, &clip);
     DrawStats stats;
     _sharperNextFrame = false;
+    _placements.clear();
     for (std::size_t i = 0; i < _itemCount; ++i) {
         const DrawItem& item = _items[i];
         if (item.isText) {
@@ -216,7 +219,6 @@ DrawStats Renderer::Render() {
             ++stats.images;
         }
     }
-    SDL_RenderSetClipRect(_sdl, nullptr);
     _texts->EndFrame(_outputWidth, _outputHeight);
     if (_scaled) _scaled->EndFrame(_outputWidth, _outputHeight);
     _drawn.assign(_items.begin(), _items.begin() + std::ptrdiff_t(_itemCount));
@@ -305,23 +307,65 @@ void Renderer::DrawImage(const DrawItem& image) {
 void Renderer::DrawText(const DrawItem& text) {
     engine::Rect r = text.rect;
     int column = int(text.alignment) % 3, row = int(text.alignment) / 3;
-    LineAlign align = column == 0   ? LineAlign::Left
-                      : column == 1 ? LineAlign::Center
-                                    : LineAlign::Right;
+    TextRequest request;
+    request.text = text.text;
+    request.align = column == 0   ? LineAlign::Left
+                    : column == 1 ? LineAlign::Center
+                                  : LineAlign::Right;
+    request.bold = text.bold;
     // Rendered at the canvas scale; the node's own scale (punches, pops) stretches the texture.
-    int pixelSize = std::max(1, int(std::lround(text.fontSize * _scale)));
-    int wrap = r.Width() > 0 ? int(std::ceil(r.Width() * _scale)) : 0;
-    const TextTexture* t = _texts->Get(text.text, pixelSize, text.bold, wrap, align);
+    request.pixelSize = std::max(1, int(std::lround(text.fontSize * _scale)));
+    const float minSize = text.minFontSize > 0 ? text.minFontSize : text.fontSize * 0.6f;
+    request.minPixelSize = std::max(1, int(std::lround(minSize * _scale)));
+    if (r.Width() > 0) {
+        request.boxWidth = int(std::floor(r.Width() * _scale));
+        request.boxHeight = int(std::floor(r.Height() * _scale));
+    }
+    if (text.outlineWidth > 0 && text.outlineColor.a > 0)
+        request.outline = std::max(1, int(std::lround(text.outlineWidth * _scale)));
+    // The outline stays inside the box too.
+    if (request.boxWidth > 0) {
+        request.boxWidth = std::max(1, request.boxWidth - 2 * request.outline);
+        request.boxHeight = std::max(1, request.boxHeight - 2 * request.outline);
+    }
+    const TextTexture* t = _texts->Get(request);
     if (!t) return;
+    // The lines and their outline sit in the box as one block.
+    const float o = t->outline ? t->outlineWidth / _scale : 0;
     float w = t->width / _scale, h = t->height / _scale;
-    float x0 = column == 0 ? r.xMin : column == 1 ? (r.xMin + r.xMax - w) / 2 : r.xMax - w;
-    float y1 = row == 0 ? r.yMax : row == 1 ? (r.yMin + r.yMax + h) / 2 : r.yMin + h;
+    float x0 = column == 0 ? r.xMin + o : column == 1 ? (r.xMin + r.xMax - w) / 2 : r.xMax - w - o;
+    float y1 = row == 0 ? r.yMax - o : row == 1 ? (r.yMin + r.yMax + h) / 2 : r.yMin + h + o;
+    if (t->outline) {
+        int ow = 0, oh = 0;
+        SDL_QueryTexture(t->outline, nullptr, nullptr, &ow, &oh);
+        const float w2 = ow / _scale, h2 = oh / _scale;
+        _scratch = {{x0 - o, y1 + o, 0, 0},
+                    {x0 - o + w2, y1 + o, float(ow), 0},
+                    {x0 - o + w2, y1 + o - h2, float(ow), float(oh)},
+                    {x0 - o, y1 + o - h2, 0, float(oh)}};
+        engine::Color c = text.outlineColor;
+        c.a *= text.color.a;
+        Submit(text.world, t->outline, ow, oh, c, _scratch, /*quad=*/true, /*opaque=*/false);
+    }
     _scratch = {{x0, y1, 0, 0},
                 {x0 + w, y1, float(t->width), 0},
                 {x0 + w, y1 - h, float(t->width), float(t->height)},
                 {x0, y1 - h, 0, float(t->height)}};
     Submit(text.world, t->texture, t->width, t->height, text.color, _scratch, /*quad=*/true,
            /*opaque=*/false);
+    auto bounds = [&](float xa, float ya, float xb, float yb) {
+        engine::Vec2 p[4] = {text.world.Apply({xa, ya}), text.world.Apply({xb, ya}),
+                             text.world.Apply({xa, yb}), text.world.Apply({xb, yb})};
+        engine::Rect out{p[0].x, p[0].y, p[0].x, p[0].y};
+        for (const engine::Vec2& q : p) {
+            out.xMin = std::min(out.xMin, q.x), out.xMax = std::max(out.xMax, q.x);
+            out.yMin = std::min(out.yMin, q.y), out.yMax = std::max(out.yMax, q.y);
+        }
+        return out;
+    };
+    _placements.push_back({text.node, text.text, bounds(r.xMin, r.yMin, r.xMax, r.yMax),
+                           bounds(x0 - o, y1 - h - o, x0 + w + o, y1 + o), t->pixelSize / _scale,
+                           t->lines, t->cut});
 }
 
 bool Renderer::Opaque(const SpriteRect& sprite) {

@@ -2,7 +2,8 @@
 // Draws the engine's node tree with an SDL renderer: images as textured quads from the sprite atlas
 // (tint, opacity, nine-slice borders, horizontal, vertical and radial fill, rotation and scale
 // about the pivot), texts through SDL2_ttf. The 1080 x 1920 canvas is scaled to fit the output and
-// centred; the bars beside it are cleared to a dark colour. A frame whose drawing would match the
+// centred; what lies beyond it on a taller or wider output is drawn too (the scenes fill it), over
+// a dark clear colour. A frame whose drawing would match the
 // last one drawn can be skipped: an idle game costs no drawing at all.
 
 #include <SDL.h>
@@ -34,6 +35,17 @@ struct DrawStats {
     int texts = 0;
 };
 
+/// Where a text of the last frame drawn went, in canvas units (tests of the fit rule).
+struct TextPlacement {
+    const engine::Node* node = nullptr;
+    std::string text;
+    engine::Rect box;    // the node's rectangle
+    engine::Rect drawn;  // the rendered lines, outline included
+    float fontSize = 0;  // the size the fit chose
+    int lines = 0;
+    bool cut = false;
+};
+
 class Renderer {
 public:
     /// Uploads the atlas to a texture of `sdl` (not owned; it must outlive this renderer).
@@ -52,6 +64,8 @@ public:
     void Invalidate() { _drawnWidth = -1; }
     /// The canvas area in output pixels.
     SDL_FRect CanvasArea() const { return _canvas; }
+    /// Every text of the last frame drawn, in drawing order.
+    const std::vector<TextPlacement>& Texts() const { return _placements; }
 
 private:
     struct Vertex {
@@ -75,6 +89,10 @@ private:
         float fontSize = 0;
         engine::TextAlign alignment = engine::TextAlign::MiddleCenter;
         bool bold = false;
+        float minFontSize = 0;
+        float outlineWidth = 0;
+        engine::Color outlineColor;
+        const engine::Node* node = nullptr;  // who drew it; not compared
         bool operator==(const DrawItem& o) const;
     };
     // Fills `_items` with what the engine shows now, in drawing order.
@@ -107,6 +125,7 @@ private:
     std::size_t _itemCount = 0;
     std::vector<DrawItem> _drawn;  // the last frame drawn
     int _drawnWidth = -1, _drawnHeight = -1;
+    std::vector<TextPlacement> _placements;
     std::vector<Vertex> _scratch;
     std::vector<SDL_Vertex> _vertices;
     std::vector<int> _indices;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "frontend/sdl/text_fit.h"
 #include "platform/platform.h"
 
 namespace frontend {
@@ -19,7 +20,10 @@ TextCache::TextCache(SDL_Renderer* renderer, FontFiles fonts)
     : _renderer(renderer), _fonts(std::move(fonts)) {}
 
 TextCache::~TextCache() {
-    for (auto& [key, e] : _entries) SDL_DestroyTexture(e.texture);
+    for (auto& [key, e] : _entries) {
+        SDL_DestroyTexture(e.texture);
+        if (e.outline) SDL_DestroyTexture(e.outline);
+    }
     for (auto& [key, open] : _fontsBySize)
         if (open.font) TTF_CloseFont(open.font);
 }
@@ -46,52 +50,102 @@ TTF_Font* TextCache::Font(int pixelSize, bool bold) {
     return font;
 }
 
-const TextTexture* TextCache::Get(const std::string& text, int pixelSize, bool bold, int wrapWidth,
-                                  LineAlign align) {
-    if (text.empty() || pixelSize <= 0) return nullptr;
-    pixelSize = std::min(pixelSize, kMaxPixelSize);
-    std::string key = text;
+SDL_Surface* TextCache::RenderLines(const std::vector<std::string>& lines, int pixelSize, bool bold,
+                                    LineAlign align, int outline) {
+    TTF_Font* font = Font(pixelSize, bold);
+    if (!font) return nullptr;
+    TTF_SetFontOutline(font, outline);
+    const int skip = TTF_FontLineSkip(font);
+    std::vector<SDL_Surface*> rendered;
+    int width = 1;
+    for (const std::string& line : lines) {
+        // An empty line still takes its height; a space renders as nothing visible.
+        SDL_Surface* s = TTF_RenderUTF8_Blended(font, line.empty() ? " " : line.c_str(),
+                                                SDL_Color{255, 255, 255, 255});
+        if (s) width = std::max(width, s->w);
+        rendered.push_back(s);
+    }
+    TTF_SetFontOutline(font, 0);
+    const int height = std::max(1, skip * int(lines.size()) + 2 * outline);
+    SDL_Surface* out =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (out) SDL_FillRect(out, nullptr, SDL_MapRGBA(out->format, 255, 255, 255, 0));
+    for (std::size_t i = 0; i < rendered.size(); ++i) {
+        SDL_Surface* s = rendered[i];
+        if (!s) continue;
+        if (out) {
+            SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+            int x = align == LineAlign::Left     ? 0
+                    : align == LineAlign::Center ? (width - s->w) / 2
+                                                 : width - s->w;
+            SDL_Rect dst{x, int(i) * skip, s->w, s->h};
+            SDL_BlitSurface(s, nullptr, out, &dst);
+        }
+        SDL_FreeSurface(s);
+    }
+    return out;
+}
+
+const TextTexture* TextCache::Get(const TextRequest& request) {
+    if (request.text.empty() || request.pixelSize <= 0) return nullptr;
+    const int pixelSize = std::min(request.pixelSize, kMaxPixelSize);
+    const int minPixelSize = std::clamp(request.minPixelSize, 1, pixelSize);
+    std::string key = request.text;
     key += '\x1f';
-    key += std::to_string(pixelSize) + (bold ? "b" : "r") + std::to_string(wrapWidth) +
-           char('0' + int(align));
+    for (int v : {pixelSize, minPixelSize, request.boxWidth, request.boxHeight, int(request.align),
+                  request.outline, int(request.bold)})
+        key += std::to_string(v) + ',';
     if (auto it = _entries.find(key); it != _entries.end()) {
         it->second.lastUsed = _frame;
         return &it->second;
     }
-    TTF_Font* font = Font(pixelSize, bold);
-    if (!font) return nullptr;
-    TTF_SetFontWrappedAlign(font, align == LineAlign::Left     ? TTF_WRAPPED_ALIGN_LEFT
-                                  : align == LineAlign::Center ? TTF_WRAPPED_ALIGN_CENTER
-                                                               : TTF_WRAPPED_ALIGN_RIGHT);
-    // Lines break between words only: a word wider than the box overflows it whole.
-    if (wrapWidth > 0) {
-        size_t start = 0;
-        while (start < text.size()) {
-            size_t end = text.find_first_of(" \n", start);
-            if (end == std::string::npos) end = text.size();
+    if (!Font(pixelSize, request.bold)) return nullptr;
+    const bool bold = request.bold;
+    const FittedText fitted = FitText(
+        request.text, pixelSize, minPixelSize, request.boxWidth, request.boxHeight,
+        [&](const std::string& line, int size) {
+            TTF_Font* font = Font(size, bold);
             int w = 0, h = 0;
-            if (end > start &&
-                TTF_SizeUTF8(font, text.substr(start, end - start).c_str(), &w, &h) == 0)
-                wrapWidth = std::max(wrapWidth, w + 1);
-            start = end + 1;
-        }
-    }
-    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(
-        font, text.c_str(), SDL_Color{255, 255, 255, 255}, std::uint32_t(std::max(0, wrapWidth)));
+            return font && TTF_SizeUTF8(font, line.c_str(), &w, &h) == 0 ? w : 0;
+        },
+        [&](int size) {
+            TTF_Font* font = Font(size, bold);
+            return font ? TTF_FontLineSkip(font) : size;
+        });
+    SDL_Surface* surface = RenderLines(fitted.lines, fitted.pixelSize, bold, request.align, 0);
     if (!surface) return nullptr;
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
-    TextTexture entry{texture, surface->w, surface->h, _frame};
+    TextTexture entry;
+    entry.texture = SDL_CreateTextureFromSurface(_renderer, surface);
+    entry.width = surface->w, entry.height = surface->h;
+    entry.pixelSize = fitted.pixelSize;
+    entry.lines = int(fitted.lines.size());
+    entry.cut = fitted.cut;
+    entry.lastUsed = _frame;
     SDL_FreeSurface(surface);
-    if (!texture) return nullptr;
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    _pixels += std::size_t(entry.width) * std::size_t(entry.height);
+    if (!entry.texture) return nullptr;
+    if (request.outline > 0)
+        if (SDL_Surface* grown =
+                RenderLines(fitted.lines, fitted.pixelSize, bold, request.align, request.outline)) {
+            entry.outline = SDL_CreateTextureFromSurface(_renderer, grown);
+            entry.outlineWidth = request.outline;
+            entry.pixels += std::size_t(grown->w) * std::size_t(grown->h);
+            SDL_FreeSurface(grown);
+            if (entry.outline) {
+                SDL_SetTextureBlendMode(entry.outline, SDL_BLENDMODE_BLEND);
+                SDL_SetTextureScaleMode(entry.outline, SDL_ScaleModeLinear);
+            }
+        }
+    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+    entry.pixels += std::size_t(entry.width) * std::size_t(entry.height);
+    _pixels += entry.pixels;
     return &(_entries[key] = entry);
 }
 
 void TextCache::Release(std::unordered_map<std::string, TextTexture>::iterator it) {
-    _pixels -= std::size_t(it->second.width) * std::size_t(it->second.height);
+    _pixels -= it->second.pixels;
     SDL_DestroyTexture(it->second.texture);
+    if (it->second.outline) SDL_DestroyTexture(it->second.outline);
     _entries.erase(it);
 }
 

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "frontend/sdl/font_locator.h"
 
@@ -19,13 +20,32 @@ namespace frontend {
 /// One rendered text.
 struct TextTexture {
     SDL_Texture* texture = nullptr;
+    /// The same lines grown by the outline (null without one), drawn first.
+    SDL_Texture* outline = nullptr;
     int width = 0;
     int height = 0;
+    int outlineWidth = 0;  // pixels the outline texture reaches beyond the text on each side
+    int pixelSize = 0;     // the size the fit rule chose
+    int lines = 0;
+    bool cut = false;
+    std::size_t pixels = 0;  // of both textures
     std::uint64_t lastUsed = 0;
 };
 
 /// Horizontal alignment of wrapped lines.
 enum class LineAlign { Left, Center, Right };
+
+/// What to render: sizes in output pixels.
+struct TextRequest {
+    std::string text;
+    int pixelSize = 0;
+    int minPixelSize = 0;
+    bool bold = false;
+    int boxWidth = 0;  // 0: no box, lines break only at line breaks
+    int boxHeight = 0;
+    LineAlign align = LineAlign::Center;
+    int outline = 0;  // outline thickness, 0 for none
+};
 
 class TextCache {
 public:
@@ -34,10 +54,9 @@ public:
     TextCache& operator=(const TextCache&) = delete;
     ~TextCache();
 
-    /// The text at a pixel size, wrapped at `wrapWidth` pixels (0: only at line breaks), or null
-    /// when it cannot be rendered (empty text, a font that fails to open).
-    const TextTexture* Get(const std::string& text, int pixelSize, bool bold, int wrapWidth,
-                           LineAlign align);
+    /// The text fitted to its box (see text_fit.h), or null when it cannot be rendered (empty
+    /// text, a font that fails to open).
+    const TextTexture* Get(const TextRequest& request);
     /// Ends a frame drawn on an output of that size: textures and fonts unused for a while are
     /// released, and the textures kept fit the budget for that output.
     void EndFrame(int outputWidth, int outputHeight);
@@ -58,6 +77,10 @@ private:
         std::uint64_t lastUsed = 0;
     };
     TTF_Font* Font(int pixelSize, bool bold);
+    // The fitted lines drawn white into one surface, grown by `outline` pixels on each side when
+    // it is not 0 (the outline's own font).
+    SDL_Surface* RenderLines(const std::vector<std::string>& lines, int pixelSize, bool bold,
+                             LineAlign align, int outline);
     void Release(std::unordered_map<std::string, TextTexture>::iterator it);
 
     SDL_Renderer* _renderer;
