@@ -79,11 +79,14 @@ FittedText FitText(const std::string& text, int pixelSize, int minPixelSize, int
     // At the smallest size: the lines that fit (at least one), the last one cut.
     const int size = fitted.pixelSize;
     const std::size_t room = std::max<std::size_t>(1, std::size_t(height / lineHeight(size)));
-    bool dropped = fitted.lines.size() > room;
-    fitted.lines.resize(std::min(room, fitted.lines.size()));
+    if (fitted.lines.size() > room) {
+        // The last line that shows carries on with the rest, so the cut falls as late as it can.
+        for (std::size_t i = room; i < fitted.lines.size(); ++i)
+            fitted.lines[room - 1] += " " + fitted.lines[i];
+        fitted.lines.resize(room);
+    }
     for (std::size_t i = 0; i < fitted.lines.size(); ++i) {
-        bool last = i + 1 == fitted.lines.size();
-        if (measure(fitted.lines[i], size) > boxWidth || (last && dropped)) {
+        if (measure(fitted.lines[i], size) > boxWidth) {
             fitted.lines[i] = CutToWidth(fitted.lines[i], size, boxWidth, measure);
             fitted.cut = true;
         }

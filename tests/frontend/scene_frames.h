@@ -32,12 +32,13 @@ protected:
         fonts = *found;
     }
 
-    /// Lays the scenes out for a window of that size and draws one frame into `canvas`.
-    void Draw(int width, int height, engine::ScreenMapping mapping = {}) {
+    /// Lays the scenes out for a window of that size, runs a frame unless told not to, and draws
+    /// into `canvas`.
+    void Draw(int width, int height, engine::ScreenMapping mapping = {}, bool step = true) {
         mapping.windowWidth = float(width);
         mapping.windowHeight = float(height);
         h.Engine().SetScreenMapping(mapping);
-        h.Step(1);
+        if (step) h.Step(1);
         renderer.reset();  // its textures belong to the old canvas's renderer
         canvas = std::make_unique<OffscreenCanvas>(width, height);
         ASSERT_TRUE(canvas->Ok()) << canvas->Error();
