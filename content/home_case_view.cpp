@@ -71,6 +71,7 @@ engine::Prefab RotateLabelTemplate() {
                 root.transform.size = {120, 50};
                 AddImage(Place(root, "Icon", {-32, 0}, {40, 40}), sprites::kIconRotation);
                 AddText(Place(root, "Text", {22, 0}, {70, 50}), "+0", 36, kGold);
+                OutlineLightTexts(root);
             }};
 }
 

@@ -74,6 +74,8 @@ engine::Prefab RowTemplate() {
                 rank._index = &AddText(root, "Index", {-290, 0}, {100, 80}, "", 44);
                 rank._name = &AddText(root, "Name", {-20, 0}, {420, 80}, "", 44);
                 rank._point = &AddText(root, "Point", {270, 0}, {160, 80}, "", 44);
+                // The player's own row turns gold.
+                for (engine::Text* t : {rank._index, rank._name, rank._point}) Outline(*t, kInk);
             }};
 }
 
@@ -93,6 +95,7 @@ void BuildPodium(Node& popup, Ranking& ranking) {
         Node& spot = Place(podium, p.name, {p.x, -100}, {240, 120});
         *p.label = &AddText(spot, "Name", {0, 25}, {240, 60}, "-", 38);
         *p.score = &AddText(spot, "Score", {0, -30}, {240, 60}, "0", 42);
+        Outline(**p.score, kInk);  // gold and peach on the podium
     }
 }
 
@@ -133,7 +136,9 @@ Node& BuildListPopup(Node& root, LeadershipController& control) {
     ranking.rankTemplate = RowTemplate();
     ranking.currentUserRank = &BuildOwnPanel(popup);
 
-    control.loading = &AddWaitingRing(popup, "Loading", {0, -60}, {140, 140});
+    // Blue: a white ring would vanish on the white panel.
+    control.loading =
+        &AddWaitingRing(popup, "Loading", {0, -60}, {140, 140}, {0.35f, 0.5f, 0.95f, 1});
     return dialog;
 }
 

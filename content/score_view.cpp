@@ -48,6 +48,7 @@ engine::Prefab AwardText(std::string name, float fontSize) {
     return {std::move(name), [fontSize](Node& root) {
                 root.transform.size = {420, fontSize * 1.4f};
                 AddText(root, "+0", fontSize, kAwardColor);
+                OutlineLightTexts(root);
             }};
 }
 
@@ -77,7 +78,7 @@ ComboController& BuildScoreArea(Node& parent) {
     highScore.highScore = &AddText(Place(best, "HighScoreText", {30, 0}, {240, 80}), "0", 56,
                                    kBestColor, engine::TextAlign::MiddleLeft);
 
-    Node& score = Place(area, "Score", {0, 720}, {700, 160});
+    Node& score = Place(area, "Score", {0, 720}, {700, 190});
     auto& scoreKeeper = score.AddComponent<Score>();
     scoreKeeper.scoreText = &AddText(score, "0", 130, kScoreColor);
 

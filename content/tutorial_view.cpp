@@ -30,7 +30,8 @@ TutorialController& BuildTutorialView(engine::Node& parent) {
     panel.color = {1.0f, 0.72f, 0.25f, 1};
     panel.raycastTarget = false;
     engine::Node& label = banner.AddChild("Text");
-    label.transform.size = kBannerSize;
+    // Inside the panel's rounded rim, with room on both sides.
+    label.transform.size = {kBannerSize.x - 140, kBannerSize.y - 50};
     auto& text = label.AddComponent<engine::Text>();
     text.text = "Let's start!";
     text.fontSize = 110;

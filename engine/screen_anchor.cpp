@@ -29,4 +29,21 @@ void ScreenAnchor::Apply(const ScreenMapping& mapping) {
     _shift = shift;
 }
 
+void KeepInsideWindow(Node& node) {
+    const Vec2 half = node.GetEngine().Mapping().CanvasSize() * 0.5f;
+    float xMin = 1e30f, xMax = -1e30f, yMin = 1e30f, yMax = -1e30f;
+    for (Vec2 c : node.WorldCorners()) {
+        xMin = std::min(xMin, c.x), xMax = std::max(xMax, c.x);
+        yMin = std::min(yMin, c.y), yMax = std::max(yMax, c.y);
+    }
+    auto shift = [](float lo, float hi, float limit) {
+        if (hi - lo > 2 * limit) return 0.0f;
+        return lo < -limit ? -limit - lo : hi > limit ? limit - hi : 0.0f;
+    };
+    Vec3 world = node.WorldPosition();
+    world.x += shift(xMin, xMax, half.x);
+    world.y += shift(yMin, yMax, half.y);
+    node.SetWorldPosition(world);
+}
+
 }  // namespace engine

@@ -9,6 +9,7 @@
 namespace engine {
 
 struct ScreenMapping;
+class Node;
 
 class ScreenAnchor : public Component {
 public:
@@ -25,5 +26,9 @@ private:
     // The shift already applied to the node's y, so moves made by others are kept.
     float _shift = 0;
 };
+
+/// Moves a node (by its local position) so that its rectangle lies inside the window, when it
+/// fits at all: a floating text spawned near the edge stays readable.
+void KeepInsideWindow(Node& node);
 
 }  // namespace engine

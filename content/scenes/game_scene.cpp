@@ -14,6 +14,7 @@
 #include "content/score_view.h"
 #include "content/settings_view.h"
 #include "content/tutorial_view.h"
+#include "content/view_building.h"
 #include "economy/key_handler.h"
 #include "economy/rotate_handler.h"
 #include "engine/node.h"
@@ -52,6 +53,7 @@ void BuildGameScene(engine::Scene& scene) {
                           "Settings", "Leaderboard"});
     // The ad layer fills the video and network hooks of the views built above.
     BuildAds(canvas);
+    OutlineLightTexts(canvas);
     AnchorBars(canvas, {"HighScore", "Keys", "AddKeyAnimation", "SettingsButton"},
                {"RotateButton", "RotateRemoveKey", "MoreRotateButton", "CaseLight", "CaseButton"});
     EnsureServices(scene);

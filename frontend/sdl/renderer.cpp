@@ -351,8 +351,12 @@ void Renderer::DrawText(const DrawItem& text) {
                 {x0 + w, y1, float(t->width), 0},
                 {x0 + w, y1 - h, float(t->width), float(t->height)},
                 {x0, y1 - h, 0, float(t->height)}};
-    Submit(text.world, t->texture, t->width, t->height, text.color, _scratch, /*quad=*/true,
-           /*opaque=*/false);
+    engine::Color fill = text.color;
+    if (_fillMode == TextFillMode::White) fill = {1, 1, 1, fill.a};
+    if (_fillMode == TextFillMode::Black) fill = {0, 0, 0, fill.a};
+    if (_fillMode != TextFillMode::Hidden)
+        Submit(text.world, t->texture, t->width, t->height, fill, _scratch, /*quad=*/true,
+               /*opaque=*/false);
     auto bounds = [&](float xa, float ya, float xb, float yb) {
         engine::Vec2 p[4] = {text.world.Apply({xa, ya}), text.world.Apply({xb, ya}),
                              text.world.Apply({xa, yb}), text.world.Apply({xb, yb})};

@@ -46,6 +46,10 @@ struct TextPlacement {
     bool cut = false;
 };
 
+/// How text fills are drawn: as they are, or (for tests measuring contrast) left out or in one
+/// colour; outlines are drawn as they are.
+enum class TextFillMode { AsIs, Hidden, White, Black };
+
 class Renderer {
 public:
     /// Uploads the atlas to a texture of `sdl` (not owned; it must outlive this renderer).
@@ -64,6 +68,8 @@ public:
     void Invalidate() { _drawnWidth = -1; }
     /// The canvas area in output pixels.
     SDL_FRect CanvasArea() const { return _canvas; }
+    /// Sets how the next frames draw text fills.
+    void SetTextFillMode(TextFillMode mode) { _fillMode = mode; }
     /// Every text of the last frame drawn, in drawing order.
     const std::vector<TextPlacement>& Texts() const { return _placements; }
 
@@ -126,6 +132,7 @@ private:
     std::vector<DrawItem> _drawn;  // the last frame drawn
     int _drawnWidth = -1, _drawnHeight = -1;
     std::vector<TextPlacement> _placements;
+    TextFillMode _fillMode = TextFillMode::AsIs;
     std::vector<Vertex> _scratch;
     std::vector<SDL_Vertex> _vertices;
     std::vector<int> _indices;

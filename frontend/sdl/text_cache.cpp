@@ -121,11 +121,17 @@ const TextTexture* TextCache::Get(const TextRequest& request) {
     entry.lines = int(fitted.lines.size());
     entry.cut = fitted.cut;
     entry.lastUsed = _frame;
-    SDL_FreeSurface(surface);
-    if (!entry.texture) return nullptr;
+    if (!entry.texture) {
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
     if (request.outline > 0)
         if (SDL_Surface* grown =
                 RenderLines(fitted.lines, fitted.pixelSize, bold, request.align, request.outline)) {
+            // The stroke leaves wide stems hollow: the glyphs themselves fill them.
+            SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
+            SDL_Rect at{request.outline, request.outline, surface->w, surface->h};
+            SDL_BlitSurface(surface, nullptr, grown, &at);
             entry.outline = SDL_CreateTextureFromSurface(_renderer, grown);
             entry.outlineWidth = request.outline;
             entry.pixels += std::size_t(grown->w) * std::size_t(grown->h);
@@ -135,6 +141,7 @@ const TextTexture* TextCache::Get(const TextRequest& request) {
                 SDL_SetTextureScaleMode(entry.outline, SDL_ScaleModeLinear);
             }
         }
+    SDL_FreeSurface(surface);
     SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
     entry.pixels += std::size_t(entry.width) * std::size_t(entry.height);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/game_events.h"
 #include "engine/text.h"
 #include "scene_frames.h"
 
@@ -123,6 +124,26 @@ TEST_P(LabelsFit, EveryLabelWithItsLongestTextStaysInsideItsBoxAndTheWindow) {
                 << where << " leaves the window";
         }
         EXPECT_GT(checked, 20);
+    }
+}
+
+// Points won along the board's left or right edge float inside the window, as drawn.
+TEST_F(LabelsFit, PointsFloatingFromTheBoardsEdgeStayInsideTheWindow) {
+    ASSERT_TRUE(h.Boot("Game"));
+    h.StepSeconds(1);
+    for (float x : {-450.0f, 450.0f}) {
+        tenfold::GameEvents::OnShowCompleteLineScore(tenfold::Position{x, 100, 0}, 1200);
+        h.StepSeconds(0.4);
+        Draw(1080, 1920, {}, /*step=*/false);
+        int seen = 0;
+        for (const TextPlacement& t : renderer->Texts()) {
+            if (t.text != "+1200") continue;
+            ++seen;
+            EXPECT_GE(t.box.xMin, -540) << x;
+            EXPECT_LE(t.box.xMax, 540) << x;
+        }
+        EXPECT_GE(seen, 1);
+        h.StepSeconds(1.5);
     }
 }
 
