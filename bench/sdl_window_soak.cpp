@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -137,6 +138,8 @@ void BM_WindowSoak(benchmark::State& state) {
                 memoryLog.Clear();
                 ++games;
                 const double now = ResidentMegabytes();
+                // The session is long: each game reports as it ends.
+                std::fprintf(stderr, "soak: game %d done, %.1f MB resident\n", games, now);
                 if (games == 1) firstGame = now;
                 peak = std::max(peak, now);
             }
