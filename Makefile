@@ -8,8 +8,10 @@ DEBIAN_PACKAGES := cmake make g++ pkg-config \
 	libbenchmark-dev fonts-dejavu-core
 
 FUZZ_PACKAGES := clang libclang-rt-14-dev
+# Only the benchmarks open a window; with no display they get a virtual one.
+BENCH_PACKAGES := xvfb xauth
 
-.PHONY: deps fuzz-deps install-packages configure build play test bench test-asan fuzz format clean
+.PHONY: deps fuzz-deps install-packages configure build play test bench bench-run test-asan fuzz format clean
 
 # Installs only the Debian packages that are missing, so a prepared machine skips apt.
 deps:
@@ -41,7 +43,14 @@ play: build
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The window figures run on the real binary; TENFOLD_SOAK_MINUTES sets the long session's length.
 bench: build
+	@$(MAKE) --no-print-directory install-packages PACKAGES="$(BENCH_PACKAGES)"
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ] && command -v xvfb-run >/dev/null; then \
+	  xvfb-run -a -s "-screen 0 1280x1024x24" $(MAKE) --no-print-directory bench-run; \
+	else $(MAKE) --no-print-directory bench-run; fi
+
+bench-run:
 	@for b in $(BUILD)/bin/bench_*; do [ -x "$$b" ] || continue; echo "== $$b"; \
 	  "$$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true || exit 1; done
 
