@@ -1,6 +1,7 @@
 #include "frontend/sdl/text_cache.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "frontend/sdl/text_fit.h"
 #include "platform/platform.h"
@@ -33,39 +34,111 @@ std::size_t TextCache::Budget(int outputWidth, int outputHeight) {
                                     std::size_t(std::max(outputHeight, 1)));
 }
 
-TTF_Font* TextCache::Font(int pixelSize, bool bold) {
-    auto key = std::make_pair(pixelSize, bold);
+TTF_Font* TextCache::Font(int pixelSize, bool bold, bool fallback) {
+    auto key = std::make_tuple(pixelSize, bold, fallback);
     if (auto it = _fontsBySize.find(key); it != _fontsBySize.end()) {
         it->second.lastUsed = _frame;
         return it->second.font;
     }
-    const std::filesystem::path& file = bold ? _fonts.bold : _fonts.regular;
-    TTF_Font* font = TTF_OpenFont(file.c_str(), pixelSize);
-    if (!font)
+    const std::filesystem::path& file = fallback ? _fonts.fallback
+                                        : bold   ? _fonts.bold
+                                                 : _fonts.regular;
+    TTF_Font* font = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), pixelSize);
+    if (!font && !file.empty())
         platform::GetLog().Error("Font: cannot open " + file.string() + ": " + TTF_GetError());
-    else if (bold && _fonts.bold == _fonts.regular)
-        TTF_SetFontStyle(font,
-                         TTF_STYLE_BOLD);  // no bold face: let SDL_ttf embolden
-    _fontsBySize[key] = {font, _frame};    // a failure is remembered too, so it is logged once
+    else if (font && bold && (fallback || _fonts.bold == _fonts.regular))
+        TTF_SetFontStyle(font, TTF_STYLE_BOLD);  // no bold face: let SDL_ttf embolden
+    _fontsBySize[key] = {font, _frame};  // a failure is remembered too, so it is logged once
     return font;
+}
+
+std::vector<TextCache::Run> TextCache::Runs(const std::string& line, int pixelSize, bool bold) {
+    TTF_Font* main = Font(pixelSize, bold);
+    const bool ascii = std::all_of(line.begin(), line.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii || _fonts.fallback.empty()) return {{line, main}};
+    std::vector<Run> runs;
+    for (std::size_t i = 0; i < line.size();) {
+        // One UTF-8 character: its bytes and its code point.
+        const unsigned char lead = static_cast<unsigned char>(line[i]);
+        const std::size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        std::uint32_t cp = n == 1 ? lead : lead & (0x3F >> (n - 1));
+        for (std::size_t k = 1; k < n && i + k < line.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(line[i + k]) & 0x3F);
+        TTF_Font* font = main;
+        if (main && !TTF_GlyphIsProvided32(main, cp))
+            if (TTF_Font* other = Font(pixelSize, bold, true);
+                other && TTF_GlyphIsProvided32(other, cp))
+                font = other;
+        if (runs.empty() || runs.back().font != font) runs.push_back({"", font});
+        runs.back().text += line.substr(i, n);
+        i += n;
+    }
+    return runs;
+}
+
+int TextCache::MeasureLine(const std::string& line, int pixelSize, bool bold) {
+    int width = 0;
+    for (const Run& run : Runs(line, pixelSize, bold)) {
+        int w = 0, h = 0;
+        if (run.font && TTF_SizeUTF8(run.font, run.text.c_str(), &w, &h) == 0) width += w;
+    }
+    return width;
+}
+
+SDL_Surface* TextCache::RenderLine(const std::string& line, int pixelSize, bool bold, int outline) {
+    // An empty line still takes its height; a space renders as nothing visible.
+    std::vector<Run> runs = Runs(line.empty() ? " " : line, pixelSize, bold);
+    std::vector<SDL_Surface*> parts;
+    int width = 0, height = 0, ascent = 0;
+    for (const Run& run : runs) {
+        if (!run.font) continue;
+        TTF_SetFontOutline(run.font, outline);
+        parts.push_back(
+            TTF_RenderUTF8_Blended(run.font, run.text.c_str(), SDL_Color{255, 255, 255, 255}));
+        TTF_SetFontOutline(run.font, 0);
+        ascent = std::max(ascent, TTF_FontAscent(run.font));
+    }
+    if (parts.size() == 1) return parts.front();
+    // The runs side by side on one baseline.
+    for (std::size_t i = 0, p = 0; i < runs.size(); ++i) {
+        if (!runs[i].font) continue;
+        if (SDL_Surface* s = parts[p++]) {
+            width += s->w;
+            height = std::max(height, ascent - TTF_FontAscent(runs[i].font) + s->h);
+        }
+    }
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height),
+                                                      32, SDL_PIXELFORMAT_ARGB8888);
+    if (out) SDL_FillRect(out, nullptr, SDL_MapRGBA(out->format, 255, 255, 255, 0));
+    int x = 0;
+    for (std::size_t i = 0, p = 0; i < runs.size(); ++i) {
+        if (!runs[i].font) continue;
+        SDL_Surface* s = parts[p++];
+        if (!s) continue;
+        if (out) {
+            SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+            SDL_Rect dst{x, ascent - TTF_FontAscent(runs[i].font), s->w, s->h};
+            SDL_BlitSurface(s, nullptr, out, &dst);
+        }
+        x += s->w;
+        SDL_FreeSurface(s);
+    }
+    return out;
 }
 
 SDL_Surface* TextCache::RenderLines(const std::vector<std::string>& lines, int pixelSize, bool bold,
                                     LineAlign align, int outline) {
     TTF_Font* font = Font(pixelSize, bold);
     if (!font) return nullptr;
-    TTF_SetFontOutline(font, outline);
     const int skip = TTF_FontLineSkip(font);
     std::vector<SDL_Surface*> rendered;
     int width = 1;
     for (const std::string& line : lines) {
-        // An empty line still takes its height; a space renders as nothing visible.
-        SDL_Surface* s = TTF_RenderUTF8_Blended(font, line.empty() ? " " : line.c_str(),
-                                                SDL_Color{255, 255, 255, 255});
+        SDL_Surface* s = RenderLine(line, pixelSize, bold, outline);
         if (s) width = std::max(width, s->w);
         rendered.push_back(s);
     }
-    TTF_SetFontOutline(font, 0);
     const int height = std::max(1, skip * int(lines.size()) + 2 * outline);
     SDL_Surface* out =
         SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -103,11 +176,7 @@ const TextTexture* TextCache::Get(const TextRequest& request) {
     const bool bold = request.bold;
     const FittedText fitted = FitText(
         request.text, pixelSize, minPixelSize, request.boxWidth, request.boxHeight,
-        [&](const std::string& line, int size) {
-            TTF_Font* font = Font(size, bold);
-            int w = 0, h = 0;
-            return font && TTF_SizeUTF8(font, line.c_str(), &w, &h) == 0 ? w : 0;
-        },
+        [&](const std::string& line, int size) { return MeasureLine(line, size, bold); },
         [&](int size) {
             TTF_Font* font = Font(size, bold);
             return font ? TTF_FontLineSkip(font) : size;
@@ -147,6 +216,18 @@ const TextTexture* TextCache::Get(const TextRequest& request) {
     entry.pixels += std::size_t(entry.width) * std::size_t(entry.height);
     _pixels += entry.pixels;
     return &(_entries[key] = entry);
+}
+
+const TextTexture* TextCache::Get(const std::string& text, int pixelSize, bool bold, int wrapWidth,
+                                  LineAlign align) {
+    TextRequest request;
+    request.text = text;
+    request.pixelSize = request.minPixelSize = pixelSize;
+    request.bold = bold;
+    request.boxWidth = wrapWidth;
+    request.boxHeight = wrapWidth > 0 ? std::numeric_limits<int>::max() / 2 : 0;
+    request.align = align;
+    return Get(request);
 }
 
 void TextCache::Release(std::unordered_map<std::string, TextTexture>::iterator it) {

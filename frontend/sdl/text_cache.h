@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -57,6 +58,10 @@ public:
     /// The text fitted to its box (see text_fit.h), or null when it cannot be rendered (empty
     /// text, a font that fails to open).
     const TextTexture* Get(const TextRequest& request);
+    /// The text wrapped at `wrapWidth` pixels (0: only at line breaks) with no height limit and
+    /// no outline; a word wider than that is cut with an ellipsis.
+    const TextTexture* Get(const std::string& text, int pixelSize, bool bold, int wrapWidth,
+                           LineAlign align);
     /// Ends a frame drawn on an output of that size: textures and fonts unused for a while are
     /// released, and the textures kept fit the budget for that output.
     void EndFrame(int outputWidth, int outputHeight);
@@ -76,7 +81,16 @@ private:
         TTF_Font* font = nullptr;  // null: it failed to open (logged once)
         std::uint64_t lastUsed = 0;
     };
-    TTF_Font* Font(int pixelSize, bool bold);
+    // The main font, or with `fallback` the font for the glyphs it lacks (null when none).
+    TTF_Font* Font(int pixelSize, bool bold, bool fallback = false);
+    // One line in runs of the font that has their glyphs: its width, or it drawn white.
+    int MeasureLine(const std::string& line, int pixelSize, bool bold);
+    SDL_Surface* RenderLine(const std::string& line, int pixelSize, bool bold, int outline);
+    struct Run {
+        std::string text;
+        TTF_Font* font;
+    };
+    std::vector<Run> Runs(const std::string& line, int pixelSize, bool bold);
     // The fitted lines drawn white into one surface, grown by `outline` pixels on each side when
     // it is not 0 (the outline's own font).
     SDL_Surface* RenderLines(const std::vector<std::string>& lines, int pixelSize, bool bold,
@@ -85,7 +99,7 @@ private:
 
     SDL_Renderer* _renderer;
     FontFiles _fonts;
-    std::map<std::pair<int, bool>, OpenFont> _fontsBySize;
+    std::map<std::tuple<int, bool, bool>, OpenFont> _fontsBySize;
     std::unordered_map<std::string, TextTexture> _entries;
     std::uint64_t _frame = 0;
     std::size_t _pixels = 0;
