@@ -82,7 +82,11 @@ void CaseButton::OnPointerClick(const engine::PointerEvent&) {
 void CaseButton::OnPress() {
     GameData& data = GameManager::CurrentGameData();
     // The record is checked too: keys spent since the last refresh must not go below zero.
-    if (!_canClickCase || !_isCanOpenCase || !CanOpen(data)) return;
+    if (!_canClickCase) return;  // a popup is up
+    if (!_isCanOpenCase || !CanOpen(data)) {
+        PlayRefusedEffect(*this, GetNode(), _isPressAnimtaionComplete);
+        return;
+    }
     data.keys -= data.keysToOpenChest;
     data.numberOfRotation += data.rotatesGetFromChest;
     GameManager::SaveGameData();

@@ -53,7 +53,11 @@ void HomeCaseButton::OnPointerClick(const engine::PointerEvent&) {
 void HomeCaseButton::OnPress() {
     GameData& data = GameManager::CurrentGameData();
     // The record is checked too: a stale lit state must not drive the keys below zero.
-    if (!_canClickCase || !_isCanOpenCase || !CanOpen(data)) return;
+    if (!_canClickCase) return;  // a popup is up
+    if (!_isCanOpenCase || !CanOpen(data)) {
+        PlayRefusedEffect(*this, GetNode(), _isPressAnimtaionComplete);
+        return;
+    }
     data.keys -= data.keysToOpenChest;
     data.numberOfRotation += data.rotatesGetFromChest;
     GameManager::SaveGameData();

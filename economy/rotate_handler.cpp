@@ -10,6 +10,7 @@
 #include "engine/node.h"
 #include "engine/text.h"
 #include "session/game_sound_manager.h"
+#include "session/press_effect.h"
 
 namespace tenfold {
 
@@ -73,7 +74,10 @@ void RotateHandler::OnPress() {
 
 void RotateHandler::OnPointerClick(const engine::PointerEvent& e) {
     (void)e;
-    if (rotateState == State::Disable) return;
+    if (rotateState == State::Disable) {
+        PlayRefusedEffect(*this, GetNode(), _isPressAnimtaionComplete);
+        return;
+    }
     OnPress();
     GameEvents::PlaySound("Button", GameSoundManager::SOUND_VOLUMN, false);
     const bool isClicked = rotateState == State::Normal;

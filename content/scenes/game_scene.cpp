@@ -13,6 +13,7 @@
 #include "content/scenes/scene_parts.h"
 #include "content/score_view.h"
 #include "content/settings_view.h"
+#include "content/sound_cues.h"
 #include "content/tutorial_view.h"
 #include "content/view_building.h"
 #include "economy/key_handler.h"
@@ -20,6 +21,7 @@
 #include "engine/node.h"
 #include "engine/scene.h"
 #include "online/leadership_controller.h"
+#include "session/game_sound_manager.h"
 #include "session/settings_control.h"
 
 namespace tenfold::content {
@@ -27,7 +29,7 @@ namespace tenfold::content {
 void BuildGameScene(engine::Scene& scene) {
     engine::Node& canvas = BuildCanvas(scene);
     BuildGameManager(canvas);
-    BuildSoundPlayer(canvas);
+    BuildSoundPlayer(canvas).GetNode().AddComponent<SoundCues>();
     BuildGameBoard(canvas);
     ComboController& combo = BuildScoreArea(canvas);
     if (engine::Node* grid = canvas.FindDeep("Grid"))
