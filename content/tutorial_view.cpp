@@ -49,6 +49,16 @@ TutorialController& BuildTutorialView(engine::Node& parent) {
     image.raycastTarget = false;
     hand.SetActive(false);
 
+    // One short line under the board saying what to do, shown with the hand.
+    engine::Node& line = root.AddChild("Instruction");
+    line.transform.localPosition = {0, kBoardCentre.y - 575, 0};
+    line.transform.size = {960, 90};
+    auto& words = line.AddComponent<engine::Text>();
+    words.fontSize = 50;
+    words.bold = true;
+    line.SetActive(false);
+    controller.instruction = &words;
+
     controller.letsStart = &banner;
     controller.hand = &hand;
     return controller;

@@ -23,6 +23,7 @@
 #include "online/leadership_controller.h"
 #include "session/game_sound_manager.h"
 #include "session/settings_control.h"
+#include "session/tutorial_controller.h"
 
 namespace tenfold::content {
 
@@ -42,7 +43,9 @@ void BuildGameScene(engine::Scene& scene) {
     // After the score keeper: the bar reads the score it has just added.
     BuildProgressArea(canvas, keys.keyUI ? &keys.keyUI->GetNode() : &keys.GetNode());
     BuildNewBestView(canvas);
-    BuildTutorialView(canvas);
+    TutorialController& tutorial = BuildTutorialView(canvas);
+    if (engine::Node* grid = canvas.FindDeep("Grid"))
+        if (auto* board = grid->GetComponent<Grid>()) tutorial.shapeStorage = board->shapeStorage;
     BuildCasePanel(canvas);
     BuildGameOverView(canvas);
     BuildRatingView(canvas);
