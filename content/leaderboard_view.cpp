@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "content/art/sprite_names.h"
+#include "content/pop_in.h"
 #include "content/view_building.h"
 #include "content/waiting_ring.h"
 #include "engine/engine.h"
@@ -147,7 +148,10 @@ Node& BuildNamePopup(Node& root, LeadershipController& control) {
     AddImage(dialog, sprites::kDim, true);
     Node& popup = Place(dialog, "NameInputPopup", {0, 0}, {820, 640});
     AddImage(popup, sprites::kPanel, true);
-    AddText(popup, "Title", {0, 220}, {700, 90}, "YOUR NAME", 64);
+    popup.AddComponent<PopIn>();
+    AddText(popup, "Title", {0, 230}, {640, 90}, "YOUR NAME", 64);
+    AddText(popup, "Reason", {0, 158}, {700, 56}, "It shows beside your score on the leaderboard",
+            32);
     AddButton(popup, "CloseButton", {340, 250}, {100, 100}, sprites::kButtonRoundNormal,
               sprites::kButtonRoundPressed, sprites::kIconClose)
         .onClick.push_back([&control] { control.OnCloseNameInputPopup(); });
