@@ -55,7 +55,8 @@ engine::Prefab AwardText(std::string name, float fontSize) {
 void BuildBadge(Node& combo, ComboController& controller) {
     Node& badge = Place(combo, "ComboUI", {0, 150}, {520, 200});
     badge.SetActive(false);
-    AddImage(Place(badge, "Firework", {0, 0}, {620, 620}), sprites::kSparkle, {1.0f, 0.9f, 0.5f, 1})
+    // Its rays stop short of the score above the badge.
+    AddImage(Place(badge, "Firework", {0, 0}, {460, 460}), sprites::kSparkle, {1.0f, 0.9f, 0.5f, 1})
         .GetNode()
         .SetActive(false);
     AddImage(Place(badge, "Combo1BG", {0, 0}, {520, 200}), sprites::kPanel, {1.0f, 0.6f, 0.2f, 1});

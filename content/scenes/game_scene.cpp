@@ -21,7 +21,10 @@
 #include "engine/node.h"
 #include "engine/scene.h"
 #include "online/leadership_controller.h"
+#include "session/celebration_queue.h"
+#include "session/combo_controller.h"
 #include "session/game_sound_manager.h"
+#include "session/new_best_animation.h"
 #include "session/settings_control.h"
 #include "session/tutorial_controller.h"
 
@@ -43,6 +46,12 @@ void BuildGameScene(engine::Scene& scene) {
     // After the score keeper: the bar reads the score it has just added.
     BuildProgressArea(canvas, keys.keyUI ? &keys.keyUI->GetNode() : &keys.GetNode());
     BuildNewBestView(canvas);
+    // The new-best emblem and the combo badge share the board's middle: they take turns.
+    auto& celebrations = canvas.AddChild("Celebrations").AddComponent<CelebrationQueue>();
+    combo.celebrations = &celebrations;
+    if (engine::Node* best = canvas.FindDeep("NewBestAnimation"))
+        if (auto* emblem = best->GetComponent<NewBestAnimation>())
+            emblem->celebrations = &celebrations;
     TutorialController& tutorial = BuildTutorialView(canvas);
     if (engine::Node* grid = canvas.FindDeep("Grid"))
         if (auto* board = grid->GetComponent<Grid>()) tutorial.shapeStorage = board->shapeStorage;
