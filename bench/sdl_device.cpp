@@ -5,9 +5,7 @@
 // none); with no sound device the game plays silently and holds no sounds.
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,16 +18,12 @@
 #include <thread>
 #include <vector>
 
+#include "child_process.h"
 #include "content/bot/bot.h"
-
-extern char** environ;
 
 namespace {
 
-// TENFOLD_BENCH_GAME measures another build of the game, for a before-and-after.
-const std::filesystem::path kGame = std::getenv("TENFOLD_BENCH_GAME")
-                                        ? std::filesystem::path(std::getenv("TENFOLD_BENCH_GAME"))
-                                        : std::filesystem::path(TENFOLD_BIN_DIR) / "tenfold";
+const std::filesystem::path kGame = bench::GameBinary();
 
 std::filesystem::path Scratch(const std::string& name) {
     auto dir = std::filesystem::temp_directory_path() /
@@ -37,20 +31,6 @@ std::filesystem::path Scratch(const std::string& name) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
-}
-
-pid_t Spawn(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&quiet);
-    return pid;
 }
 
 // Seconds of CPU the process used so far, all threads.
@@ -87,7 +67,8 @@ void BM_WindowAtRest(benchmark::State& state, const char* scene) {
     }
     const auto dir = GameInProgress();
     for (auto _ : state) {
-        const pid_t pid = Spawn({kGame.string(), "--data-dir", dir.string(), "--scene", scene});
+        const pid_t pid =
+            bench::SpawnQuiet({kGame.string(), "--data-dir", dir.string(), "--scene", scene});
         if (pid < 0) {
             state.SkipWithError("cannot start the game");
             return;
@@ -129,8 +110,9 @@ void BM_Screenshot(benchmark::State& state, const char* scene) {
     const auto dir = GameInProgress();
     const auto png = dir / "shot.png";
     for (auto _ : state) {
-        const pid_t pid = Spawn({kGame.string(), "--data-dir", dir.string(), "--scene", scene,
-                                 "--screenshot", png.string(), "--frames", "60"});
+        const pid_t pid =
+            bench::SpawnQuiet({kGame.string(), "--data-dir", dir.string(), "--scene", scene,
+                               "--screenshot", png.string(), "--frames", "60"});
         int status = 0;
         rusage usage{};
         if (pid < 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) ||

@@ -5,6 +5,7 @@
 // least two games (a game takes about four minutes) and goes on for TENFOLD_SOAK_MINUTES.
 
 #include <benchmark/benchmark.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -15,8 +16,8 @@
 #include <sstream>
 #include <string>
 
+#include "child_process.h"
 #include "content/art/atlas.h"
-#include "content/bot/bot.h"
 #include "content/scenes/register_scenes.h"
 #include "core/binary_data_stream.h"
 #include "core/game_data.h"
@@ -116,8 +117,18 @@ void BM_WindowSoak(benchmark::State& state) {
             while (open && (games < 2 || std::chrono::steady_clock::now() - start <
                                              std::chrono::duration<double>(minutes * 60))) {
                 const std::uint64_t seed = std::uint64_t(games) + 1;
+                // The bot plays in a process of its own, so only the window game is measured.
                 const auto recording = botDir / "game.txt";
-                tenfold::content::bot::PlayBotGame(seed, 0, botDir, {}, recording);
+                const pid_t bot =
+                    bench::SpawnQuiet({bench::GameBinary().string(), "--headless", "--bot",
+                                       "--data-dir", botDir.string(), "--seed",
+                                       std::to_string(seed), "--record", recording.string()});
+                int status = 0;
+                if (bot < 0 || waitpid(bot, &status, 0) != bot || !WIFEXITED(status) ||
+                    WEXITSTATUS(status) != 0) {
+                    state.SkipWithError("the bot could not record a game");
+                    break;
+                }
                 std::ifstream in(recording);
                 std::stringstream text;
                 text << in.rdbuf();
