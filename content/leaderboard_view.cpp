@@ -150,8 +150,7 @@ Node& BuildNamePopup(Node& root, LeadershipController& control) {
     AddImage(popup, sprites::kPanel, true);
     popup.AddComponent<PopIn>();
     AddText(popup, "Title", {0, 230}, {640, 90}, "YOUR NAME", 64);
-    AddText(popup, "Reason", {0, 158}, {700, 56}, "It shows beside your score on the leaderboard",
-            32);
+    AddText(popup, "Reason", {0, 158}, {700, 56}, "It shows on the leaderboard", 38);
     AddButton(popup, "CloseButton", {340, 250}, {100, 100}, sprites::kButtonRoundNormal,
               sprites::kButtonRoundPressed, sprites::kIconClose)
         .onClick.push_back([&control] { control.OnCloseNameInputPopup(); });
