@@ -1,7 +1,6 @@
 #include "content/view_building.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "content/dialog_building.h"
 #include "engine/engine.h"
@@ -19,17 +18,6 @@ engine::Node& Place(engine::Node& parent, std::string name, engine::Vec2 at, eng
     return n;
 }
 
-namespace {
-
-float Luminance(engine::Color c) {
-    auto linear = [](float v) {
-        return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
-    };
-    return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
-}
-
-}  // namespace
-
 void Outline(engine::Text& text, engine::Color color) {
     text.outlineColor = color;
     text.outlineWidth = std::clamp(text.fontSize * 0.08f, 3.0f, 8.0f);
@@ -38,7 +26,7 @@ void Outline(engine::Text& text, engine::Color color) {
 void OutlineLightTexts(engine::Node& root) {
     // Light texts sit on the sky, on buttons and on bright panels: none of them reads without.
     if (auto* text = root.GetComponent<engine::Text>();
-        text && text->outlineWidth == 0 && Luminance(text->color) > 0.4f)
+        text && text->outlineWidth == 0 && engine::RelativeLuminance(text->color) > 0.4f)
         Outline(*text);
     for (std::size_t i = 0; i < root.ChildCount(); ++i) OutlineLightTexts(root.Child(i));
 }

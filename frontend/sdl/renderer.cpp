@@ -321,7 +321,9 @@ void Renderer::DrawText(const DrawItem& text) {
         request.boxWidth = int(std::floor(r.Width() * _scale));
         request.boxHeight = int(std::floor(r.Height() * _scale));
     }
-    if (text.outlineWidth > 0 && text.outlineColor.a > 0)
+    // An outline in the text's own tone adds nothing (dark ink that turns gold for the player).
+    if (text.outlineWidth > 0 && text.outlineColor.a > 0 &&
+        engine::ContrastRatio(text.color, text.outlineColor) >= 2)
         request.outline = std::max(1, int(std::lround(text.outlineWidth * _scale)));
     // The outline stays inside the box too.
     if (request.boxWidth > 0) {

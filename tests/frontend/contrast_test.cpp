@@ -13,6 +13,7 @@
 
 #include "content/art/sprite_names.h"
 #include "core/game_events.h"
+#include "core/game_manager.h"
 #include "engine/image.h"
 #include "engine/text.h"
 #include "scene_frames.h"
@@ -49,7 +50,15 @@ const std::vector<Screen>& Screens() {
     static const std::vector<Screen> screens = {
         {"home", "Home", [](support::Harness&) {}},
         {"check-in calendar", "Home", [](support::Harness& h) { TapNode(h, "CheckinButton"); }},
-        {"leaderboard", "Home", [](support::Harness& h) { TapNode(h, "LeaderboardButton"); }},
+        {"name popup", "Home", [](support::Harness& h) { TapNode(h, "LeaderboardButton"); }},
+        {"leaderboard", "Home",
+         [](support::Harness& h) {
+             // A named player: the list, with the player first on the podium in gold.
+             tenfold::GameManager::OnSaveUserData(7, "Ann");
+             tenfold::GameManager::CurrentGameData().highScore = 1234;
+             TapNode(h, "LeaderboardButton");
+             h.StepSeconds(3);
+         }},
         {"game", "Game", [](support::Harness&) {}},
         {"settings", "Game", [](support::Harness& h) { TapNode(h, "SettingsButton"); }},
         {"more rotations", "Game", [](support::Harness& h) { TapNode(h, "MoreRotateButton"); }},
