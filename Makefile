@@ -3,11 +3,13 @@ SHELL := /bin/bash
 BUILD ?= build
 JOBS ?= $(shell nproc)
 DEBIAN_PACKAGES := cmake make g++ pkg-config \
-	libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev nlohmann-json3-dev \
+	libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev nlohmann-json3-dev \
 	libcurl4-openssl-dev libsqlite3-dev libsodium-dev libgtest-dev libgmock-dev \
-	libbenchmark-dev fonts-dejavu-core
+	libbenchmark-dev fonts-dejavu-core fonts-droid-fallback
 
 FUZZ_PACKAGES := clang libclang-rt-14-dev
+# Only the benchmarks open a window; with no display they get a virtual one.
+BENCH_PACKAGES := xvfb xauth
 
 # The web build: Debian's Emscripten (its JavaScript tools need Debian's node modules when the
 # machine's node is another one), header-only libraries and the font it embeds; the browser
@@ -18,7 +20,7 @@ WEB_BUILD ?= build-web
 WEB_PORT ?= 8080
 WEB_ENV := NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH}
 
-.PHONY: deps node-deps fuzz-deps install-packages configure build play test bench test-asan fuzz format clean \
+.PHONY: deps node-deps fuzz-deps install-packages configure build play test bench test-asan bench-run fuzz format clean \
 	web web-serve test-web web-test-deps leaderboard-server
 
 # Installs only the Debian packages that are missing, so a prepared machine skips apt.
@@ -66,7 +68,14 @@ play: build
 test: build test-web
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The window figures run on the real binary; TENFOLD_SOAK_MINUTES sets the long session's length.
 bench: build
+	@$(MAKE) --no-print-directory install-packages PACKAGES="$(BENCH_PACKAGES)"
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ] && command -v xvfb-run >/dev/null; then \
+	  xvfb-run -a -s "-screen 0 1280x1024x24" $(MAKE) --no-print-directory bench-run; \
+	else $(MAKE) --no-print-directory bench-run; fi
+
+bench-run:
 	@for b in $(BUILD)/bin/bench_*; do [ -x "$$b" ] || continue; echo "== $$b"; \
 	  "$$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true || exit 1; done
 

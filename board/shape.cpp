@@ -300,6 +300,7 @@ void Shape::OnLongPress(const engine::PointerEvent& eventData) {
 }
 
 void Shape::OnBeginDrag(const engine::PointerEvent& e) {
+    GameEvents::PlaySound("PickUp", 1.0f, false);
     if (_isClickRotateButton) {
         GameEvents::OnHideShapeIcon(GetIndexOfShape());
         _isShapeDragged = true;

@@ -21,7 +21,7 @@ using engine::Node;
 using engine::Vec2;
 
 constexpr Color kInk{0.22f, 0.25f, 0.4f, 1};
-constexpr Color kFaded{0.55f, 0.58f, 0.66f, 1};
+constexpr Color kFaded{0.36f, 0.39f, 0.48f, 1};
 constexpr Color kRed{0.93f, 0.2f, 0.22f, 1};
 constexpr Color kComingTint{0.82f, 0.88f, 1, 1};
 constexpr Vec2 kTileSize{200, 250};
@@ -98,7 +98,7 @@ void AddTile(Node& popup, CheckinManager& manager, int day) {
 }  // namespace
 
 CheckinManager& BuildCheckin(Node& canvas) {
-    Node& root = Place(canvas, "Checkin", {0, 0}, {1080, 1920});
+    Node& root = PlaceScreen(canvas, "Checkin");
     auto& manager = root.AddComponent<CheckinManager>();
 
     CommonButton& open =
@@ -111,7 +111,7 @@ CheckinManager& BuildCheckin(Node& canvas) {
     listener.redDot = &dot;
 
     // The dim layer catches every press behind the popup.
-    Node& dialog = Place(root, "CheckinDialog", {0, 0}, {1080, 1920});
+    Node& dialog = PlaceScreen(root, "CheckinDialog");
     AddImage(dialog, sprites::kDim, true);
     manager.checkinPopup = &dialog;
 

@@ -23,7 +23,6 @@ using engine::Vec2;
 
 constexpr Color kInk{0.22f, 0.25f, 0.4f, 1};
 constexpr Color kGold{1.0f, 0.72f, 0.2f, 1};
-constexpr Vec2 kScreen{1080, 1920};
 
 // One look of a button: its background with an optional icon on top.
 engine::Image& AddLook(Node& button, std::string name, std::string_view background,
@@ -53,7 +52,7 @@ ReviveClick& AddReviveButton(Node& parent, std::string name, std::string label, 
 }
 
 Node& AddDim(Node& parent, std::string name) {
-    Node& dim = Place(parent, std::move(name), {0, 0}, kScreen);
+    Node& dim = PlaceScreen(parent, std::move(name));
     AddImage(dim, sprites::kDim, true);
     return dim;
 }
@@ -67,7 +66,7 @@ void BuildBanner(Node& root, GameOverPopup& popup) {
 }
 
 void BuildResultDialog(Node& root, GameOverPopup& popup) {
-    Node& dialog = Place(root, "GameOverDialog", {0, 0}, kScreen);
+    Node& dialog = PlaceScreen(root, "GameOverDialog");
     AddImage(dialog, sprites::kDim, true);
     popup.gameOverPopup = &dialog;
 
@@ -91,7 +90,7 @@ void BuildReviveOffer(Node& root, ReviveManager& revive) {
     // Beside the offer, which pops in whole: the dim must cover the screen from the start.
     Node& dim = AddDim(root, "ReviveDim");
     dim.SetActive(false);
-    Node& offer = Place(root, "ReviveOffer", {0, 0}, kScreen);
+    Node& offer = PlaceScreen(root, "ReviveOffer");
     offer.AddComponent<DialogDim>().dim = &dim;
     Node& panel = Place(offer, "Panel", {0, 0}, {820, 1020});
     AddImage(panel, sprites::kPanel, true);
@@ -142,7 +141,7 @@ void BuildVideoRequest(Node& root, ReviveManager& revive) {
 
 GameOverPopup& BuildGameOverView(Node& parent) {
     // Always active: the components' routines must outlive every dialog they hide.
-    Node& root = Place(parent, "GameOverView", {0, 0}, kScreen);
+    Node& root = PlaceScreen(parent, "GameOverView");
     auto& popup = root.AddComponent<GameOverPopup>();
     // Its own node: a second manager destroys only its own object.
     auto& revive = Place(root, "ReviveManager", {0, 0}, {0, 0}).AddComponent<ReviveManager>();

@@ -11,6 +11,7 @@
 #include "engine/image.h"
 #include "engine/node.h"
 #include "engine/scene.h"
+#include "engine/screen_anchor.h"
 #include "engine/slider.h"
 #include "engine/text.h"
 
@@ -48,7 +49,7 @@ engine::Text& AddText(Node& node, std::string text, float fontSize, Color color 
 
 engine::Prefab DimTemplate() {
     return {"Dim", [](Node& root) {
-                root.transform.size = {1080, 1920};
+                root.AddComponent<engine::ScreenAnchor>();
                 // A raycast target: nothing under the opening can be tapped.
                 AddImage(root, sprites::kDim, Color::White(), true);
             }};
@@ -70,13 +71,14 @@ engine::Prefab RotateLabelTemplate() {
                 root.transform.size = {120, 50};
                 AddImage(Place(root, "Icon", {-32, 0}, {40, 40}), sprites::kIconRotation);
                 AddText(Place(root, "Text", {22, 0}, {70, 50}), "+0", 36, kGold);
+                OutlineLightTexts(root);
             }};
 }
 
 }  // namespace
 
 void BuildHomeCasePanel(Node& canvas) {
-    Node& panel = Place(canvas, "HomeCase", {0, 0}, {1080, 1920});
+    Node& panel = PlaceScreen(canvas, "HomeCase");
 
     Node& bar = Place(panel, "KeyProgress", {20, kBarY}, kBarSize);
     AddImage(Place(bar, "Back", {0, 0}, kBarSize), sprites::kBarBack);
@@ -103,7 +105,7 @@ void BuildHomeCasePanel(Node& canvas) {
     progress.homeCaseButton = &caseButton;
 
     // Beside the panel, not in it: the opening's dim is stacked with the dialogs, over the button.
-    Node& opener = Place(canvas, "OpenCase", {0, 0}, {1080, 1920});
+    Node& opener = PlaceScreen(canvas, "OpenCase");
     auto& controller = opener.AddComponent<HomeCaseController>();
     controller.caseStartPosition = &button;
     controller.centerPosition = {0, 150, 0};

@@ -59,7 +59,7 @@ GetRotationBoard& BuildRotationBoard(Node& parent) {
     // Always active: the board's time-out and payment routines outlive the popup.
     Node& root = Place(parent, "RotationBoard", {0, 0}, {0, 0});
     auto& board = root.AddComponent<GetRotationBoard>();
-    Node& dim = Place(root, "DimBackground", {0, 0}, {1080, 1920});
+    Node& dim = PlaceScreen(root, "DimBackground");
     AddImage(dim, sprites::kDim, true);
     dim.SetActive(false);
 
@@ -72,8 +72,11 @@ GetRotationBoard& BuildRotationBoard(Node& parent) {
     Node& watch = TapButton(popup, "WatchButton", {0, -180}, {440, 130}, sprites::kButtonNormal,
                             [&board] { board.OnShowRewardedVideoAds(); });
     AddText(Place(watch, "Text", {0, 0}, {420, 120}), "WATCH VIDEO", 46);
-    TapButton(popup, "CloseButton", {370, 280}, {100, 100}, sprites::kIconClose,
-              [&board] { board.OnHideGetRotationBoard(); });
+    // Round like the other popups' close buttons: a bare white cross vanishes on the white panel.
+    Node& close =
+        TapButton(popup, "CloseButton", {370, 280}, {100, 100}, sprites::kButtonRoundNormal,
+                  [&board] { board.OnHideGetRotationBoard(); });
+    AddImage(Place(close, "Icon", {0, 0}, {55, 55}), sprites::kIconClose, false);
     popup.SetActive(false);
 
     const VideoRequestFrame request =

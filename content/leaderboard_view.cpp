@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "content/art/sprite_names.h"
+#include "content/pop_in.h"
 #include "content/view_building.h"
 #include "content/waiting_ring.h"
 #include "engine/engine.h"
@@ -74,6 +75,8 @@ engine::Prefab RowTemplate() {
                 rank._index = &AddText(root, "Index", {-290, 0}, {100, 80}, "", 44);
                 rank._name = &AddText(root, "Name", {-20, 0}, {420, 80}, "", 44);
                 rank._point = &AddText(root, "Point", {270, 0}, {160, 80}, "", 44);
+                // The player's own row turns gold.
+                for (engine::Text* t : {rank._index, rank._name, rank._point}) Outline(*t, kInk);
             }};
 }
 
@@ -93,6 +96,7 @@ void BuildPodium(Node& popup, Ranking& ranking) {
         Node& spot = Place(podium, p.name, {p.x, -100}, {240, 120});
         *p.label = &AddText(spot, "Name", {0, 25}, {240, 60}, "-", 38);
         *p.score = &AddText(spot, "Score", {0, -30}, {240, 60}, "0", 42);
+        Outline(**p.score, kInk);  // gold and peach on the podium
     }
 }
 
@@ -114,7 +118,7 @@ CurrentUserRank& BuildOwnPanel(Node& popup) {
 }
 
 Node& BuildListPopup(Node& root, LeadershipController& control) {
-    Node& dialog = Place(root, "LeaderboardDialog", {0, 0}, {1080, 1920});
+    Node& dialog = PlaceScreen(root, "LeaderboardDialog");
     AddImage(dialog, sprites::kDim, true);
     Node& popup = Place(dialog, "LeaderboardPopup", {0, 0}, {860, 1400});
     AddImage(popup, sprites::kPanel, true);
@@ -137,16 +141,20 @@ Node& BuildListPopup(Node& root, LeadershipController& control) {
                                  "The leaderboard could not be loaded", 44);
     ranking.loadError->GetNode().SetActive(false);
 
-    control.loading = &AddWaitingRing(popup, "Loading", {0, -60}, {140, 140});
+    // Blue: a white ring would vanish on the white panel.
+    control.loading =
+        &AddWaitingRing(popup, "Loading", {0, -60}, {140, 140}, {0.35f, 0.5f, 0.95f, 1});
     return dialog;
 }
 
 Node& BuildNamePopup(Node& root, LeadershipController& control) {
-    Node& dialog = Place(root, "NameInputDialog", {0, 0}, {1080, 1920});
+    Node& dialog = PlaceScreen(root, "NameInputDialog");
     AddImage(dialog, sprites::kDim, true);
     Node& popup = Place(dialog, "NameInputPopup", {0, 0}, {820, 640});
     AddImage(popup, sprites::kPanel, true);
-    AddText(popup, "Title", {0, 220}, {700, 90}, "YOUR NAME", 64);
+    popup.AddComponent<PopIn>();
+    AddText(popup, "Title", {0, 230}, {640, 90}, "YOUR NAME", 64);
+    AddText(popup, "Reason", {0, 158}, {700, 56}, "It shows on the leaderboard", 38);
     AddButton(popup, "CloseButton", {340, 250}, {100, 100}, sprites::kButtonRoundNormal,
               sprites::kButtonRoundPressed, sprites::kIconClose)
         .onClick.push_back([&control] { control.OnCloseNameInputPopup(); });
@@ -181,7 +189,7 @@ Node& BuildNamePopup(Node& root, LeadershipController& control) {
 }  // namespace
 
 LeadershipController& BuildLeaderboard(Node& canvas) {
-    Node& root = Place(canvas, "Leaderboard", {0, 0}, {1080, 1920});
+    Node& root = PlaceScreen(canvas, "Leaderboard");
     auto& control = root.AddComponent<LeadershipController>();
     control.leaderShipPopup = &BuildListPopup(root, control);
     control.nameInputPopup = &BuildNamePopup(root, control);

@@ -5,6 +5,7 @@
 
 #include "content/art/sprite_names.h"
 #include "content/game_board.h"
+#include "content/view_building.h"
 #include "engine/image.h"
 #include "engine/scene.h"
 #include "engine/text.h"
@@ -49,6 +50,7 @@ engine::Prefab Emblem() {
                 text.fontSize = 120;
                 text.bold = true;
                 text.color = kGold;
+                OutlineLightTexts(root);
             }};
 }
 

@@ -16,6 +16,7 @@
 #include "engine/image.h"
 #include "engine/node.h"
 #include "engine/scene.h"
+#include "engine/screen_anchor.h"
 #include "engine/slider.h"
 #include "engine/text.h"
 
@@ -98,7 +99,7 @@ engine::Prefab KeyTemplate() {
 
 engine::Prefab DimTemplate() {
     return {"Dim", [](Node& root) {
-                root.transform.size = {1080, 1920};
+                root.AddComponent<engine::ScreenAnchor>();
                 // A raycast target: nothing under the opening can be tapped.
                 AddImage(root, sprites::kDim, Color::White(), true).preserveAspect = false;
             }};
@@ -119,6 +120,7 @@ engine::Prefab RotateLabelTemplate() {
                 root.transform.size = {120, 50};
                 AddImage(Place(root, "Icon", {-32, 0}, {40, 40}), sprites::kIconRotation);
                 AddText(Place(root, "Text", {22, 0}, {70, 50}), "+0", 36, kGold);
+                OutlineLightTexts(root);
             }};
 }
 
@@ -178,7 +180,7 @@ void BuildProgressArea(Node& canvas, Node* keyCounter) {
 }
 
 void BuildCasePanel(Node& canvas) {
-    Node& panel = Place(canvas, "CasePanel", {0, 0}, {1080, 1920});
+    Node& panel = PlaceScreen(canvas, "CasePanel");
     Node& light = Place(panel, "CaseLight", kCaseButtonAt, {240, 240});
     AddImage(light, sprites::kLightRays, {1, 0.95f, 0.7f, 0.9f});
     light.SetActive(false);
@@ -192,7 +194,7 @@ void BuildCasePanel(Node& canvas) {
     caseButton.keyNumber = &label;
 
     // Beside the panel, not in it: the opening's dim is stacked with the dialogs, over the button.
-    Node& opener = Place(canvas, "OpenCase", {0, 0}, {1080, 1920});
+    Node& opener = PlaceScreen(canvas, "OpenCase");
     auto& handler = opener.AddComponent<OpenCaseHandler>();
     handler.caseStartPosition = &button;
     handler.centerPosition = {0, 100, 0};

@@ -20,7 +20,6 @@ using engine::Vec2;
 constexpr Color kInk{0.22f, 0.25f, 0.4f, 1};
 constexpr Color kGold{1.0f, 0.72f, 0.2f, 1};
 constexpr Color kBoxGrey{0.82f, 0.84f, 0.9f, 1};
-constexpr Vec2 kScreen{1080, 1920};
 
 using Action = void (RatingManager::*)();
 
@@ -75,7 +74,7 @@ void BuildStars(Node& popup, RatingManager& manager) {
 void BuildRatingPopup(Node& root, RatingManager& manager) {
     Node& popup = Place(root, "RatingPopup", {0, 0}, {860, 960});
     AddImage(popup, sprites::kPanel, true);
-    AddText(popup, "Title", "ENJOYING TENFOLD?", {0, 380}, {800, 110}, 68, kInk);
+    AddText(popup, "Title", "ENJOYING TENFOLD?", {0, 380}, {720, 110}, 68, kInk);
     AddText(popup, "Message", "Rate the game and get", {0, 270}, {780, 70}, 44, kInk);
     AddImage(Place(popup, "KeyIcon", {-110, 170}, {90, 90}), sprites::kIconKey, false);
     manager.keyNumber = &AddText(popup, "KeyNumber", "10 keys", {60, 170}, {300, 90}, 60, kGold);
@@ -105,7 +104,7 @@ void AddReason(Node& popup, std::string name, std::string label, float y, Rating
 void BuildReasonPopup(Node& root, RatingManager& manager) {
     Node& popup = Place(root, "RatingReasonPopup", {0, 0}, {860, 1000});
     AddImage(popup, sprites::kPanel, true);
-    AddText(popup, "Title", "WHAT WENT WRONG?", {0, 400}, {800, 110}, 60, kInk);
+    AddText(popup, "Title", "WHAT WENT WRONG?", {0, 400}, {720, 110}, 60, kInk);
     AddText(popup, "Message", "Tell us so we can do better", {0, 300}, {780, 70}, 42, kInk);
     AddReason(popup, "BadExperience", "Bad experience", 170, manager,
               &RatingManager::OnBadExperienceClick, manager.badExperienceChecked,
@@ -128,10 +127,10 @@ void BuildReasonPopup(Node& root, RatingManager& manager) {
 
 RatingManager& BuildRatingView(Node& parent) {
     // Always active: the review flow's routine must outlive the popups it hides.
-    Node& root = Place(parent, "Rating", {0, 0}, kScreen);
+    Node& root = PlaceScreen(parent, "Rating");
     auto& manager = root.AddComponent<RatingManager>();
     // The dim layer catches every press behind the popups.
-    Node& dim = Place(root, "DimBackground", {0, 0}, kScreen);
+    Node& dim = PlaceScreen(root, "DimBackground");
     AddImage(dim, sprites::kDim, true);
     manager.dimBackground = &dim;
     dim.SetActive(false);

@@ -83,7 +83,7 @@ Node& TapButton(Node& parent, std::string name, Vec2 at, Vec2 size, std::string_
 MoreRotateController& BuildMoreRotate(Node& parent) {
     Node& root = Place(parent, "MoreRotate", {0, 0}, {0, 0});
     auto& controller = root.AddComponent<MoreRotateController>();
-    Node& dim = Place(root, "DimBackground", {0, 0}, {1080, 1920});
+    Node& dim = PlaceScreen(root, "DimBackground");
     AddImage(dim, sprites::kDim, true);
     dim.SetActive(false);
     Node& popup = Place(root, "GetRotationPopup", {0, 100}, {820, 640});
@@ -96,8 +96,11 @@ MoreRotateController& BuildMoreRotate(Node& parent) {
     Node& watch = TapButton(popup, "WatchButton", {0, -180}, {440, 130}, sprites::kButtonNormal,
                             [&controller] { controller.OnShowRewardedVideoAds(); });
     AddText(Place(watch, "Text", {0, 0}, {420, 120}), "WATCH VIDEO", 46);
-    TapButton(popup, "CloseButton", {370, 280}, {100, 100}, sprites::kIconClose,
-              [&controller] { controller.OnHideGetRotationBoard(); });
+    // Round like the other popups' close buttons: a bare white cross vanishes on the white panel.
+    Node& close =
+        TapButton(popup, "CloseButton", {370, 280}, {100, 100}, sprites::kButtonRoundNormal,
+                  [&controller] { controller.OnHideGetRotationBoard(); });
+    AddImage(Place(close, "Icon", {0, 0}, {55, 55}), sprites::kIconClose, false);
     popup.SetActive(false);
     const VideoRequestFrame request =
         BuildVideoRequestFrame(root, [&controller] { controller.OnShowRequestFailed(false); });

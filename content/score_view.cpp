@@ -48,13 +48,15 @@ engine::Prefab AwardText(std::string name, float fontSize) {
     return {std::move(name), [fontSize](Node& root) {
                 root.transform.size = {420, fontSize * 1.4f};
                 AddText(root, "+0", fontSize, kAwardColor);
+                OutlineLightTexts(root);
             }};
 }
 
 void BuildBadge(Node& combo, ComboController& controller) {
     Node& badge = Place(combo, "ComboUI", {0, 150}, {520, 200});
     badge.SetActive(false);
-    AddImage(Place(badge, "Firework", {0, 0}, {620, 620}), sprites::kSparkle, {1.0f, 0.9f, 0.5f, 1})
+    // Its rays stop short of the score above the badge.
+    AddImage(Place(badge, "Firework", {0, 0}, {460, 460}), sprites::kSparkle, {1.0f, 0.9f, 0.5f, 1})
         .GetNode()
         .SetActive(false);
     AddImage(Place(badge, "Combo1BG", {0, 0}, {520, 200}), sprites::kPanel, {1.0f, 0.6f, 0.2f, 1});
@@ -69,7 +71,7 @@ void BuildBadge(Node& combo, ComboController& controller) {
 }  // namespace
 
 ComboController& BuildScoreArea(Node& parent) {
-    Node& area = Place(parent, "ScoreArea", {0, 0}, {1080, 1920});
+    Node& area = PlaceScreen(parent, "ScoreArea");
 
     Node& best = Place(area, "HighScore", {-300, 860}, {300, 80});
     AddImage(Place(best, "Cup", {-130, 0}, {76, 76}), sprites::kIconCup);
@@ -77,7 +79,7 @@ ComboController& BuildScoreArea(Node& parent) {
     highScore.highScore = &AddText(Place(best, "HighScoreText", {30, 0}, {240, 80}), "0", 56,
                                    kBestColor, engine::TextAlign::MiddleLeft);
 
-    Node& score = Place(area, "Score", {0, 720}, {700, 160});
+    Node& score = Place(area, "Score", {0, 720}, {700, 190});
     auto& scoreKeeper = score.AddComponent<Score>();
     scoreKeeper.scoreText = &AddText(score, "0", 130, kScoreColor);
 
@@ -87,7 +89,7 @@ ComboController& BuildScoreArea(Node& parent) {
     controller.ease = engine::Ease::OutBack;
     BuildBadge(combo, controller);
 
-    Node& lineScore = Place(area, "LineScore", {0, 0}, {1080, 1920});
+    Node& lineScore = PlaceScreen(area, "LineScore");
     lineScore.AddComponent<ShapeScoreAnimation>().scoreText = AwardText("LineScoreText", 84);
     return controller;
 }

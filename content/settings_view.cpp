@@ -86,12 +86,12 @@ SettingsControl& BuildSettings(Node& parent) {
     CommonButton& open = AddCommonButton(parent, "SettingsButton", {430, 860}, {130, 130},
                                          sprites::kButtonRoundNormal, sprites::kButtonRoundPressed,
                                          sprites::kIconGear);
-    Node& root = Place(parent, "Settings", {0, 0}, {1080, 1920});
+    Node& root = PlaceScreen(parent, "Settings");
     auto& control = root.AddComponent<SettingsControl>();
     open.onClick.push_back([&control] { control.ShowSettingsPopup(); });
 
     // The dim layer catches every press behind the dialog.
-    Node& dialog = Place(root, "SettingsDialog", {0, 0}, {1080, 1920});
+    Node& dialog = PlaceScreen(root, "SettingsDialog");
     AddImage(dialog, sprites::kDim, true);
     control.settingsPopup = &dialog;
 

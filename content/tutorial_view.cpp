@@ -30,7 +30,8 @@ TutorialController& BuildTutorialView(engine::Node& parent) {
     panel.color = {1.0f, 0.72f, 0.25f, 1};
     panel.raycastTarget = false;
     engine::Node& label = banner.AddChild("Text");
-    label.transform.size = kBannerSize;
+    // Inside the panel's rounded rim, with room on both sides.
+    label.transform.size = {kBannerSize.x - 140, kBannerSize.y - 50};
     auto& text = label.AddComponent<engine::Text>();
     text.text = "Let's start!";
     text.fontSize = 110;
@@ -47,6 +48,16 @@ TutorialController& BuildTutorialView(engine::Node& parent) {
     // The hand points at pieces; it must not take their presses.
     image.raycastTarget = false;
     hand.SetActive(false);
+
+    // One short line under the board saying what to do, shown with the hand.
+    engine::Node& line = root.AddChild("Instruction");
+    line.transform.localPosition = {0, kBoardCentre.y - 575, 0};
+    line.transform.size = {960, 90};
+    auto& words = line.AddComponent<engine::Text>();
+    words.fontSize = 50;
+    words.bold = true;
+    line.SetActive(false);
+    controller.instruction = &words;
 
     controller.letsStart = &banner;
     controller.hand = &hand;

@@ -16,5 +16,12 @@ namespace tenfold::content {
 
 /// A child at a local position with a size.
 engine::Node& Place(engine::Node& parent, std::string name, engine::Vec2 at, engine::Vec2 size);
+/// A dark outline around a text, so it reads on any background while its own colour stays.
+void Outline(engine::Text& text, engine::Color color = {0.09f, 0.1f, 0.26f, 1});
+/// Outlines every light text at or under the node (run on finished trees and on templates).
+void OutlineLightTexts(engine::Node& root);
+/// A child covering the whole window, however tall or wide (dims, full-screen layers); its parents
+/// must be centred on the canvas.
+engine::Node& PlaceScreen(engine::Node& parent, std::string name);
 
 }  // namespace tenfold::content

@@ -79,7 +79,11 @@ void CaseButton::OnPointerClick(const engine::PointerEvent&) {
 void CaseButton::OnPress() {
     GameData& data = GameManager::CurrentGameData();
     // The record is checked too: keys spent since the last refresh must not go below zero.
-    if (!_canClickCase || !_isCanOpenCase || !CanOpenCase(data)) return;
+    if (!_canClickCase) return;  // a popup is up
+    if (!_isCanOpenCase || !CanOpenCase(data)) {
+        PlayRefusedEffect(*this, GetNode(), _isPressAnimtaionComplete);
+        return;
+    }
     BuyCase(data);
     GameManager::SaveGameData();
     PlayButtonSound();

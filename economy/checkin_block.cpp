@@ -51,7 +51,10 @@ void CheckinBlock::UpdateCheckinUIType() {
 }
 
 void CheckinBlock::OnPointerClick(const engine::PointerEvent&) {
-    if (!canClick) return;
+    if (!canClick) {
+        PlayRefusedEffect(*this, GetNode(), _isPressAnimtaionComplete);
+        return;
+    }
     PlayButtonSound();
     OnPress();
     // The claim refreshes every tile; run a copy in case it rebuilds the handlers.

@@ -96,9 +96,11 @@ void CheckinManager::OnCheckIn(int index) {
     if (!checkin::CanClaim(data, index, today)) {
         // Only today's unclaimed tile pays; anything else would pay a day twice.
         platform::GetLog().Info("OnCheckIn: day " + std::to_string(index) + " is not claimable");
+        GameEvents::PlaySound("Locked", 1.0f, false);  // a tap that pays nothing still answers
         return;
     }
     const int keys = checkin::KeysOfDay(data, index);
+    GameEvents::PlaySound("Claim", 1.0f, false);
     GameManager::OnAddKey(keys);
     GameEvents::OnKeyChange();
     GameEvents::OnShowAddKeyAnimation(keys);

@@ -44,7 +44,11 @@ void HomeCaseButton::OnPointerClick(const engine::PointerEvent&) {
 void HomeCaseButton::OnPress() {
     GameData& data = GameManager::CurrentGameData();
     // The record is checked too: a stale lit state must not drive the keys below zero.
-    if (!_canClickCase || !_isCanOpenCase || !CanOpenCase(data)) return;
+    if (!_canClickCase) return;  // a popup is up
+    if (!_isCanOpenCase || !CanOpenCase(data)) {
+        PlayRefusedEffect(*this, GetNode(), _isPressAnimtaionComplete);
+        return;
+    }
     BuyCase(data);
     GameManager::SaveGameData();
     // Every home-screen view refreshes from the record.

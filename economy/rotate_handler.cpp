@@ -11,6 +11,7 @@
 #include "engine/node.h"
 #include "engine/text.h"
 #include "session/game_sound_manager.h"
+#include "session/press_effect.h"
 
 namespace tenfold {
 
@@ -83,9 +84,13 @@ void RotateHandler::OnPress() {
 
 void RotateHandler::OnPointerClick(const engine::PointerEvent& e) {
     (void)e;
-    if (rotateState == State::Disable) return;
+    if (rotateState == State::Disable) {
+        PlayRefusedEffect(*this, GetNode(), _isPressAnimtaionComplete);
+        return;
+    }
     if (rotateState == State::Normal && GameManager::CurrentGameData().numberOfRotation <= 0) {
         SetDisableRotateButton();
+        PlayRefusedEffect(*this, GetNode(), _isPressAnimtaionComplete);
         return;
     }
     OnPress();

@@ -6,6 +6,7 @@
 #include "engine/node.h"
 #include "engine/pointer_router.h"
 #include "engine/routine_state.h"
+#include "engine/screen_anchor.h"
 #include "engine/trigger_world.h"
 #include "platform/platform.h"
 
@@ -16,6 +17,19 @@ float ScreenMapping::Scale() const {
     return s > 0 ? s : 1;
 }
 
+Vec2 ScreenMapping::CanvasSize() const {
+    const float s = Scale();
+    return {std::max(kCanvasWidth, windowWidth / s), std::max(kCanvasHeight, windowHeight / s)};
+}
+
+float ScreenMapping::SafeTopY() const {
+    return CanvasSize().y / 2 - std::max(0.0f, safeTop) / Scale();
+}
+
+float ScreenMapping::SafeBottomY() const {
+    return -CanvasSize().y / 2 + std::max(0.0f, safeBottom) / Scale();
+}
+
 Vec2 ScreenMapping::ScreenToCanvas(Vec2 screen) const {
     const float s = Scale();
     return {(screen.x - windowWidth / 2) / s, (windowHeight / 2 - screen.y) / s};
@@ -24,6 +38,11 @@ Vec2 ScreenMapping::ScreenToCanvas(Vec2 screen) const {
 Vec2 ScreenMapping::CanvasToScreen(Vec2 canvas) const {
     const float s = Scale();
     return {windowWidth / 2 + canvas.x * s, windowHeight / 2 - canvas.y * s};
+}
+
+void Engine::SetScreenMapping(ScreenMapping mapping) {
+    _mapping = mapping;
+    for (ScreenAnchor* a : _screenAnchors) a->Apply(_mapping);
 }
 
 Engine::Engine(AudioBackend* audio)

@@ -26,6 +26,7 @@ namespace engine {
 class Node;
 class Component;
 class TriggerWorld;
+class ScreenAnchor;
 class PointerRouter;
 struct RoutineState;
 
@@ -33,12 +34,21 @@ struct RoutineState;
 inline constexpr float kCanvasWidth = 1080;
 inline constexpr float kCanvasHeight = 1920;
 
-/// How window pixels map to the canvas: the canvas is scaled to fit and centred (letterbox).
+/// How window pixels map to the canvas: the reference canvas is scaled to fit and centred, and the
+/// window's extra width or height extends the canvas on both sides (screen anchors fill it).
 struct ScreenMapping {
     float windowWidth = kCanvasWidth;
     float windowHeight = kCanvasHeight;
+    /// Window pixels at the top and bottom that system bars or a notch cover (0: none reported).
+    float safeTop = 0;
+    float safeBottom = 0;
     /// Pixels per canvas unit.
     float Scale() const;
+    /// The whole window in canvas units (at least the reference canvas on one axis).
+    Vec2 CanvasSize() const;
+    /// The canvas y of the safe area's top and bottom edges (origin at the centre, y up).
+    float SafeTopY() const;
+    float SafeBottomY() const;
     /// A window pixel (origin top-left, y down) in canvas space (origin centre, y up).
     Vec2 ScreenToCanvas(Vec2 screen) const;
     /// A canvas point in window pixels.
@@ -103,8 +113,8 @@ public:
     Node& Instantiate(const Prefab& prefab, Node& parent);
 
     // --- input (queued, dispatched at the next frame) ---
-    /// Sets the window size used to map screen points.
-    void SetScreenMapping(ScreenMapping mapping) { _mapping = mapping; }
+    /// Sets the window size used to map screen points and lays out the screen anchors again.
+    void SetScreenMapping(ScreenMapping mapping);
     const ScreenMapping& Mapping() const { return _mapping; }
     /// A window pixel in canvas space.
     Vec2 ScreenToCanvas(Vec2 screen) const { return _mapping.ScreenToCanvas(screen); }
@@ -223,6 +233,7 @@ private:
     std::vector<std::function<void()>> _posted, _postedRun;
     std::vector<InputEvent> _input, _inputRun;
     ScreenMapping _mapping;
+    std::vector<ScreenAnchor*> _screenAnchors;
     std::function<void(const InputEvent&, std::uint64_t)> _inputObserver;
 
     TweenManager _tweens;
@@ -232,6 +243,7 @@ private:
     AudioBackend* _audio;
     PlayerId _lastPlayer = 0;
     friend class PointerRouter;
+    friend class ScreenAnchor;
 };
 
 }  // namespace engine

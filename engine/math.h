@@ -1,6 +1,7 @@
 #pragma once
 // Small value types of canvas space: vectors, colours and the 2D affine transform.
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -60,6 +61,19 @@ struct Color {
 /// Component-wise colour interpolation without clamping.
 inline Color Lerp(Color a, Color b, float t) {
     return {Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), Lerp(a.a, b.a, t)};
+}
+
+/// WCAG 2 relative luminance of a colour's sRGB components (alpha ignored), 0..1.
+inline float RelativeLuminance(Color c) {
+    auto linear = [](float v) {
+        return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+    };
+    return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+}
+/// WCAG 2 contrast ratio of two colours, 1..21.
+inline float ContrastRatio(Color a, Color b) {
+    const float la = RelativeLuminance(a), lb = RelativeLuminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
 }
 
 /// A 2D affine map: (x, y) -> (a x + c y + tx, b x + d y + ty); z is carried as an offset.

@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "engine/graphic.h"
 #include "platform/platform.h"
+#include "session/celebration_queue.h"
 #include "session/count_text.h"
 
 namespace tenfold {
@@ -64,11 +65,28 @@ void ComboController::OnCompleteLine() {
 void ComboController::UpdateComboUI() {
     if (curCombo <= 0) return;
     const int bonus = curCombo * 10;
+    // The points count at once; the badge and its "+N" may wait for the stage.
+    const float wait = celebrations ? celebrations->Reserve(*this, kShowSeconds) : 0;
+    if (wait > 0)
+        StartRoutine(ShowLater(wait, curCombo));
+    else
+        ShowComboAndBonus(curCombo);
+    GameEvents::GetScore(bonus);
+}
+
+engine::Routine ComboController::ShowLater(float seconds, int combo) {
+    co_await engine::WaitSeconds(seconds);
+    ShowComboAndBonus(combo);
+}
+
+void ComboController::ShowComboAndBonus(int combo) {
     if (scoreText) {
+        // A bonus still floating gives way to the new one instead of lying under it.
+        if (_scoreText) _scoreText->Destroy();
         engine::Node& copy = GetEngine().Instantiate(scoreText, GetNode());
         _scoreText = &copy;
         engine::Text* label = copy.GetComponentInChildren<engine::Text>();
-        if (label) label->text = PlusText(bonus);
+        if (label) label->text = PlusText(combo * 10);
         engine::Vec3 at = GetNode().transform.localPosition;
         at.y -= 300;
         copy.transform.localPosition = at;
@@ -81,13 +99,15 @@ void ComboController::UpdateComboUI() {
             s.Insert(0.8f, tweens.Fade(*label, 0, 0.8f));
         }
         engine::Node* animated = &copy;  // a later combo replaces _scoreText
-        s.OnComplete([animated] { animated->Destroy(); });
+        s.OnComplete([this, animated] {
+            if (_scoreText == animated) _scoreText = nullptr;
+            animated->Destroy();
+        });
     }
-    ShowCombo();
-    GameEvents::GetScore(bonus);
+    ShowCombo(combo);
 }
 
-void ComboController::ShowCombo() {
+void ComboController::ShowCombo(int combo) {
     if (!comboUI) return;
     _tween.Kill();
     _s.Kill();
@@ -100,16 +120,15 @@ void ComboController::ShowCombo() {
 
     for (engine::Node* bg : {combo1BG, combo2BG, combo3BG}) SetAlpha(GraphicOf(bg), 1);
     SetAlpha(text, 1);
-    SetActive(combo1BG, curCombo == 1);
-    SetActive(combo2BG, curCombo == 2);
-    SetActive(combo3BG, curCombo >= 3);
+    SetActive(combo1BG, combo == 1);
+    SetActive(combo2BG, combo == 2);
+    SetActive(combo3BG, combo >= 3);
     if (text) {
-        text->text = std::to_string(curCombo);
+        text->text = std::to_string(combo);
         text->GetNode().SetActive(true);
     }
 
     comboUI->transform.localScale = {0.01f, 0.01f, 0.01f};
-    const int combo = curCombo;
     _tween = GetEngine().Tweens().Scale(*comboUI, 1, 1.2f).SetEase(ease);
     _tween.OnStart([this, combo] {
         comboUI->SetActive(true);

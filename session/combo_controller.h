@@ -16,6 +16,8 @@
 
 namespace tenfold {
 
+class CelebrationQueue;
+
 class ComboController final : public engine::Component {
 public:
     /// Milliseconds within which a line completion continues the chain.
@@ -27,6 +29,10 @@ public:
     engine::Node* comboUI = nullptr;
     /// Ease of the badge's pop-in.
     engine::Ease ease = engine::Ease::OutBack;
+    /// Where the badge waits its turn behind other celebrations (none: it shows at once).
+    CelebrationQueue* celebrations = nullptr;
+    /// Seconds the badge holds the stage: its pop-in and fade-out.
+    static constexpr float kShowSeconds = 2.4f;
 
     /// Monotonic ms (platform clock) of the last line completion; 0 = none since the scene started.
     std::int64_t milliseconds = 0;
@@ -41,7 +47,9 @@ public:
 
 private:
     void UpdateComboUI();
-    void ShowCombo();
+    engine::Routine ShowLater(float seconds, int combo);
+    void ShowComboAndBonus(int combo);
+    void ShowCombo(int combo);
     void FadeOutCombo();
 
     engine::Vec3 _startPosition{};

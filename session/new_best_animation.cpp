@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "engine/node.h"
 #include "engine/tween.h"
+#include "session/celebration_queue.h"
 
 namespace tenfold {
 
@@ -17,6 +18,19 @@ void NewBestAnimation::OnDisable() {
 
 void NewBestAnimation::OnNewBest() {
     if (!newBestObject) return;
+    const float wait = celebrations ? celebrations->Reserve(*this, kShowSeconds) : 0;
+    if (wait > 0)
+        StartRoutine(ShowLater(wait));
+    else
+        ShowEmblem();
+}
+
+engine::Routine NewBestAnimation::ShowLater(float seconds) {
+    co_await engine::WaitSeconds(seconds);
+    ShowEmblem();
+}
+
+void NewBestAnimation::ShowEmblem() {
     engine::Node& emblem = GetEngine().Instantiate(newBestObject, GetNode());
     _newBestObject = &emblem;
     _firework = emblem.FindDeep("FireworkStar");
@@ -39,7 +53,7 @@ void NewBestAnimation::OnNewBest() {
 engine::Routine NewBestAnimation::ShowFirework(engine::Node* emblem, engine::Node* firework) {
     co_await engine::WaitSeconds(0.5);
     if (firework) firework->SetActive(true);
-    co_await engine::WaitSeconds(1.5);
+    co_await engine::WaitSeconds(kShowSeconds - 0.5);
     // A later emblem may already have taken the place of this one.
     if (_newBestObject == emblem) {
         _newBestObject = nullptr;

@@ -12,10 +12,16 @@ class Node;
 
 namespace tenfold {
 
+class CelebrationQueue;
+
 class NewBestAnimation final : public engine::Component {
 public:
     /// Template of the emblem; holds a child named "FireworkStar".
     engine::Prefab newBestObject;
+    /// Where the emblem waits its turn behind other celebrations (none: it shows at once).
+    CelebrationQueue* celebrations = nullptr;
+    /// Seconds the emblem shows.
+    static constexpr float kShowSeconds = 2.0f;
 
     /// Subscribes to the new-best notice.
     void OnEnable() override;
@@ -28,6 +34,8 @@ public:
     engine::Node* Emblem() const { return _newBestObject; }
 
 private:
+    void ShowEmblem();
+    engine::Routine ShowLater(float seconds);
     engine::Routine ShowFirework(engine::Node* emblem, engine::Node* firework);
 
     engine::Node* _newBestObject = nullptr;

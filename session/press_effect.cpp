@@ -21,7 +21,26 @@ engine::Routine PressEffect(engine::Node* target, bool* isComplete) {
     co_await engine::WaitUntil([punch] { return !punch.IsActive(); });
 }
 
+engine::Routine RefusedEffect(engine::Node* target, bool* isComplete) {
+    const float startX = target->transform.localPosition.x;
+    engine::Tween shake =
+        target->GetEngine().Tweens().PunchPosition(*target, {14, 0, 0}, 0.3f, 12, 1);
+    *isComplete = false;
+    engine::ScopeGuard restore([shake, isComplete, target, startX]() mutable {
+        shake.Kill(false);
+        target->transform.localPosition.x = startX;
+        *isComplete = true;
+    });
+    co_await engine::WaitUntil([shake] { return !shake.IsActive(); });
+}
+
 }  // namespace
+
+void PlayRefusedEffect(engine::Component& owner, engine::Node& target, bool& isComplete) {
+    GameEvents::PlaySound("Locked", 1.0f, false);
+    if (!isComplete || !owner.IsActiveAndEnabled()) return;
+    owner.StartRoutine(RefusedEffect(&target, &isComplete));
+}
 
 void PlayPressEffect(engine::Component& owner, engine::Node& target, bool& isComplete) {
     if (!isComplete || !owner.IsActiveAndEnabled()) return;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/screen_anchor.h"
 #include "engine/text.h"
 #include "engine/tween.h"
 #include "session/count_text.h"
@@ -24,6 +25,8 @@ void ShapeScoreAnimation::OnShowCompleteLineScore(Position position, int points)
     engine::Node& copy = GetEngine().Instantiate(scoreText, GetNode());
     _scoreText = &copy;
     copy.SetWorldPosition(position);
+    // A line along the board's edge would float its points half off the screen.
+    engine::KeepInsideWindow(copy);
     engine::Text* label = copy.GetComponentInChildren<engine::Text>();
     if (label) label->text = PlusText(points);
     auto& tweens = GetEngine().Tweens();

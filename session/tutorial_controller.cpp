@@ -1,5 +1,10 @@
 #include "session/tutorial_controller.h"
 
+#include <algorithm>
+
+#include "board/shape.h"
+#include "board/shape_storage.h"
+#include "core/game_manager.h"
 #include "engine/engine.h"
 #include "engine/node.h"
 #include "engine/text.h"
@@ -19,10 +24,42 @@ void TutorialController::OnDisable() {
     _subscriptions.Clear();
 }
 
+const char* TutorialController::InstructionFor(int step, bool pointing) {
+    switch (step) {
+        case 4:
+            return pointing ? "Tap rotate, then the piece" : "Now drag it onto the glowing cells";
+        case 5:
+            return "Drop the piece in the hold frame";
+        default:
+            return "Drag the piece onto the glowing cells";
+    }
+}
+
+void TutorialController::ShowInstruction(bool pointing) {
+    if (!instruction) return;
+    instruction->text =
+        InstructionFor(GameManager::CurrentGameData().currentTutorialStep, pointing);
+    instruction->GetNode().SetActive(true);
+}
+
+void TutorialController::Update(float) {
+    if (!hand || !shapeStorage || !_guiding) return;
+    const bool dragging = std::any_of(
+        shapeStorage->shapeList.begin(), shapeStorage->shapeList.end(),
+        [](Shape* s) { return !s->IsOnStartPosition() && s->IsAnyOfShapeSquareActive(); });
+    if (dragging == _stepAside) return;
+    _stepAside = dragging;
+    // The looping tween keeps running, so the hand comes back where it would be.
+    hand->SetActive(!dragging);
+}
+
 void TutorialController::OnShowHand(Position from, Position to) {
     if (!hand) return;
     // Two endless tweens on one hand would fight over its position.
     _tween.Kill();
+    _guiding = true;
+    _stepAside = false;
+    ShowInstruction(false);
     hand->SetActive(true);
     hand->SetWorldPosition(from);
     _tween = GetEngine()
@@ -35,6 +72,9 @@ void TutorialController::OnShowHand(Position from, Position to) {
 void TutorialController::OnPunchHand(Position position) {
     if (!hand) return;
     _tween.Kill();
+    _guiding = true;
+    _stepAside = false;
+    ShowInstruction(true);
     hand->SetActive(true);
     hand->SetWorldPosition(position);
     _tween = GetEngine()
@@ -46,6 +86,8 @@ void TutorialController::OnPunchHand(Position position) {
 
 void TutorialController::OnHideHand() {
     _tween.Kill();
+    _guiding = _stepAside = false;
+    if (instruction) instruction->GetNode().SetActive(false);
     if (!hand) return;
     hand->transform.localScale = {1, 1, 1};
     hand->SetActive(false);

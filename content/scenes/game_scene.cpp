@@ -13,20 +13,27 @@
 #include "content/scenes/scene_parts.h"
 #include "content/score_view.h"
 #include "content/settings_view.h"
+#include "content/sound_cues.h"
 #include "content/tutorial_view.h"
+#include "content/view_building.h"
 #include "economy/key_handler.h"
 #include "economy/rotate_handler.h"
 #include "engine/node.h"
 #include "engine/scene.h"
 #include "online/leadership_controller.h"
+#include "session/celebration_queue.h"
+#include "session/combo_controller.h"
+#include "session/game_sound_manager.h"
+#include "session/new_best_animation.h"
 #include "session/settings_control.h"
+#include "session/tutorial_controller.h"
 
 namespace tenfold::content {
 
 void BuildGameScene(engine::Scene& scene) {
     engine::Node& canvas = BuildCanvas(scene);
     BuildGameManager(canvas);
-    BuildSoundPlayer(canvas);
+    BuildSoundPlayer(canvas).GetNode().AddComponent<SoundCues>();
     BuildGameBoard(canvas);
     ComboController& combo = BuildScoreArea(canvas);
     if (engine::Node* grid = canvas.FindDeep("Grid"))
@@ -39,7 +46,15 @@ void BuildGameScene(engine::Scene& scene) {
     // After the score keeper: the bar reads the score it has just added.
     BuildProgressArea(canvas, keys.keyUI ? &keys.keyUI->GetNode() : &keys.GetNode());
     BuildNewBestView(canvas);
-    BuildTutorialView(canvas);
+    // The new-best emblem and the combo badge share the board's middle: they take turns.
+    auto& celebrations = canvas.AddChild("Celebrations").AddComponent<CelebrationQueue>();
+    combo.celebrations = &celebrations;
+    if (engine::Node* best = canvas.FindDeep("NewBestAnimation"))
+        if (auto* emblem = best->GetComponent<NewBestAnimation>())
+            emblem->celebrations = &celebrations;
+    TutorialController& tutorial = BuildTutorialView(canvas);
+    if (engine::Node* grid = canvas.FindDeep("Grid"))
+        if (auto* board = grid->GetComponent<Grid>()) tutorial.shapeStorage = board->shapeStorage;
     BuildCasePanel(canvas);
     BuildGameOverView(canvas);
     BuildRatingView(canvas);
@@ -52,6 +67,9 @@ void BuildGameScene(engine::Scene& scene) {
                           "Settings", "Leaderboard"});
     // The ad layer fills the video and network hooks of the views built above.
     BuildAds(canvas);
+    OutlineLightTexts(canvas);
+    AnchorBars(canvas, {"HighScore", "Keys", "AddKeyAnimation", "SettingsButton"},
+               {"RotateButton", "RotateRemoveKey", "MoreRotateButton", "CaseLight", "CaseButton"});
     EnsureServices(scene);
 }
 

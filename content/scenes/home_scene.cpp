@@ -8,6 +8,7 @@
 #include "content/home_case_view.h"
 #include "content/leaderboard_view.h"
 #include "content/scenes/scene_parts.h"
+#include "content/view_building.h"
 #include "core/home_play_action.h"
 #include "engine/image.h"
 #include "engine/node.h"
@@ -87,6 +88,8 @@ void BuildHomeScene(engine::Scene& scene) {
     StackDialogs(canvas, {"Checkin", "OpenCase", "Leaderboard"});
     // The ad layer fills the video and network hooks of the views built above.
     BuildAds(canvas);
+    OutlineLightTexts(canvas);
+    AnchorBars(canvas, {"CheckinButton", "LeaderboardButton"}, {});
     // Last: it moves itself out of the scene's roots when it wakes.
     EnsureServices(scene);
 }

@@ -10,9 +10,11 @@
 #include "engine/image.h"
 #include "engine/node.h"
 #include "engine/scene.h"
+#include "engine/screen_anchor.h"
 #include "online/fcm_manager.h"
 #include "online/fire_base_init.h"
 #include "online/firebase_remote_config_manager.h"
+#include "platform/platform.h"
 #include "session/game_sound_manager.h"
 
 namespace tenfold::content {
@@ -33,6 +35,8 @@ engine::AudioSource& AddPlayer(engine::Node& parent, std::string_view sound, boo
 engine::Node& BuildCanvas(engine::Scene& scene) {
     engine::Node& canvas = scene.CreateRoot("Canvas");
     canvas.transform.size = {engine::kCanvasWidth, engine::kCanvasHeight};
+    // The background fills the whole window, however tall or wide.
+    canvas.AddComponent<engine::ScreenAnchor>();
     auto& background = canvas.AddComponent<engine::Image>();
     background.sprite = std::string(sprites::kBackground);
     background.raycastTarget = false;
@@ -56,6 +60,22 @@ GameSoundManager& BuildSoundPlayer(engine::Node& parent) {
 void StackDialogs(engine::Node& canvas, std::initializer_list<std::string_view> bottomToTop) {
     for (std::string_view name : bottomToTop)
         if (engine::Node* dialog = canvas.FindChild(name)) dialog->SetAsLastSibling();
+}
+
+void AnchorBars(engine::Node& canvas, std::initializer_list<std::string_view> top,
+                std::initializer_list<std::string_view> bottom) {
+    auto anchor = [&](std::initializer_list<std::string_view> names,
+                      engine::ScreenAnchor::Edge edge) {
+        for (std::string_view name : names) {
+            engine::Node* node = canvas.FindDeep(name);
+            if (node)
+                node->AddComponent<engine::ScreenAnchor>(edge);
+            else
+                platform::GetLog().Error("Scene: no bar node named " + std::string(name));
+        }
+    };
+    anchor(top, engine::ScreenAnchor::Edge::Top);
+    anchor(bottom, engine::ScreenAnchor::Edge::Bottom);
 }
 
 void EnsureServices(engine::Scene& scene) {

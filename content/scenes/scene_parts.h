@@ -27,6 +27,10 @@ GameSoundManager& BuildSoundPlayer(engine::Node& parent);
 /// aimed at it, and a dialog that opens over another (the leaderboard over the settings) sits
 /// above it.
 void StackDialogs(engine::Node& canvas, std::initializer_list<std::string_view> bottomToTop);
+/// Keeps the named nodes (found anywhere under the canvas) at their distance from the top or the
+/// bottom edge of the window's safe area, so the bars sit at the edges of a tall screen.
+void AnchorBars(engine::Node& canvas, std::initializer_list<std::string_view> top,
+                std::initializer_list<std::string_view> bottom);
 /// The "Firebase" root (service start-up and push messages), kept across loads; created by the
 /// first scene that loads and left alone by later ones.
 void EnsureServices(engine::Scene& scene);

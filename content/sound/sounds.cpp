@@ -31,12 +31,28 @@ constexpr std::array<Partial, 6> kBrass = {
 constexpr std::array<Partial, 3> kSoft = {{{1, 1, 1.2}, {3, 0.11, 0.9}, {5, 0.04, 0.7}}};
 constexpr std::array<Partial, 3> kLead = {{{1, 1, 0.9}, {2, 0.2, 0.6}, {3, 0.12, 0.4}}};
 
+// The tunes sit this far under the effects' loudness, so a clear or a reward is never masked.
+constexpr double kMusicRmsDbfs = -22.0;
+
+double RmsDbfs(const std::vector<float>& s) {
+    double sum = 0;
+    for (float v : s) sum += double(v) * v;
+    return s.empty() ? -120.0 : 10 * std::log10(std::max(sum / double(s.size()), 1e-12));
+}
+
 Clip Done(std::string_view name, Track& t, float peak, bool loops) {
     synth::Finish(t, peak, loops ? 0.0 : 0.012);
     Clip clip;
     clip.name = std::string(name);
     clip.samples = std::move(t.Samples());
     clip.loops = loops;
+    return clip;
+}
+
+// A tune at the music's loudness.
+Clip Quieter(Clip clip) {
+    const float gain = float(std::pow(10.0, (kMusicRmsDbfs - RmsDbfs(clip.samples)) / 20));
+    for (float& v : clip.samples) v *= gain;
     return clip;
 }
 
@@ -224,7 +240,7 @@ Clip Background() {
     for (const Melody& m : melody)
         synth::Note(t, m.beat * beat, MidiHz(m.midi),
                     Clamp(m.beat * beat, m.beats * beat * 0.95, end), 0.3f, kMarimba, 0.003, 0.05);
-    return Done(sounds::kBackground, t, 0.75f, true);
+    return Quieter(Done(sounds::kBackground, t, 0.75f, true));
 }
 
 Clip BGNewBest() {
@@ -280,7 +296,43 @@ Clip BGNewBest() {
     for (const Melody& m : melody)
         synth::Note(t, m.beat * beat, MidiHz(m.midi),
                     Clamp(m.beat * beat, m.beats * beat * 0.9, end), 0.24f, kLead, 0.008, 0.05);
-    return Done(sounds::kBGNewBest, t, 0.75f, true);
+    return Quieter(Done(sounds::kBGNewBest, t, 0.75f, true));
+}
+
+Clip PickUp() {
+    Track t(0.1, false);
+    synth::Glide(t, 0, 420, 760, 0.03, 0.08, 0.6f, 0.04);  // a small lift
+    synth::Note(t, 0.01, MidiHz(79), 0.06, 0.25f, kMarimba, 0.001, 0.02);
+    return Done(sounds::kPickUp, t, 0.55f, false);
+}
+
+Clip Park() {
+    Track t(0.22, false);
+    synth::Glide(t, 0, 300, 190, 0.03, 0.16, 0.8f, 0.05);  // set down softly
+    synth::Note(t, 0.03, MidiHz(76), 0.15, 0.3f, kBell, 0.002, 0.05);
+    return Done(sounds::kPark, t, 0.6f, false);
+}
+
+Clip Turn() {
+    Track t(0.16, false);
+    synth::Noise(t, 0, 0.14, 0.5f, 0.05, 2600, 1.4, 41);  // a swish
+    synth::Glide(t, 0, 640, 980, 0.04, 0.12, 0.4f, 0.05);
+    return Done(sounds::kTurn, t, 0.55f, false);
+}
+
+Clip Claim() {
+    Track t(0.5, false);
+    Arpeggio(t, {88, 95}, 0.07, 0.4, 0.5f);  // E6 B6: a coin
+    synth::Noise(t, 0, 0.3, 0.1f, 0.1, 9500, 1.2, 42);
+    return Done(sounds::kClaim, t, 0.75f, false);
+}
+
+Clip Locked() {
+    Track t(0.2, false);
+    // Two low, dull knocks: nothing happens here.
+    for (double at : {0.0, 0.08}) synth::Note(t, at, MidiHz(45), 0.09, 0.5f, kSoft, 0.002, 0.04);
+    synth::Glide(t, 0, 160, 110, 0.03, 0.16, 0.4f, 0.05);
+    return Done(sounds::kLocked, t, 0.6f, false);
 }
 
 struct Maker {
@@ -288,7 +340,7 @@ struct Maker {
     Clip (*make)();
 };
 
-constexpr std::array<Maker, 13> kMakers = {{
+constexpr std::array<Maker, 18> kMakers = {{
     {sounds::kButton, Button},
     {sounds::kMove, Move},
     {sounds::kMoveBack, MoveBack},
@@ -300,6 +352,11 @@ constexpr std::array<Maker, 13> kMakers = {{
     {sounds::kScore, Score},
     {sounds::kReward, Reward},
     {sounds::kReward2, Reward2},
+    {sounds::kPickUp, PickUp},
+    {sounds::kPark, Park},
+    {sounds::kTurn, Turn},
+    {sounds::kClaim, Claim},
+    {sounds::kLocked, Locked},
     {sounds::kBackground, Background},
     {sounds::kBGNewBest, BGNewBest},
 }};

@@ -1,6 +1,7 @@
 #pragma once
 // Finds the game's font on the system: the TENFOLD_FONT setting, the usual DejaVu places, or
-// fontconfig's answer.
+// fontconfig's answer; and a fallback font for other scripts (Droid Sans Fallback or Noto CJK,
+// found the same way, or TENFOLD_FALLBACK_FONT).
 
 #include <filesystem>
 #include <optional>
@@ -11,10 +12,15 @@ namespace frontend {
 struct FontFiles {
     std::filesystem::path regular;
     std::filesystem::path bold;  // the regular file again when no bold face was found
+    /// For the glyphs the main font lacks (Chinese, Japanese, Korean names); empty when none
+    /// is installed.
+    std::filesystem::path fallback;
 };
 
 /// The font files to use, or nothing with a message saying what to install or set. `setting`
 /// overrides the environment's TENFOLD_FONT when not empty.
 std::optional<FontFiles> LocateFonts(std::string* error, const std::string& setting = {});
+/// The fallback font file, or empty when none is found.
+std::filesystem::path LocateFallbackFont();
 
 }  // namespace frontend

@@ -4,6 +4,10 @@
 #include <chrono>
 #include <cmath>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "platform/platform.h"
 
 namespace frontend {
@@ -15,8 +19,12 @@ int MixVolume(float volume) {
 }  // namespace
 
 MixerAudio::MixerAudio() {
+    // The clips are mono 16-bit at our own rate and the game never pans, so the mixer works in
+    // exactly that format (SDL converts for the device as it plays): the chunks, which hold
+    // every sound whole, take a quarter of what a float stereo device format would.
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0 ||
-        Mix_OpenAudio(tenfold::content::kSampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
+        Mix_OpenAudioDevice(tenfold::content::kSampleRate, AUDIO_S16SYS, 1, 1024, nullptr,
+                            /*allowed_changes=*/0) != 0) {
         platform::GetLog().Info(std::string("Audio: no device, playing silently (") +
                                 SDL_GetError() + ")");
         return;
@@ -37,15 +45,23 @@ MixerAudio::~MixerAudio() {
 }
 
 void MixerAudio::WaitForClips() {
-    if (_pending.valid())
-        for (const auto& clip : _pending.get()) AddClip(clip);
+    if (_pending.valid()) LoadClips();
     Advance(0);
 }
 
 bool MixerAudio::ClipsReady() {
     if (_pending.valid() && _pending.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
-        for (const auto& clip : _pending.get()) AddClip(clip);
+        LoadClips();
     return !_pending.valid();
+}
+
+void MixerAudio::LoadClips() {
+    for (const auto& clip : _pending.get()) AddClip(clip);
+#if defined(__GLIBC__)
+    // The synthesis worked in floats on another thread; its arena would keep those megabytes
+    // resident for good.
+    malloc_trim(0);
+#endif
 }
 
 void MixerAudio::Advance(double) {

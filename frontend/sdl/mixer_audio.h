@@ -47,6 +47,7 @@ private:
     };
     int ChannelOf(engine::PlayerId player);
     bool ClipsReady();
+    void LoadClips();
     void Start(engine::PlayerId player, const std::string& clip, float volume, bool loop);
 
     bool _open = false;

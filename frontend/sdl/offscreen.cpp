@@ -1,9 +1,10 @@
 #include "frontend/sdl/offscreen.h"
 
-#include <array>
+#include <cstring>
+#include <memory>
 #include <vector>
 
-#include "frontend/sdl/png_writer.h"
+#include "frontend/sdl/png_file.h"
 
 namespace frontend {
 
@@ -30,21 +31,37 @@ std::array<std::uint8_t, 4> OffscreenCanvas::Pixel(int x, int y) const {
     return {std::uint8_t(p >> 16), std::uint8_t(p >> 8), std::uint8_t(p), std::uint8_t(p >> 24)};
 }
 
-bool OffscreenCanvas::WritePng(const std::filesystem::path& path, std::string* error) const {
+bool OffscreenCanvas::WritePng(const std::filesystem::path& path, std::string* error) {
     if (!Ok()) {
         if (error) *error = _error;
         return false;
     }
-    // The surface's alpha holds coverage of the blending, not the picture's: write it opaque.
-    std::vector<std::uint8_t> rgba(size_t(_surface->w) * _surface->h * 4);
-    for (int y = 0; y < _surface->h; ++y)
-        for (int x = 0; x < _surface->w; ++x) {
-            std::array<std::uint8_t, 4> p = Pixel(x, y);
-            std::uint8_t* d = &rgba[(size_t(y) * _surface->w + x) * 4];
-            d[0] = p[0], d[1] = p[1], d[2] = p[2], d[3] = 255;
-        }
-    return frontend::WritePng(path, _surface->w, _surface->h, rgba.data(), size_t(_surface->w) * 4,
-                              error);
+    // The encoder takes RGB rows. They are packed inside the canvas's own pixels and unpacked
+    // afterwards, so a screenshot needs no second picture the size of the screen. Packed rows
+    // are shorter and never reach a row not yet read, and unpacking runs from the bottom up.
+    auto* bytes = static_cast<std::uint8_t*>(_surface->pixels);
+    const int w = _surface->w, h = _surface->h, pitch = _surface->pitch, packed = w * 3;
+    std::vector<std::uint8_t> row(std::size_t(w) * 4);
+    for (int y = 0; y < h; ++y) {
+        SDL_ConvertPixels(w, 1, SDL_PIXELFORMAT_ARGB8888, bytes + std::size_t(y) * pitch, pitch,
+                          SDL_PIXELFORMAT_RGB24, row.data(), packed);
+        std::memcpy(bytes + std::size_t(y) * packed, row.data(), std::size_t(packed));
+    }
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> rgb(
+        SDL_CreateRGBSurfaceWithFormatFrom(bytes, w, h, 24, packed, SDL_PIXELFORMAT_RGB24),
+        SDL_FreeSurface);
+    bool written = false;
+    if (rgb)
+        written = frontend::WritePng(path, rgb.get(), error);
+    else if (error)
+        *error = SDL_GetError();
+    rgb.reset();
+    for (int y = h - 1; y >= 0; --y) {
+        std::memcpy(row.data(), bytes + std::size_t(y) * packed, std::size_t(packed));
+        SDL_ConvertPixels(w, 1, SDL_PIXELFORMAT_RGB24, row.data(), packed, SDL_PIXELFORMAT_ARGB8888,
+                          bytes + std::size_t(y) * pitch, pitch);
+    }
+    return written;
 }
 
 bool WriteRendererPng(SDL_Renderer* renderer, const std::filesystem::path& path,
@@ -54,13 +71,15 @@ bool WriteRendererPng(SDL_Renderer* renderer, const std::filesystem::path& path,
         if (error) *error = SDL_GetError();
         return false;
     }
-    std::vector<std::uint8_t> rgba(size_t(w) * h * 4);
-    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4) != 0) {
+    // Read as RGB: the picture is opaque whatever the back buffer's alpha holds.
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> rgb(
+        SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24), SDL_FreeSurface);
+    if (!rgb || SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB24, rgb->pixels,
+                                     rgb->pitch) != 0) {
         if (error) *error = SDL_GetError();
         return false;
     }
-    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
-    return frontend::WritePng(path, w, h, rgba.data(), size_t(w) * 4, error);
+    return frontend::WritePng(path, rgb.get(), error);
 }
 
 }  // namespace frontend

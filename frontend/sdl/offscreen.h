@@ -25,8 +25,8 @@ public:
     int Height() const { return _surface ? _surface->h : 0; }
     /// The pixel at (x, y) as RGBA bytes (what was drawn so far).
     std::array<std::uint8_t, 4> Pixel(int x, int y) const;
-    /// Writes what was drawn as a PNG file.
-    bool WritePng(const std::filesystem::path& path, std::string* error) const;
+    /// Writes what was drawn as an opaque PNG file; afterwards every pixel reads opaque.
+    bool WritePng(const std::filesystem::path& path, std::string* error);
 
 private:
     SDL_Surface* _surface = nullptr;

@@ -107,39 +107,123 @@ Renderer::~Renderer() {
     if (_atlasTexture) SDL_DestroyTexture(_atlasTexture);
 }
 
-DrawStats Renderer::Draw(const engine::Engine& eng) {
+bool Renderer::DrawItem::operator==(const DrawItem& o) const {
+    auto same = [](const Affine& p, const Affine& q) {
+        return p.a == q.a && p.b == q.b && p.c == q.c && p.d == q.d && p.tx == q.tx && p.ty == q.ty;
+    };
+    auto sameRect = [](const engine::Rect& p, const engine::Rect& q) {
+        return p.xMin == q.xMin && p.yMin == q.yMin && p.xMax == q.xMax && p.yMax == q.yMax;
+    };
+    if (isText != o.isText || !same(world, o.world) || !sameRect(rect, o.rect) ||
+        !(color == o.color))
+        return false;
+    if (isText)
+        return text == o.text && fontSize == o.fontSize && alignment == o.alignment &&
+               bold == o.bold && minFontSize == o.minFontSize && outlineWidth == o.outlineWidth &&
+               outlineColor == o.outlineColor;
+    return sprite == o.sprite && plain == o.plain && fillMethod == o.fillMethod &&
+           fillOrigin == o.fillOrigin && fillAmount == o.fillAmount &&
+           fillClockwise == o.fillClockwise && preserveAspect == o.preserveAspect;
+}
+
+void Renderer::Collect(const engine::Engine& eng) {
+    std::size_t count = 0;
+    eng.ForEachRoot([&](const engine::Node& root) { CollectNode(root, count); });
+    _itemCount = count;
+}
+
+void Renderer::CollectNode(const engine::Node& node, std::size_t& count) {
+    if (!node.ActiveInHierarchy()) return;
+    if (const engine::Graphic* g = node.GetGraphic(); g && g->Enabled() && g->color.a > 0) {
+        const auto* image = dynamic_cast<const engine::Image*>(g);
+        const auto* text = image ? nullptr : dynamic_cast<const engine::Text*>(g);
+        const SpriteRect* sprite = nullptr;
+        if (image) {
+            sprite = _atlas->Find(image->sprite.empty() ? std::string_view("white")
+                                                        : std::string_view(image->sprite));
+            if (!sprite && _missing.insert(image->sprite).second)
+                platform::GetLog().Error("Renderer: no sprite named " + image->sprite);
+        }
+        if ((image && sprite) || (text && !text->text.empty())) {
+            if (count == _items.size()) _items.emplace_back();
+            DrawItem& item = _items[count++];
+            item.isText = text != nullptr;
+            item.world = node.WorldMatrix();
+            item.rect = node.LocalRect();
+            item.color = g->color;
+            if (image) {
+                item.sprite = sprite;
+                item.plain = image->sprite.empty();
+                item.fillMethod = image->fillMethod;
+                item.fillOrigin = image->fillOrigin;
+                item.fillAmount = image->fillAmount;
+                item.fillClockwise = image->fillClockwise;
+                item.preserveAspect = image->preserveAspect;
+            } else {
+                item.text = text->text;
+                item.fontSize = text->fontSize;
+                item.alignment = text->alignment;
+                item.bold = text->bold;
+                item.minFontSize = text->minFontSize;
+                item.outlineWidth = text->outlineWidth;
+                item.outlineColor = text->outlineColor;
+                item.node = &node;
+            }
+        }
+    }
+    for (size_t i = 0; i < node.ChildCount(); ++i) CollectNode(node.Child(i), count);
+}
+
+void Renderer::Layout() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(_sdl, &w, &h);
+    _outputWidth = w, _outputHeight = h;
     _scale = std::min(w / engine::kCanvasWidth, h / engine::kCanvasHeight);
     _canvas = {(w - engine::kCanvasWidth * _scale) / 2, (h - engine::kCanvasHeight * _scale) / 2,
                engine::kCanvasWidth * _scale, engine::kCanvasHeight * _scale};
-    SDL_RenderSetClipRect(_sdl, nullptr);
-    SDL_SetRenderDrawColor(_sdl, kLetterbox.r, kLetterbox.g, kLetterbox.b, kLetterbox.a);
-    SDL_RenderClear(_sdl);
-    // Nothing spills into the bars beside the canvas.
-    SDL_Rect clip{int(std::floor(_canvas.x)), int(std::floor(_canvas.y)), int(std::ceil(_canvas.w)),
-                  int(std::ceil(_canvas.h))};
-    SDL_RenderSetClipRect(_sdl, &clip);
-    DrawStats stats;
-    eng.ForEachRoot([&](const engine::Node& root) { DrawNode(root, stats); });
-    SDL_RenderSetClipRect(_sdl, nullptr);
-    _texts->EndFrame();
-    if (_scaled) _scaled->EndFrame();
-    return stats;
 }
 
-void Renderer::DrawNode(const engine::Node& node, DrawStats& stats) {
-    if (!node.ActiveInHierarchy()) return;
-    if (const engine::Graphic* g = node.GetGraphic(); g && g->Enabled() && g->color.a > 0) {
-        if (auto* image = dynamic_cast<const engine::Image*>(g)) {
-            DrawImage(node, *image);
-            ++stats.images;
-        } else if (auto* text = dynamic_cast<const engine::Text*>(g)) {
-            DrawText(node, *text);
+DrawStats Renderer::Draw(const engine::Engine& eng) {
+    Collect(eng);
+    return Render();
+}
+
+bool Renderer::DrawIfChanged(const engine::Engine& eng) {
+    Collect(eng);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(_sdl, &w, &h);
+    const bool same = !_sharperNextFrame && w == _drawnWidth && h == _drawnHeight &&
+                      _itemCount == _drawn.size() &&
+                      std::equal(_drawn.begin(), _drawn.end(), _items.begin());
+    if (same) return false;
+    Render();
+    return true;
+}
+
+DrawStats Renderer::Render() {
+    Layout();
+    SDL_RenderSetClipRect(_sdl, nullptr);
+    SDL_SetRenderDrawColor(_sdl, kLetterbox.r, kLetterbox.g, kLetterbox.b, kLetterbox.a);
+    // The scenes' screen anchors fill the window; a scene without them shows bars beside it.
+    SDL_RenderClear(_sdl);
+    DrawStats stats;
+    _sharperNextFrame = false;
+    _placements.clear();
+    for (std::size_t i = 0; i < _itemCount; ++i) {
+        const DrawItem& item = _items[i];
+        if (item.isText) {
+            DrawText(item);
             ++stats.texts;
+        } else {
+            DrawImage(item);
+            ++stats.images;
         }
     }
-    for (size_t i = 0; i < node.ChildCount(); ++i) DrawNode(node.Child(i), stats);
+    _texts->EndFrame(_outputWidth, _outputHeight);
+    if (_scaled) _scaled->EndFrame(_outputWidth, _outputHeight);
+    _drawn.assign(_items.begin(), _items.begin() + std::ptrdiff_t(_itemCount));
+    _drawnWidth = _outputWidth, _drawnHeight = _outputHeight;
+    return stats;
 }
 
 SDL_FPoint Renderer::ToPixel(const Affine& world, float x, float y) const {
@@ -148,17 +232,11 @@ SDL_FPoint Renderer::ToPixel(const Affine& world, float x, float y) const {
             _canvas.y + (engine::kCanvasHeight / 2 - c.y) * _scale};
 }
 
-void Renderer::DrawImage(const engine::Node& node, const engine::Image& image) {
+void Renderer::DrawImage(const DrawItem& image) {
     if (!_atlasTexture) return;
-    bool plain = image.sprite.empty();
-    const SpriteRect* sprite =
-        _atlas->Find(plain ? std::string_view("white") : std::string_view(image.sprite));
-    if (!sprite) {
-        if (_missing.insert(image.sprite).second)
-            platform::GetLog().Error("Renderer: no sprite named " + image.sprite);
-        return;
-    }
-    engine::Rect r = node.LocalRect();
+    const bool plain = image.plain;
+    const SpriteRect* sprite = image.sprite;
+    engine::Rect r = image.rect;
     if (image.preserveAspect && sprite->width > 0 && sprite->height > 0) {
         float aspect = float(sprite->width) / float(sprite->height);
         float w = r.Width(), h = r.Height();
@@ -171,7 +249,7 @@ void Renderer::DrawImage(const engine::Node& node, const engine::Image& image) {
         }
     }
     if (r.Width() <= 0 || r.Height() <= 0) return;
-    const Affine world = node.WorldMatrix();
+    const Affine& world = image.world;
     const int texW = _atlas->Page().width, texH = _atlas->Page().height;
     const float amount = std::clamp(image.fillAmount, 0.0f, 1.0f);
     if (image.fillMethod != FillMethod::None && amount <= 0) return;
@@ -203,7 +281,7 @@ void Renderer::DrawImage(const engine::Node& node, const engine::Image& image) {
         angles.push_back(1.0f);
         std::sort(angles.begin(), angles.end());
         for (float f : angles) _scratch.push_back(vertexAt(RayToEdge(r, start + sweep * f)));
-        Submit(world, _atlasTexture, texW, texH, image.color, _scratch, /*quad=*/false);
+        Submit(world, _atlasTexture, texW, texH, image.color, _scratch, /*quad=*/false, false);
         return;
     }
 
@@ -221,35 +299,95 @@ void Renderer::DrawImage(const engine::Node& node, const engine::Image& image) {
                     {q.x1, q.y1, q.u1, q.v0},
                     {q.x1, q.y0, q.u1, q.v1},
                     {q.x0, q.y0, q.u0, q.v1}};
-        Submit(world, _atlasTexture, texW, texH, image.color, _scratch, /*quad=*/true);
+        Submit(world, _atlasTexture, texW, texH, image.color, _scratch, /*quad=*/true,
+               Opaque(*sprite));
     }
 }
 
-void Renderer::DrawText(const engine::Node& node, const engine::Text& text) {
-    if (text.text.empty()) return;
-    engine::Rect r = node.LocalRect();
+void Renderer::DrawText(const DrawItem& text) {
+    engine::Rect r = text.rect;
     int column = int(text.alignment) % 3, row = int(text.alignment) / 3;
-    LineAlign align = column == 0   ? LineAlign::Left
-                      : column == 1 ? LineAlign::Center
-                                    : LineAlign::Right;
+    TextRequest request;
+    request.text = text.text;
+    request.align = column == 0   ? LineAlign::Left
+                    : column == 1 ? LineAlign::Center
+                                  : LineAlign::Right;
+    request.bold = text.bold;
     // Rendered at the canvas scale; the node's own scale (punches, pops) stretches the texture.
-    int pixelSize = std::max(1, int(std::lround(text.fontSize * _scale)));
-    int wrap = r.Width() > 0 ? int(std::ceil(r.Width() * _scale)) : 0;
-    const TextTexture* t = _texts->Get(text.text, pixelSize, text.bold, wrap, align);
+    request.pixelSize = std::max(1, int(std::lround(text.fontSize * _scale)));
+    const float minSize = text.minFontSize > 0 ? text.minFontSize : text.fontSize * 0.6f;
+    request.minPixelSize = std::max(1, int(std::lround(minSize * _scale)));
+    if (r.Width() > 0) {
+        request.boxWidth = int(std::floor(r.Width() * _scale));
+        request.boxHeight = int(std::floor(r.Height() * _scale));
+    }
+    // An outline in the text's own tone adds nothing (dark ink that turns gold for the player).
+    if (text.outlineWidth > 0 && text.outlineColor.a > 0 &&
+        engine::ContrastRatio(text.color, text.outlineColor) >= 2)
+        request.outline = std::max(1, int(std::lround(text.outlineWidth * _scale)));
+    // The outline stays inside the box too.
+    if (request.boxWidth > 0) {
+        request.boxWidth = std::max(1, request.boxWidth - 2 * request.outline);
+        request.boxHeight = std::max(1, request.boxHeight - 2 * request.outline);
+    }
+    const TextTexture* t = _texts->Get(request);
     if (!t) return;
+    // The lines and their outline sit in the box as one block.
+    const float o = t->outline ? t->outlineWidth / _scale : 0;
     float w = t->width / _scale, h = t->height / _scale;
-    float x0 = column == 0 ? r.xMin : column == 1 ? (r.xMin + r.xMax - w) / 2 : r.xMax - w;
-    float y1 = row == 0 ? r.yMax : row == 1 ? (r.yMin + r.yMax + h) / 2 : r.yMin + h;
+    float x0 = column == 0 ? r.xMin + o : column == 1 ? (r.xMin + r.xMax - w) / 2 : r.xMax - w - o;
+    float y1 = row == 0 ? r.yMax - o : row == 1 ? (r.yMin + r.yMax + h) / 2 : r.yMin + h + o;
+    if (t->outline) {
+        int ow = 0, oh = 0;
+        SDL_QueryTexture(t->outline, nullptr, nullptr, &ow, &oh);
+        const float w2 = ow / _scale, h2 = oh / _scale;
+        _scratch = {{x0 - o, y1 + o, 0, 0},
+                    {x0 - o + w2, y1 + o, float(ow), 0},
+                    {x0 - o + w2, y1 + o - h2, float(ow), float(oh)},
+                    {x0 - o, y1 + o - h2, 0, float(oh)}};
+        engine::Color c = text.outlineColor;
+        c.a *= text.color.a;
+        Submit(text.world, t->outline, ow, oh, c, _scratch, /*quad=*/true, /*opaque=*/false);
+    }
     _scratch = {{x0, y1, 0, 0},
                 {x0 + w, y1, float(t->width), 0},
                 {x0 + w, y1 - h, float(t->width), float(t->height)},
                 {x0, y1 - h, 0, float(t->height)}};
-    Submit(node.WorldMatrix(), t->texture, t->width, t->height, text.color, _scratch,
-           /*quad=*/true);
+    engine::Color fill = text.color;
+    if (_fillMode == TextFillMode::White) fill = {1, 1, 1, fill.a};
+    if (_fillMode == TextFillMode::Black) fill = {0, 0, 0, fill.a};
+    if (_fillMode != TextFillMode::Hidden)
+        Submit(text.world, t->texture, t->width, t->height, fill, _scratch, /*quad=*/true,
+               /*opaque=*/false);
+    auto bounds = [&](float xa, float ya, float xb, float yb) {
+        engine::Vec2 p[4] = {text.world.Apply({xa, ya}), text.world.Apply({xb, ya}),
+                             text.world.Apply({xa, yb}), text.world.Apply({xb, yb})};
+        engine::Rect out{p[0].x, p[0].y, p[0].x, p[0].y};
+        for (const engine::Vec2& q : p) {
+            out.xMin = std::min(out.xMin, q.x), out.xMax = std::max(out.xMax, q.x);
+            out.yMin = std::min(out.yMin, q.y), out.yMax = std::max(out.yMax, q.y);
+        }
+        return out;
+    };
+    _placements.push_back({text.node, text.text, bounds(r.xMin, r.yMin, r.xMax, r.yMax),
+                           bounds(x0 - o, y1 - h - o, x0 + w + o, y1 + o), t->pixelSize / _scale,
+                           t->lines, t->cut});
+}
+
+bool Renderer::Opaque(const SpriteRect& sprite) {
+    auto [it, added] = _opaque.try_emplace(&sprite, true);
+    if (added) {
+        const auto& page = _atlas->Page();
+        for (int y = sprite.y; y < sprite.y + sprite.height && it->second; ++y)
+            for (int x = sprite.x; x < sprite.x + sprite.width && it->second; ++x)
+                it->second = page.At(x, y)[3] == 255;
+    }
+    return it->second;
 }
 
 void Renderer::Submit(const Affine& world, SDL_Texture* texture, int texW, int texH,
-                      engine::Color color, const std::vector<Vertex>& polygon, bool quad) {
+                      engine::Color color, const std::vector<Vertex>& polygon, bool quad,
+                      bool opaque) {
     SDL_Color c{Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)};
     bool axisAligned =
         std::abs(world.b) < 1e-5f && std::abs(world.c) < 1e-5f && world.a > 0 && world.d > 0;
@@ -264,8 +402,21 @@ void Renderer::Submit(const Affine& world, SDL_Texture* texture, int texW, int t
         SDL_Rect src{int(std::lround(tl.u)), int(std::lround(tl.v)), int(std::lround(br.u - tl.u)),
                      int(std::lround(br.v - tl.v))};
         if (dst.w <= 0 || dst.h <= 0 || src.w <= 0 || src.h <= 0) return;
-        if (_scaled && texture == _atlasTexture && (dst.w != src.w || dst.h != src.h)) {
+        const bool stretched = dst.w != src.w || dst.h != src.h;
+        if (_scaled && stretched && opaque && dst.w >= src.w && dst.h >= src.h && c.r == 255 &&
+            c.g == 255 && c.b == 255 && c.a == 255) {
+            // An opaque sprite enlarged untinted: SDL stretches it straight into the output
+            // (bilinear, as the cache would) with no temporary picture and nothing to keep.
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+            SDL_SetTextureColorMod(texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(texture, 255);
+            SDL_RenderCopy(_sdl, texture, &src, &dst);
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            return;
+        }
+        if (_scaled && texture == _atlasTexture && stretched) {
             ScaledSpriteCache::Hit hit = _scaled->Get(src, dst.w, dst.h);
+            _sharperNextFrame = _sharperNextFrame || hit.buildsNextFrame;
             if (hit.texture) {
                 // An opaque sprite drawn opaque needs no blending at all.
                 bool copy = hit.opaque && c.a == 255;

@@ -2,26 +2,29 @@
 // Draws the engine's node tree with an SDL renderer: images as textured quads from the sprite atlas
 // (tint, opacity, nine-slice borders, horizontal, vertical and radial fill, rotation and scale
 // about the pivot), texts through SDL2_ttf. The 1080 x 1920 canvas is scaled to fit the output and
-// centred; the bars beside it are cleared to a dark colour.
+// centred; what lies beyond it on a taller or wider output is drawn too (the scenes fill it), over
+// a dark clear colour. A frame whose drawing would match the
+// last one drawn can be skipped: an idle game costs no drawing at all.
 
 #include <SDL.h>
 
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "content/art/atlas.h"
+#include "engine/image.h"
 #include "engine/math.h"
+#include "engine/node.h"
+#include "engine/text.h"
 #include "frontend/sdl/font_locator.h"
 #include "frontend/sdl/scaled_sprite_cache.h"
 #include "frontend/sdl/text_cache.h"
 
 namespace engine {
 class Engine;
-class Node;
-class Image;
-class Text;
 }  // namespace engine
 
 namespace frontend {
@@ -31,6 +34,21 @@ struct DrawStats {
     int images = 0;
     int texts = 0;
 };
+
+/// Where a text of the last frame drawn went, in canvas units (tests of the fit rule).
+struct TextPlacement {
+    const engine::Node* node = nullptr;
+    std::string text;
+    engine::Rect box;    // the node's rectangle
+    engine::Rect drawn;  // the rendered lines, outline included
+    float fontSize = 0;  // the size the fit chose
+    int lines = 0;
+    bool cut = false;
+};
+
+/// How text fills are drawn: as they are, or (for tests measuring contrast) left out or in one
+/// colour; outlines are drawn as they are.
+enum class TextFillMode { AsIs, Hidden, White, Black };
 
 class Renderer {
 public:
@@ -42,21 +60,60 @@ public:
 
     /// Clears the output and draws every active node of the engine in drawing order.
     DrawStats Draw(const engine::Engine& engine);
+    /// Draws only when the picture would differ from the last one drawn (anything drawn moved,
+    /// changed or appeared, the output was resized, or a sprite can now be drawn sharper); true
+    /// when it drew.
+    bool DrawIfChanged(const engine::Engine& engine);
+    /// The next DrawIfChanged draws whatever changed (the window was exposed or reset).
+    void Invalidate() { _drawnWidth = -1; }
     /// The canvas area in output pixels.
     SDL_FRect CanvasArea() const { return _canvas; }
+    /// Sets how the next frames draw text fills.
+    void SetTextFillMode(TextFillMode mode) { _fillMode = mode; }
+    /// Every text of the last frame drawn, in drawing order.
+    const std::vector<TextPlacement>& Texts() const { return _placements; }
 
 private:
     struct Vertex {
         float x, y;  // local space
         float u, v;  // atlas pixels
     };
-    void DrawNode(const engine::Node& node, DrawStats& stats);
-    void DrawImage(const engine::Node& node, const engine::Image& image);
-    void DrawText(const engine::Node& node, const engine::Text& text);
+    // Everything the drawing of one image or text depends on, so two frames compare exactly.
+    struct DrawItem {
+        bool isText = false;
+        engine::Affine world;
+        engine::Rect rect;
+        engine::Color color;
+        const tenfold::content::SpriteRect* sprite = nullptr;  // images
+        bool plain = false;
+        engine::FillMethod fillMethod = engine::FillMethod::None;
+        int fillOrigin = 0;
+        float fillAmount = 1;
+        bool fillClockwise = true;
+        bool preserveAspect = false;
+        std::string text;  // texts
+        float fontSize = 0;
+        engine::TextAlign alignment = engine::TextAlign::MiddleCenter;
+        bool bold = false;
+        float minFontSize = 0;
+        float outlineWidth = 0;
+        engine::Color outlineColor;
+        const engine::Node* node = nullptr;  // who drew it; not compared
+        bool operator==(const DrawItem& o) const;
+    };
+    // Fills `_items` with what the engine shows now, in drawing order.
+    void Collect(const engine::Engine& engine);
+    void CollectNode(const engine::Node& node, std::size_t& count);
+    void Layout();
+    DrawStats Render();
+    void DrawImage(const DrawItem& image);
+    void DrawText(const DrawItem& text);
     // Draws a convex polygon in local space as a triangle fan; an upright `quad` (corners top-left,
     // top-right, bottom-right, bottom-left) takes the plain copy path.
     void Submit(const engine::Affine& world, SDL_Texture* texture, int texW, int texH,
-                engine::Color color, const std::vector<Vertex>& polygon, bool quad);
+                engine::Color color, const std::vector<Vertex>& polygon, bool quad, bool opaque);
+    // Whether every pixel of the sprite is fully opaque (worked out once per sprite).
+    bool Opaque(const tenfold::content::SpriteRect& sprite);
     SDL_FPoint ToPixel(const engine::Affine& world, float x, float y) const;
 
     SDL_Renderer* _sdl;
@@ -65,8 +122,17 @@ private:
     std::unique_ptr<TextCache> _texts;
     std::unique_ptr<ScaledSpriteCache> _scaled;  // software rendering only
     float _scale = 1;
+    int _outputWidth = 0, _outputHeight = 0;
     SDL_FRect _canvas{};
+    bool _sharperNextFrame = false;  // a sprite drawn stretched gets its own texture next frame
     std::set<std::string> _missing;  // sprite names already reported
+    std::unordered_map<const tenfold::content::SpriteRect*, bool> _opaque;
+    std::vector<DrawItem> _items;  // this frame's drawing; slots are reused between frames
+    std::size_t _itemCount = 0;
+    std::vector<DrawItem> _drawn;  // the last frame drawn
+    int _drawnWidth = -1, _drawnHeight = -1;
+    std::vector<TextPlacement> _placements;
+    TextFillMode _fillMode = TextFillMode::AsIs;
     std::vector<Vertex> _scratch;
     std::vector<SDL_Vertex> _vertices;
     std::vector<int> _indices;

@@ -11,7 +11,10 @@ namespace frontend {
 namespace {
 
 constexpr std::uint64_t kKeepFrames = 120;
-constexpr std::size_t kMaxPixels = 12u << 20;  // 48 MB of textures at most
+// A frame overdraws the screen two or three times at most; more kept than that is memory spent
+// on sprites nobody is looking at.
+constexpr std::size_t kScreensKept = 3;
+constexpr std::size_t kMaxPixels = 12u << 20;  // 48 MB of textures at most, whatever the output
 constexpr int kMaxSide = 4096;
 
 }  // namespace
@@ -78,9 +81,15 @@ ScaledSpriteCache::Entry ScaledSpriteCache::Build(const SDL_Rect& src, int width
     return e;
 }
 
+std::size_t ScaledSpriteCache::Budget(int outputWidth, int outputHeight) {
+    return std::min(kMaxPixels, kScreensKept * std::size_t(std::max(outputWidth, 1)) *
+                                    std::size_t(std::max(outputHeight, 1)));
+}
+
 ScaledSpriteCache::Hit ScaledSpriteCache::Get(const SDL_Rect& src, int width, int height) {
+    const std::size_t budget = _budget ? _budget : kMaxPixels;
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
-        std::size_t(width) * height > kMaxPixels / 4)
+        std::size_t(width) * height > budget / 4)
         return {};
     Key key{src.x, src.y, src.w, src.h, width, height};
     if (auto it = _entries.find(key); it != _entries.end()) {
@@ -88,13 +97,14 @@ ScaledSpriteCache::Hit ScaledSpriteCache::Get(const SDL_Rect& src, int width, in
         return {it->second.texture, it->second.opaque};
     }
     _askedNow.insert(key);
-    if (!_askedBefore.contains(key)) return {};  // maybe an animated size: wait a frame
+    // Maybe an animated size: wait a frame.
+    if (!_askedBefore.contains(key)) return {nullptr, false, /*buildsNextFrame=*/true};
     Entry e = Build(src, width, height);
     if (!e.texture) return {};
     e.lastUsed = _frame;
     _pixels += e.pixels;
     _entries[key] = e;
-    Evict(kMaxPixels);
+    Evict(budget);
     return {e.texture, e.opaque};
 }
 
@@ -109,8 +119,9 @@ void ScaledSpriteCache::Evict(std::size_t budget) {
     }
 }
 
-void ScaledSpriteCache::EndFrame() {
+void ScaledSpriteCache::EndFrame(int outputWidth, int outputHeight) {
     ++_frame;
+    _budget = Budget(outputWidth, outputHeight);
     _askedBefore.swap(_askedNow);
     _askedNow.clear();
     for (auto it = _entries.begin(); it != _entries.end();) {
@@ -122,6 +133,7 @@ void ScaledSpriteCache::EndFrame() {
             ++it;
         }
     }
+    Evict(_budget);
 }
 
 }  // namespace frontend

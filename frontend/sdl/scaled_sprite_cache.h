@@ -1,7 +1,8 @@
 #pragma once
 // Sprites stretched once to the size they are drawn at, for the software renderer: SDL's own
 // filtered scaling with blending goes through a temporary surface on every draw. Only sizes asked
-// for on two frames running are kept, so animated sizes do not fill the cache.
+// for on two frames running are kept, so animated sizes do not fill the cache; all kept sizes
+// together stay within a few screenfuls of pixels.
 
 #include <SDL.h>
 
@@ -24,11 +25,17 @@ public:
     struct Hit {
         SDL_Texture* texture = nullptr;  // null: draw from the atlas as usual
         bool opaque = false;             // every pixel fully opaque
+        bool buildsNextFrame = false;    // asked for the first time: built if asked again
     };
     /// The atlas part `src` stretched to width x height.
     Hit Get(const SDL_Rect& src, int width, int height);
-    /// Ends a frame: drops sizes not used for a while.
-    void EndFrame();
+    /// Ends a frame drawn on an output of that size: drops sizes not used for a while and keeps
+    /// the rest within the budget for that output.
+    void EndFrame(int outputWidth, int outputHeight);
+    /// Pixels of all kept textures (tests, statistics).
+    std::size_t Pixels() const { return _pixels; }
+    /// The most pixels kept for an output of that size.
+    static std::size_t Budget(int outputWidth, int outputHeight);
 
 private:
     struct Entry {
@@ -53,6 +60,7 @@ private:
     std::unordered_set<Key, KeyHash> _askedBefore, _askedNow;
     std::uint64_t _frame = 0;
     std::size_t _pixels = 0;
+    std::size_t _budget = 0;  // 0 until the first frame ends
 };
 
 }  // namespace frontend

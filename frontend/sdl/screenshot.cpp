@@ -13,12 +13,15 @@ bool RenderScreenshot(engine::Engine& engine, const tenfold::content::Atlas& atl
         if (error) *error = "offscreen renderer: " + canvas.Error();
         return false;
     }
-    Renderer renderer(canvas.Renderer(), atlas, fonts);
     // Pointer input during these frames maps to the picture; the caller's mapping comes back.
     const engine::ScreenMapping previous = engine.Mapping();
     engine.SetScreenMapping({float(job.width), float(job.height)});
     for (int i = 0; i < job.frames; ++i) engine.Step(job.frameSeconds);
-    renderer.Draw(engine);
+    {
+        // Its atlas and texts are let go before the file is encoded: a lower peak.
+        Renderer renderer(canvas.Renderer(), atlas, fonts);
+        renderer.Draw(engine);
+    }
     engine.SetScreenMapping(previous);
     return canvas.WritePng(job.path, error);
 }

@@ -5,6 +5,10 @@
 
 #include <string_view>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace frontend {
 
 namespace {
@@ -23,6 +27,15 @@ bool HasDisplay() {
 }  // namespace
 
 SdlSession::SdlSession(bool video, bool audio) {
+#if defined(__GLIBC__)
+    // Pictures of a few megabytes come and go every frame (SDL's scaling passes, text surfaces,
+    // the screenshot). glibc would raise its mapping threshold after the first one is freed and
+    // serve the rest from a heap that keeps them resident; a fixed threshold maps and unmaps each.
+    // What building the art left in the heap goes back now.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 20);
+    malloc_trim(0);
+#endif
     // The phone's back button arrives as a key instead of closing the app.
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
 #if defined(__linux__) && !defined(__ANDROID__)

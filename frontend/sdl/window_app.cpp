@@ -1,14 +1,11 @@
 #include "frontend/sdl/window_app.h"
 
-#include <SDL.h>
-
 #include <algorithm>
-#include <chrono>
 #include <ctime>
-#include <memory>
+#include <string_view>
+#include <thread>
 
 #include "engine/engine.h"
-#include "frontend/sdl/input.h"
 #include "frontend/sdl/offscreen.h"
 #include "frontend/sdl/renderer.h"
 #include "platform/platform.h"
@@ -17,12 +14,7 @@ namespace frontend {
 
 namespace {
 
-struct WindowDeleter {
-    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
-};
-struct RendererDeleter {
-    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
-};
+using Clock = std::chrono::steady_clock;
 
 std::filesystem::path ScreenshotPath(const std::filesystem::path& dir) {
     std::time_t now = std::time(nullptr);
@@ -34,87 +26,170 @@ std::filesystem::path ScreenshotPath(const std::filesystem::path& dir) {
     return path;
 }
 
+// Window changes the picture must follow: exposed, resized, shown again.
+bool RepaintsWindow(const SDL_Event& e) {
+    return e.type == SDL_WINDOWEVENT || e.type == SDL_RENDER_TARGETS_RESET ||
+           e.type == SDL_RENDER_DEVICE_RESET;
+}
+
 }  // namespace
+
+bool GlIsEmulated() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    if (const char* soft = SDL_getenv("LIBGL_ALWAYS_SOFTWARE");
+        soft && *soft && std::string_view(soft) != "0")
+        return true;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (entry.path().filename().string().starts_with("renderD")) return false;
+    return true;
+#else
+    return false;
+#endif
+}
+
+GameWindow::GameWindow(const tenfold::content::Atlas& atlas, const FontFiles& fonts,
+                       WindowSettings settings)
+    : _settings(std::move(settings)) {
+    _window = SDL_CreateWindow(_settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, _settings.width, _settings.height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!_window) {
+        _error = std::string("Window: ") + SDL_GetError();
+        return;
+    }
+    SDL_SetWindowMinimumSize(_window, 180, 320);
+    // An explicit SDL_RENDER_DRIVER is the user's choice; otherwise emulated GL is skipped, and
+    // so is SDL's probe of it for the window surface (it alone maps tens of MB of driver).
+    if (!SDL_getenv("SDL_RENDER_DRIVER") && GlIsEmulated()) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        _sdl = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!_sdl)
+        _sdl =
+            SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!_sdl) _sdl = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+    if (!_sdl) {
+        _error = std::string("Renderer: ") + SDL_GetError();
+        return;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(_sdl, &info);
+    _software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    // SDL's software renderer accepts vsync but its present does not wait for the display.
+    _vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && !_software;
+    SDL_DisplayMode mode{};
+    const int hz = SDL_GetWindowDisplayMode(_window, &mode) == 0 && mode.refresh_rate > 0
+                       ? mode.refresh_rate
+                       : 60;
+    _period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / hz));
+    platform::GetLog().Info(std::string("Renderer: ") + (info.name ? info.name : "?") +
+                            (_vsync ? ", vsync" : ", frames capped at " + std::to_string(hz)));
+    _renderer = std::make_unique<Renderer>(_sdl, atlas, fonts);
+    _frameStart = _lastStep = Clock::now();
+}
+
+GameWindow::~GameWindow() {
+    _renderer.reset();
+    if (_sdl) SDL_DestroyRenderer(_sdl);
+    if (_window) SDL_DestroyWindow(_window);
+}
+
+bool GameWindow::Frame(engine::Engine& engine) {
+    _frameStart = Clock::now();
+    int w = 0, h = 0;
+    SDL_GetWindowSize(_window, &w, &h);
+    // Mouse events come in window units, which differ from pixels on high-DPI screens.
+    engine.SetScreenMapping({float(w), float(h)});
+    bool quit = false, screenshot = false;
+    const auto& text = _settings.textInput;
+    const bool typing = text.active && text.active();
+    if (typing != (SDL_IsTextInputActive() == SDL_TRUE)) {
+        if (typing)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
+    }
+    for (SDL_Event e; SDL_PollEvent(&e);) {
+        if (RepaintsWindow(e)) _renderer->Invalidate();
+        if (typing && e.type == SDL_TEXTINPUT && text.text) {
+            text.text(e.text.text);
+            continue;
+        }
+        if (typing && e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_BACKSPACE &&
+            text.backspace) {
+            text.backspace();
+            continue;
+        }
+        AppRequest request = _input.Handle(e, engine, w, h);
+        quit = quit || request == AppRequest::Quit;
+        screenshot = screenshot || request == AppRequest::Screenshot;
+    }
+    if (quit || engine.QuitRequested()) return false;
+
+    const auto now = Clock::now();
+    // A long stall (dragging the window, a breakpoint) counts as one short frame.
+    const float dt = std::min(std::chrono::duration<float>(now - _lastStep).count(), 0.1f);
+    _lastStep = now;
+    engine.Step(dt);
+    bool drew = true;
+    if (screenshot)
+        Screenshot(engine);
+    else
+        drew = _renderer->DrawIfChanged(engine);
+    if (drew) {
+        SDL_RenderPresent(_sdl);
+        ++_framesDrawn;
+    }
+    Pace(drew);
+    return true;
+}
+
+bool GameWindow::Show(const engine::Engine& engine) {
+    _frameStart = Clock::now();
+    bool quit = false;
+    for (SDL_Event e; SDL_PollEvent(&e);) {
+        if (RepaintsWindow(e)) _renderer->Invalidate();
+        quit = quit || e.type == SDL_QUIT;
+    }
+    const bool drew = _renderer->DrawIfChanged(engine);
+    if (drew) {
+        SDL_RenderPresent(_sdl);
+        ++_framesDrawn;
+    }
+    Pace(drew);
+    return !quit;
+}
+
+void GameWindow::Pace(bool drew) {
+    // A presented frame already waited for the refresh under vsync; the cap sits a little above
+    // the refresh rate there, so it only bites when vsync is claimed but does not wait.
+    const auto wait = _vsync && drew ? _period * 9 / 10 : _period;
+    std::this_thread::sleep_until(_frameStart + wait);
+}
+
+void GameWindow::Screenshot(const engine::Engine& engine) {
+    // The picture is read back before it is presented, so this frame is drawn whatever changed.
+    _renderer->Draw(engine);
+    std::filesystem::path path = ScreenshotPath(_settings.screenshotDir);
+    std::error_code ec;
+    std::filesystem::create_directories(_settings.screenshotDir, ec);
+    std::string error;
+    if (WriteRendererPng(_sdl, path, &error))
+        platform::GetLog().Info("Screenshot: " + path.string());
+    else
+        platform::GetLog().Error("Screenshot failed: " + error);
+}
 
 int RunWindow(engine::Engine& engine, const tenfold::content::Atlas& atlas, const FontFiles& fonts,
               const WindowSettings& settings) {
-    std::unique_ptr<SDL_Window, WindowDeleter> window(SDL_CreateWindow(
-        settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
-        settings.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
-    if (!window) {
-        platform::GetLog().Error(std::string("Window: ") + SDL_GetError());
+    GameWindow window(atlas, fonts, settings);
+    if (!window.Ok()) {
+        platform::GetLog().Error(window.Error());
         return 1;
     }
-    SDL_SetWindowMinimumSize(window.get(), 180, 320);
-    std::unique_ptr<SDL_Renderer, RendererDeleter> sdl(
-        SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
-    if (!sdl) sdl.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
-    if (!sdl) {
-        platform::GetLog().Error(std::string("Renderer: ") + SDL_GetError());
-        return 1;
-    }
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(sdl.get(), &info);
-    const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-
-    Renderer renderer(sdl.get(), atlas, fonts);
-    InputForwarder input;
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    for (long frame = 0; settings.maxFrames == 0 || frame < settings.maxFrames; ++frame) {
-        int w = 0, h = 0;
-        SDL_GetWindowSize(window.get(), &w, &h);
-        // Mouse events come in window units, which differ from pixels on high-DPI screens.
-        engine.SetScreenMapping({float(w), float(h)});
-        bool quit = false, screenshot = false;
-        const bool typing = settings.textInput.active && settings.textInput.active();
-        if (typing != (SDL_IsTextInputActive() == SDL_TRUE)) {
-            if (typing)
-                SDL_StartTextInput();
-            else
-                SDL_StopTextInput();
-        }
-        for (SDL_Event e; SDL_PollEvent(&e);) {
-            if (typing && e.type == SDL_TEXTINPUT && settings.textInput.text) {
-                settings.textInput.text(e.text.text);
-                continue;
-            }
-            if (typing && e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_BACKSPACE &&
-                settings.textInput.backspace) {
-                settings.textInput.backspace();
-                continue;
-            }
-            AppRequest request = input.Handle(e, engine, w, h);
-            quit = quit || request == AppRequest::Quit;
-            screenshot = screenshot || request == AppRequest::Screenshot;
-        }
-        if (quit || engine.QuitRequested()) break;
-
-        auto now = Clock::now();
-        // A long stall (dragging the window, a breakpoint) counts as one short frame.
-        float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
-        last = now;
-        engine.Step(dt);
-        renderer.Draw(engine);
-        if (screenshot) {
-            std::filesystem::path path = ScreenshotPath(settings.screenshotDir);
-            std::error_code ec;
-            std::filesystem::create_directories(settings.screenshotDir, ec);
-            std::string error;
-            if (WriteRendererPng(sdl.get(), path, &error))
-                platform::GetLog().Info("Screenshot: " + path.string());
-            else
-                platform::GetLog().Error("Screenshot failed: " + error);
-        }
-        SDL_RenderPresent(sdl.get());
-        if (!vsync) {
-            auto spent = Clock::now() - now;
-            auto budget = std::chrono::microseconds(16666);
-            if (spent < budget)
-                SDL_Delay(Uint32(
-                    std::chrono::duration_cast<std::chrono::milliseconds>(budget - spent).count()));
-        }
-    }
+    for (long frame = 0; settings.maxFrames == 0 || frame < settings.maxFrames; ++frame)
+        if (!window.Frame(engine)) break;
     return 0;
 }
 

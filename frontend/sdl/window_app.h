@@ -1,18 +1,27 @@
 #pragma once
-// The game in a resizable window: events, frames, drawing, F12 screenshots.
+// The game in a resizable window: events, frames, drawing, F12 screenshots. A frame is drawn only
+// when the picture changed; frames are paced by vsync where the driver offers it, else capped
+// at the display's rate, so a game at rest costs next to nothing.
 
+#include <SDL.h>
+
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "content/art/atlas.h"
 #include "frontend/sdl/font_locator.h"
+#include "frontend/sdl/input.h"
 
 namespace engine {
 class Engine;
 }
 
 namespace frontend {
+
+class Renderer;
 
 struct WindowSettings {
     std::string title = "Tenfold";
@@ -32,6 +41,52 @@ struct WindowSettings {
         /// The backspace key.
         std::function<void()> backspace;
     } textInput;
+};
+
+/// Whether GL here could only be emulated on the CPU (no GPU render node, or software GL asked
+/// for): SDL's own software renderer then draws the same picture with far less memory and time.
+bool GlIsEmulated();
+
+class GameWindow {
+public:
+    /// Opens the window and its renderer; SDL's video subsystem must be running. Check Ok().
+    GameWindow(const tenfold::content::Atlas& atlas, const FontFiles& fonts,
+               WindowSettings settings);
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+    ~GameWindow();
+
+    bool Ok() const { return _renderer != nullptr; }
+    const std::string& Error() const { return _error; }
+    /// Whether frames wait for the display's refresh.
+    bool Vsync() const { return _vsync; }
+    /// Whether SDL's software renderer draws (else a GPU one).
+    bool SoftwareRendering() const { return _software; }
+    /// Frames drawn and presented so far.
+    long FramesDrawn() const { return _framesDrawn; }
+
+    /// One frame: events to the engine, its step, drawing when something changed, waiting for
+    /// the next frame's turn. False when the window was closed or the engine asked to quit.
+    bool Frame(engine::Engine& engine);
+    /// For a driver that steps the engine itself: window events (input is ignored), drawing when
+    /// something changed and pacing. False when the window was closed.
+    bool Show(const engine::Engine& engine);
+
+private:
+    void Pace(bool drew);
+    void Screenshot(const engine::Engine& engine);
+
+    WindowSettings _settings;
+    SDL_Window* _window = nullptr;
+    SDL_Renderer* _sdl = nullptr;
+    std::unique_ptr<Renderer> _renderer;
+    InputForwarder _input;
+    std::string _error;
+    bool _vsync = false;
+    bool _software = false;
+    long _framesDrawn = 0;
+    std::chrono::steady_clock::duration _period{};
+    std::chrono::steady_clock::time_point _frameStart, _lastStep;
 };
 
 /// Opens the window and runs frames until it is closed or the engine asks to quit. SDL's video

@@ -1,6 +1,5 @@
 #pragma once
-// Reads back the PNG files our writer makes (RGBA8, stored deflate blocks, filter 0), checking
-// every CRC and the Adler-32, so the tests can look at pixels.
+// Reads PNG files back through SDL2_image, so the tests can look at pixels.
 
 #include <cstdint>
 #include <filesystem>
@@ -13,6 +12,7 @@ namespace frontend::testing {
 struct DecodedPng {
     int width = 0;
     int height = 0;
+    bool hasAlpha = false;  // the file stores an alpha channel
     std::vector<std::uint8_t> rgba;
     /// The RGBA bytes of one pixel.
     const std::uint8_t* At(int x, int y) const { return &rgba[(size_t(y) * width + x) * 4]; }

@@ -1,84 +1,122 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
-#include <string_view>
+#include <fstream>
+#include <iterator>
+#include <memory>
 
-#include "frontend/sdl/png_writer.h"
+#include "frontend/sdl/png_file.h"
 #include "png_reader.h"
 
 namespace frontend {
 namespace {
 
-std::span<const std::uint8_t> Bytes(std::string_view s) {
-    return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
+using SurfacePtr = std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)>;
+
+std::filesystem::path TempPng(const std::string& name) {
+    // Test processes run side by side: each writes its own files.
+    return std::filesystem::temp_directory_path() /
+           ("tenfold_png_" + std::to_string(getpid()) + "_" + name + ".png");
 }
 
-TEST(Checksums, MatchPublishedCheckValues) {
-    EXPECT_EQ(Crc32(Bytes("123456789")), 0xCBF43926u);
-    EXPECT_EQ(Crc32(Bytes("")), 0u);
-    EXPECT_EQ(Adler32(Bytes("Wikipedia")), 0x11E60398u);
-    EXPECT_EQ(Adler32(Bytes("")), 1u);
-    // Continuing a CRC over a second part equals the CRC of the whole.
-    EXPECT_EQ(Crc32(Bytes("6789"), Crc32(Bytes("12345"))), 0xCBF43926u);
+std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-TEST(Checksums, AdlerSurvivesLongRunsOfHighBytes) {
-    // Long runs of 0xFF overflow naive sums; compare with a slow reference.
-    std::vector<std::uint8_t> data(100000, 0xFF);
-    std::uint64_t a = 1, b = 0;
-    for (std::uint8_t v : data) {
-        a = (a + v) % 65521;
-        b = (b + a) % 65521;
-    }
-    EXPECT_EQ(Adler32(data), std::uint32_t(b << 16 | a));
-}
-
-// Sizes that give one row, one pixel, odd widths and more than one 64 KiB stored block.
+// Sizes that give one row, one pixel, odd widths and rows wider than the pixels.
 class PngRoundTrip : public ::testing::TestWithParam<std::pair<int, int>> {};
 
-TEST_P(PngRoundTrip, DecodesToTheSamePixels) {
+TEST_P(PngRoundTrip, DecodesToTheSameColoursOpaque) {
     auto [w, h] = GetParam();
-    // A stride wider than the row: padding bytes must not leak into the file.
-    size_t stride = size_t(w) * 4 + 12;
-    std::vector<std::uint8_t> pixels(stride * h, 0xEE);
+    // A pitch wider than the row: padding bytes must not leak into the file.
+    const int pitch = w * 4 + 12;
+    std::vector<std::uint8_t> pixels(size_t(pitch) * h, 0xEE);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             for (int c = 0; c < 4; ++c)
-                pixels[y * stride + x * 4 + c] = std::uint8_t(x * 7 + y * 13 + c * 61);
+                pixels[size_t(y) * pitch + x * 4 + c] = std::uint8_t(x * 7 + y * 13 + c * 61);
+    SurfacePtr surface(
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, pitch, SDL_PIXELFORMAT_RGBA32),
+        SDL_FreeSurface);
+    ASSERT_TRUE(surface) << SDL_GetError();
+    const auto path = TempPng(std::to_string(w) + "x" + std::to_string(h));
     std::string error;
-    auto png = testing::DecodePng(EncodePng(w, h, pixels.data(), stride), &error);
+    ASSERT_TRUE(WritePng(path, surface.get(), &error)) << error;
+    auto png = testing::ReadPng(path, &error);
+    std::filesystem::remove(path);
     ASSERT_TRUE(png) << error;
     ASSERT_EQ(png->width, w);
     ASSERT_EQ(png->height, h);
+    EXPECT_FALSE(png->hasAlpha);  // blending coverage is not part of the picture
     for (int y = 0; y < h; ++y)
-        ASSERT_EQ(std::memcmp(png->At(0, y), &pixels[y * stride], size_t(w) * 4), 0) << "row " << y;
+        for (int x = 0; x < w; ++x) {
+            const std::uint8_t* got = png->At(x, y);
+            const std::uint8_t* want = &pixels[size_t(y) * pitch + x * 4];
+            ASSERT_EQ(std::memcmp(got, want, 3), 0) << "pixel " << x << "," << y;
+            ASSERT_EQ(got[3], 255);
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PngRoundTrip,
                          ::testing::Values(std::pair{1, 1}, std::pair{3, 2}, std::pair{257, 1},
                                            std::pair{200, 100}, std::pair{129, 301}));
 
-TEST(PngWriter, DamagedFilesAreRejectedByTheChecks) {
-    std::vector<std::uint8_t> pixels(16 * 16 * 4, 0x80);
-    std::vector<std::uint8_t> file = EncodePng(16, 16, pixels.data(), 16 * 4);
+TEST(PngFile, AFullScreenPictureIsCompressed) {
+    // A phone-sized screenshot of smooth colour, like the game's sky: stored pixels would take
+    // 7.5 MB.
+    const int w = 1080, h = 2340;
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888),
+                       SDL_FreeSurface);
+    ASSERT_TRUE(surface);
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
+                                                     size_t(y) * size_t(surface->pitch));
+        for (int x = 0; x < w; ++x)
+            row[x] = 0xFF000000u | std::uint32_t(90 + y * 80 / h) << 16 |
+                     std::uint32_t(190 - y * 40 / h) << 8 | 250u;
+    }
+    const auto path = TempPng("screen");
     std::string error;
-    ASSERT_TRUE(testing::DecodePng(file, &error)) << error;
-    file[file.size() / 2] ^= 0x01;  // inside the image data
-    EXPECT_FALSE(testing::DecodePng(file, &error));
+    ASSERT_TRUE(WritePng(path, surface.get(), &error)) << error;
+    const auto size = std::filesystem::file_size(path);
+    auto png = testing::ReadPng(path, &error);
+    std::filesystem::remove(path);
+    ASSERT_TRUE(png) << error;
+    EXPECT_LT(size, size_t(w) * h * 3 / 20) << "bytes: " << size;
+    EXPECT_EQ(png->At(500, 0)[2], 250);
 }
 
-TEST(PngWriter, WritesAFileAndRefusesAnEmptyImage) {
-    auto path = std::filesystem::temp_directory_path() / "tenfold_png_writer_test.png";
-    std::vector<std::uint8_t> pixels(4 * 3 * 4, 0x40);
+TEST(PngFile, DamagedFilesAreRejected) {
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32),
+                       SDL_FreeSurface);
+    ASSERT_TRUE(surface);
+    for (int i = 0; i < 64 * 64 * 4; ++i)
+        static_cast<std::uint8_t*>(surface->pixels)[i] = std::uint8_t(i * 31);
+    const auto path = TempPng("damaged");
     std::string error;
-    ASSERT_TRUE(WritePng(path, 4, 3, pixels.data(), 16, &error)) << error;
-    auto png = testing::ReadPng(path, &error);
-    ASSERT_TRUE(png) << error;
-    EXPECT_EQ(png->width, 4);
-    EXPECT_EQ(png->height, 3);
+    ASSERT_TRUE(WritePng(path, surface.get(), &error)) << error;
+    std::vector<std::uint8_t> file = ReadBytes(path);
     std::filesystem::remove(path);
-    EXPECT_FALSE(WritePng(path, 0, 3, pixels.data(), 16, &error));
-    EXPECT_FALSE(std::filesystem::exists(path));
+    ASSERT_TRUE(testing::DecodePng(file, &error)) << error;
+    std::vector<std::uint8_t> cut(file.begin(), file.begin() + std::ptrdiff_t(file.size() / 2));
+    EXPECT_FALSE(testing::DecodePng(cut, &error));
+    EXPECT_FALSE(testing::DecodePng({'n', 'o', 't'}, &error));
+}
+
+TEST(PngFile, AFailedWriteLeavesNoFileAndSaysWhy) {
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 4, 3, 32, SDL_PIXELFORMAT_RGBA32),
+                       SDL_FreeSurface);
+    ASSERT_TRUE(surface);
+    const auto missing = std::filesystem::temp_directory_path() /
+                         ("tenfold_png_no_such_dir_" + std::to_string(getpid())) / "shot.png";
+    std::string error;
+    EXPECT_FALSE(WritePng(missing, surface.get(), &error));
+    EXPECT_NE(error.find("shot.png"), std::string::npos) << error;
+    EXPECT_FALSE(std::filesystem::exists(missing.parent_path()));
+    EXPECT_FALSE(WritePng(TempPng("empty"), nullptr, &error));
+    EXPECT_FALSE(std::filesystem::exists(TempPng("empty")));
 }
 
 }  // namespace

@@ -85,6 +85,27 @@ TEST_F(SoundTest, TunesLoopWithoutASeam) {
     }
 }
 
+double RmsDbfs(const std::vector<float>& s) {
+    double sum = 0;
+    for (float v : s) sum += double(v) * v;
+    return 10 * std::log10(std::max(sum / double(std::max<size_t>(1, s.size())), 1e-12));
+}
+
+// The music sits 6 to 8 dB under the effects (RMS), so a clear is never masked by the tune.
+TEST_F(SoundTest, TheMusicSitsSixToEightDecibelsUnderTheEffects) {
+    const double eat = RmsDbfs(Find(sounds::kEat1)->samples);
+    std::vector<double> effects;
+    for (std::string_view name : sounds::kEffects) effects.push_back(RmsDbfs(Find(name)->samples));
+    std::sort(effects.begin(), effects.end());
+    const double typical = effects[effects.size() / 2];
+    for (std::string_view tune : sounds::kTunes) {
+        const double music = RmsDbfs(Find(tune)->samples);
+        EXPECT_GE(eat - music, 6.0) << tune;
+        EXPECT_LE(eat - music, 8.0) << tune;
+        EXPECT_GE(typical - music, 4.0) << tune << " against the median effect";
+    }
+}
+
 TEST_F(SoundTest, EveryClipIsItsOwnSound) {
     ASSERT_EQ(clips->size(), sounds::kEffects.size() + sounds::kTunes.size());
     std::set<std::string> names;

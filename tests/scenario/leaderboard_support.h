@@ -128,6 +128,7 @@ protected:
     /// Opens the leaderboard from the Home button and waits for the list.
     void OpenLeaderboard() {
         h.Tap(h.CentreOf(h.Get("Canvas/LeaderboardButton")));
+        h.StepSeconds(0.6);  // the name popup pops in
         if (Shown(kPopup)) WaitForList();
     }
     std::string Text(std::string_view path) {

@@ -258,5 +258,44 @@ TEST_F(TutorialScenario, TheBannerPopsInWhileItsTextFadesIn) {
     EXPECT_FALSE(Banner().ActiveSelf());
 }
 
+// Each step says in one short line what to do; the hand steps aside while the piece is dragged
+// and comes back when a refused drop sends the piece home.
+TEST_F(TutorialScenario, EachStepSaysWhatToDoAndTheHandStepsAsideDuringADrag) {
+    StartFirstRun();
+    engine::Node& line = h.Get("Tutorial/Instruction");
+    auto words = [&] { return line.GetComponent<engine::Text>()->text; };
+    ASSERT_TRUE(line.ActiveSelf());
+    EXPECT_EQ(words(), "Drag the piece onto the glowing cells");
+    ASSERT_TRUE(Hand().ActiveSelf());
+
+    h.Press(RestPoint(1));
+    for (int i = 1; i <= 6; ++i) h.Move({RestPoint(1).x, RestPoint(1).y + 60.0f * i});
+    h.Step(2);
+    EXPECT_FALSE(Hand().ActiveSelf());  // out of the way of the piece
+    EXPECT_TRUE(line.ActiveSelf());
+    h.Release({RestPoint(1).x, RestPoint(1).y + 360});  // over no target: refused
+    h.StepSeconds(0.8);
+    EXPECT_EQ(Step(), 1);
+    EXPECT_TRUE(Hand().ActiveSelf());  // back to show the way again
+    EXPECT_EQ(words(), "Drag the piece onto the glowing cells");
+
+    PlayToStepFour();
+    ASSERT_EQ(Step(), 4);
+    EXPECT_EQ(words(), "Tap rotate, then the piece");
+    h.Tap(RotateButtonAt());
+    h.StepSeconds(0.3);
+    TapPiece();
+    TapPiece();
+    EXPECT_EQ(words(), "Now drag it onto the glowing cells");
+    DropAt(1, 43);
+    h.StepSeconds(1.6);
+    ASSERT_EQ(Step(), 5);
+    EXPECT_EQ(words(), "Drop the piece in the hold frame");
+    const engine::Vec2 frame = h.CentreOf(Frame().GetNode());
+    DropAtPoint(1, {frame.x, frame.y - content::kHeldPieceLift});
+    h.StepSeconds(2);
+    EXPECT_FALSE(line.ActiveSelf());  // the tutorial is over
+}
+
 }  // namespace
 }  // namespace tenfold::testing

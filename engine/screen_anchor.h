@@ -1,0 +1,34 @@
+#pragma once
+// Places a node against the window instead of the reference canvas, so tall and wide screens show
+// no bars: `Fill` sizes the node to the whole window (the canvas root; full-screen layers stretch
+// inside it), `Top` and `Bottom` keep the node as far from that edge of the safe area as it is
+// from the reference canvas's edge. The node's parents are expected to be centred on the canvas.
+
+#include "engine/component.h"
+
+namespace engine {
+
+struct ScreenMapping;
+class Node;
+
+class ScreenAnchor : public Component {
+public:
+    enum class Edge { Fill, Top, Bottom };
+    explicit ScreenAnchor(Edge edge = Edge::Fill) : edge(edge) {}
+    Edge edge;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    /// Lays the node out for a window (the engine calls it when the window changes).
+    void Apply(const ScreenMapping& mapping);
+
+private:
+    // The shift already applied to the node's y, so moves made by others are kept.
+    float _shift = 0;
+};
+
+/// Moves a node (by its local position) so that its rectangle lies inside the window, when it
+/// fits at all: a floating text spawned near the edge stays readable.
+void KeepInsideWindow(Node& node);
+
+}  // namespace engine

@@ -1,0 +1,175 @@
+// Readable contrast measured on rendered frames: every text the player can read (the topmost
+// layer: what no dim covers) stands out from what is drawn right behind its glyphs by the WCAG 2
+// AA ratios, 4.5:1, or 3:1 for large text. Each screen is drawn three times: with the text fills
+// left out (what is behind the glyphs, outlines included), in white and in black (where the
+// glyphs cover the pixel fully).
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "content/art/sprite_names.h"
+#include "core/game_events.h"
+#include "core/game_manager.h"
+#include "engine/image.h"
+#include "engine/text.h"
+#include "scene_frames.h"
+
+namespace frontend {
+namespace {
+
+// 24 pt: 32 dp, 84 pixels on a 1080-pixel-wide phone at 2.625 pixels per dp.
+constexpr float kLargeText = 84;
+
+float Linear(std::uint8_t v) {
+    float c = v / 255.0f;
+    return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+}
+float Luminance(float r, float g, float b) {
+    return 0.2126f * r + 0.7152f * g + 0.0722f * b;
+}
+float Ratio(float a, float b) {
+    return (std::max(a, b) + 0.05f) / (std::min(a, b) + 0.05f);
+}
+
+struct Screen {
+    const char* name;
+    const char* scene;
+    std::function<void(support::Harness&)> open;  // after the scene's first second
+};
+
+void TapNode(support::Harness& h, const char* name) {
+    h.Tap(h.CentreOf(h.Get(name)));
+    h.StepSeconds(1.5);
+}
+
+const std::vector<Screen>& Screens() {
+    static const std::vector<Screen> screens = {
+        {"home", "Home", [](support::Harness&) {}},
+        {"check-in calendar", "Home", [](support::Harness& h) { TapNode(h, "CheckinButton"); }},
+        {"name popup", "Home", [](support::Harness& h) { TapNode(h, "LeaderboardButton"); }},
+        {"leaderboard", "Home",
+         [](support::Harness& h) {
+             // A named player: the list, with the player first on the podium in gold.
+             tenfold::GameManager::OnSaveUserData(7, "Ann");
+             tenfold::GameManager::CurrentGameData().highScore = 1234;
+             TapNode(h, "LeaderboardButton");
+             h.StepSeconds(3);
+         }},
+        {"game", "Game", [](support::Harness&) {}},
+        {"settings", "Game", [](support::Harness& h) { TapNode(h, "SettingsButton"); }},
+        {"more rotations", "Game", [](support::Harness& h) { TapNode(h, "MoreRotateButton"); }},
+        {"more keys", "Game", [](support::Harness& h) { TapNode(h, "GetKeysButton"); }},
+        {"lets start", "Game",
+         [](support::Harness& h) {
+             tenfold::GameEvents::OnShowLetsStart();
+             h.StepSeconds(1);
+         }},
+        {"new best", "Game",
+         [](support::Harness& h) {
+             tenfold::GameEvents::OnNewBest();
+             h.StepSeconds(0.8);
+         }},
+        {"rating", "Game",
+         [](support::Harness& h) {
+             tenfold::GameEvents::OnShowRatingPopup();
+             h.StepSeconds(1.5);
+         }},
+        {"end of game", "Game",
+         [](support::Harness& h) {
+             tenfold::GameEvents::GameOver();
+             h.StepSeconds(4);
+         }},
+    };
+    return screens;
+}
+
+class Contrast : public testing::SceneFrames, public ::testing::WithParamInterface<std::size_t> {
+protected:
+    // The texts drawn after the last dim shown: those the player can read.
+    void Readable(const engine::Node& node, std::set<const engine::Node*>& texts) {
+        if (!node.ActiveInHierarchy()) return;
+        if (auto* image = node.GetComponent<engine::Image>();
+            image && image->Enabled() && image->color.a > 0.05f &&
+            image->sprite == tenfold::content::sprites::kDim)
+            texts.clear();
+        if (auto* text = node.GetComponent<engine::Text>(); text && text->color.a > 0.5f)
+            texts.insert(&node);
+        for (std::size_t i = 0; i < node.ChildCount(); ++i) Readable(node.Child(i), texts);
+    }
+    std::vector<std::uint8_t> Frame(TextFillMode mode) {
+        renderer->SetTextFillMode(mode);
+        renderer->Draw(h.Engine());
+        std::vector<std::uint8_t> px(std::size_t(canvas->Width()) * canvas->Height() * 3);
+        for (int y = 0; y < canvas->Height(); ++y)
+            for (int x = 0; x < canvas->Width(); ++x) {
+                auto p = canvas->Pixel(x, y);
+                std::copy(p.begin(), p.begin() + 3,
+                          &px[(std::size_t(y) * canvas->Width() + x) * 3]);
+            }
+        return px;
+    }
+};
+
+TEST_P(Contrast, EveryReadableTextStandsOutFromWhatIsBehindIt) {
+    const Screen& screen = Screens()[GetParam()];
+    ASSERT_TRUE(h.Boot(screen.scene));
+    h.StepSeconds(1);
+    screen.open(h);
+    constexpr int kW = 540, kH = 960;
+    Draw(kW, kH, {}, /*step=*/false);
+    if (const char* dir = std::getenv("TENFOLD_TEST_SHOTS"))
+        canvas->WritePng(std::string(dir) + "/contrast-" + screen.name + ".png", nullptr);
+    std::set<const engine::Node*> readable;
+    h.Engine().ForEachRoot([&](const engine::Node& root) { Readable(root, readable); });
+    const auto behind = Frame(TextFillMode::Hidden);
+    const auto white = Frame(TextFillMode::White);
+    const auto black = Frame(TextFillMode::Black);
+    const engine::ScreenMapping& m = h.Engine().Mapping();
+    int measured = 0;
+    for (const TextPlacement& t : renderer->Texts()) {
+        if (!readable.count(t.node)) continue;
+        const engine::Color c = t.node->GetComponent<engine::Text>()->color;
+        const engine::Vec2 a = m.CanvasToScreen({t.drawn.xMin, t.drawn.yMax});
+        const engine::Vec2 b = m.CanvasToScreen({t.drawn.xMax, t.drawn.yMin});
+        std::vector<float> ratios;
+        for (int y = std::max(0, int(a.y)); y < std::min(kH, int(b.y) + 1); ++y)
+            for (int x = std::max(0, int(a.x)); x < std::min(kW, int(b.x) + 1); ++x) {
+                const std::size_t i = (std::size_t(y) * kW + x) * 3;
+                // Fully covered by a glyph: the white and the black fill differ by all of it.
+                if (white[i + 1] - black[i + 1] < 0.9f * 255 * c.a) continue;
+                float bg[3], fg[3];
+                const float want[3] = {c.r, c.g, c.b};
+                for (int k = 0; k < 3; ++k) {
+                    bg[k] = Linear(behind[i + k]);
+                    float mixed = want[k] * c.a * 255 + behind[i + k] * (1 - c.a);
+                    fg[k] = Linear(std::uint8_t(std::clamp(mixed, 0.0f, 255.0f)));
+                }
+                ratios.push_back(
+                    Ratio(Luminance(fg[0], fg[1], fg[2]), Luminance(bg[0], bg[1], bg[2])));
+            }
+        if (ratios.size() < 12) continue;  // covered by something drawn later
+        ++measured;
+        // Nearly every glyph pixel must pass: a fifth may sit over a busy spot.
+        std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 5, ratios.end());
+        const float ratio = ratios[ratios.size() / 5];
+        const float need = t.fontSize >= kLargeText ? 3.0f : 4.5f;
+        EXPECT_GE(ratio, need) << screen.name << ": \"" << t.text << "\" at " << t.node->Path()
+                               << " (size " << t.fontSize << ")";
+    }
+    EXPECT_GT(measured, 0) << screen.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, Contrast, ::testing::Range<std::size_t>(0, Screens().size()),
+                         [](const auto& info) {
+                             std::string n = Screens()[info.param].name;
+                             std::replace(n.begin(), n.end(), ' ', '_');
+                             std::replace(n.begin(), n.end(), '-', '_');
+                             return n;
+                         });
+
+}  // namespace
+}  // namespace frontend

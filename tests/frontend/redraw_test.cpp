@@ -1,0 +1,153 @@
+// The window draws a frame only when its picture would change. Played frame by frame against the
+// real scenes, a renderer that skips unchanged frames must always show exactly what a renderer
+// drawing every frame shows, and a game at rest must draw nothing.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "board/shape.h"
+#include "board/shape_storage.h"
+#include "content/art/atlas.h"
+#include "content/game_board.h"
+#include "content/scenes/register_scenes.h"
+#include "core/binary_data_stream.h"
+#include "core/game_manager.h"
+#include "engine/node.h"
+#include "engine/text.h"
+#include "frontend/sdl/font_locator.h"
+#include "frontend/sdl/offscreen.h"
+#include "frontend/sdl/renderer.h"
+#include "frontend/sdl/sdl_session.h"
+#include "headless.h"
+#include "tests/support/harness.h"
+
+namespace frontend {
+namespace {
+
+constexpr int kWidth = 270, kHeight = 480;
+
+class Redraw : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing::UseHeadlessDrivers();
+        session = std::make_unique<SdlSession>(false, false);
+        ASSERT_TRUE(session->Ok()) << session->Error();
+        std::string error;
+        auto fonts = LocateFonts(&error);
+        ASSERT_TRUE(fonts) << error;
+        ASSERT_TRUE(skipping.Ok() && always.Ok());
+        skippingRenderer = std::make_unique<Renderer>(skipping.Renderer(), atlas, *fonts);
+        alwaysRenderer = std::make_unique<Renderer>(always.Renderer(), atlas, *fonts);
+        h.Engine().SetScreenMapping({float(kWidth), float(kHeight)});
+    }
+
+    // One frame: the engine steps, one renderer draws only on a change, the other always; both
+    // pictures must match. Returns whether the skipping one drew.
+    bool Frame() {
+        h.Step(1);
+        const bool drew = skippingRenderer->DrawIfChanged(h.Engine());
+        alwaysRenderer->Draw(h.Engine());
+        ++frames;
+        EXPECT_TRUE(SamePicture()) << "stale picture at frame " << frames;
+        drawn += drew ? 1 : 0;
+        return drew;
+    }
+    // Frames until `count` in a row draw nothing; false if that never happens within `limit`.
+    bool SettlesWithin(int limit, int count = 30) {
+        for (int quiet = 0, i = 0; i < limit; ++i) {
+            quiet = Frame() ? 0 : quiet + 1;
+            if (quiet == count) return true;
+        }
+        return false;
+    }
+    bool SamePicture() const {
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                auto a = skipping.Pixel(x, y), b = always.Pixel(x, y);
+                if (std::memcmp(a.data(), b.data(), 3) != 0) return false;
+            }
+        return true;
+    }
+    void StartGame() {
+        tenfold::GameData record;
+        record.isTutorialDone = true;
+        record.GenerateEmptyGrid();
+        record.shapeData = {"Shape5", "Shape9.1", "Shape7.1", std::nullopt};
+        ASSERT_TRUE(tenfold::BinaryDataStream::Save(record, tenfold::GameManager::gameDataKey));
+        ASSERT_TRUE(h.Engine().LoadScene("Game"));
+    }
+
+    support::Harness h{tenfold::content::RegisterScenes};
+    static tenfold::content::Atlas atlas;
+    std::unique_ptr<SdlSession> session;
+    OffscreenCanvas skipping{kWidth, kHeight}, always{kWidth, kHeight};
+    std::unique_ptr<Renderer> skippingRenderer, alwaysRenderer;
+    int frames = 0, drawn = 0;
+};
+tenfold::content::Atlas Redraw::atlas = tenfold::content::BuildAtlas();
+
+TEST_F(Redraw, HomeAtRestDrawsNothingAndEachKindOfChangeDraws) {
+    ASSERT_TRUE(h.Boot("Home"));
+    ASSERT_TRUE(SettlesWithin(600)) << "Home never came to rest";
+    const int before = drawn;
+    for (int i = 0; i < 120; ++i) Frame();
+    EXPECT_EQ(drawn, before) << "frames at rest were drawn";
+
+    engine::Node& play = h.Get("PlayButton");
+    auto* label = h.Get("Title/Name").GetComponent<engine::Text>();
+    engine::Graphic* face = h.Get("PlayButton/Normal").GetGraphic();
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    const std::vector<Change> changes = {
+        {"a text", [&] { label->text = "TENFOLD!"; }},
+        {"a tween", [&] { h.Engine().Tweens().LocalMoveY(play, -300, 0.2f); }},
+        {"a colour", [&] { face->color.a = 0.5f; }},
+        {"a node hidden", [&] { play.SetActive(false); }},
+        {"a node shown", [&] { play.SetActive(true); }},
+        {"a redraw asked for", [&] { skippingRenderer->Invalidate(); }},
+    };
+    ASSERT_NE(label, nullptr);
+    ASSERT_NE(face, nullptr);
+    for (const Change& change : changes) {
+        change.make();
+        EXPECT_TRUE(Frame()) << change.what << " was not drawn";
+        EXPECT_TRUE(SettlesWithin(120)) << "no rest after " << change.what;
+    }
+}
+
+TEST_F(Redraw, LoadingAndPlayingAGameDrawsEveryChangeAndRestsBetween) {
+    ASSERT_TRUE(h.Boot("Home"));
+    ASSERT_TRUE(SettlesWithin(600));
+    StartGame();
+    EXPECT_TRUE(Frame()) << "the scene load was not drawn";
+    ASSERT_TRUE(SettlesWithin(600)) << "the game never came to rest";
+
+    // A piece carried over the board, frame by frame: every move shows.
+    auto& tray = *h.Get("Shapes").GetComponent<tenfold::ShapeStorage>();
+    const engine::Vec3 rest = tray.shapeList[0]->GetNode().WorldPosition();
+    const engine::Vec2 from{rest.x, rest.y};
+    const engine::Vec2 to =
+        tenfold::content::PointerToDropAt(*tray.shapeList[0]->CurrentShapeData, 44);
+    h.Engine().PointerDownCanvas(0, from);
+    EXPECT_TRUE(Frame()) << "the press was not drawn";
+    for (int i = 1; i <= 8; ++i) {
+        const float t = float(i) / 8;
+        h.Engine().PointerMoveCanvas(0,
+                                     {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+        EXPECT_TRUE(Frame()) << "drag step " << i << " was not drawn";
+    }
+    h.Engine().PointerUpCanvas(0, to);
+    Frame();
+    // The landing, the score counting up and the new tray piece all settle again.
+    ASSERT_TRUE(SettlesWithin(900)) << "the game never came to rest after the drop";
+    EXPECT_LT(drawn, frames) << "nothing was ever skipped";
+}
+
+}  // namespace
+}  // namespace frontend
