@@ -285,13 +285,13 @@ TEST_F(TutorialScenario, EachStepSaysWhatToDoAndTheHandStepsAsideDuringADrag) {
     h.Tap(RotateButtonAt());
     h.StepSeconds(0.3);
     TapPiece();
-    TapPiece();
     EXPECT_EQ(words(), "Now drag it onto the glowing cells");
     DropAt(1, 43);
     h.StepSeconds(1.6);
     ASSERT_EQ(Step(), 5);
     EXPECT_EQ(words(), "Drop the piece in the hold frame");
     const engine::Vec2 frame = h.CentreOf(Frame().GetNode());
+    h.StepSeconds(0.6);  // the step's piece pops in first
     DropAtPoint(1, {frame.x, frame.y - content::kHeldPieceLift});
     h.StepSeconds(2);
     EXPECT_FALSE(line.ActiveSelf());  // the tutorial is over
