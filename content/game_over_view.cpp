@@ -145,6 +145,11 @@ GameOverPopup& BuildGameOverView(Node& parent) {
     auto& popup = root.AddComponent<GameOverPopup>();
     // Its own node: a second manager destroys only its own object.
     auto& revive = Place(root, "ReviveManager", {0, 0}, {0, 0}).AddComponent<ReviveManager>();
+    // First, so the banner and the dialogs draw over it; clear, so the board still shows.
+    Node& blocker = Place(root, "InputBlocker", {0, 0}, kScreen);
+    AddImage(blocker, sprites::kWhite, true, Color::Clear());
+    blocker.SetActive(false);
+    popup.inputBlocker = &blocker;
     BuildBanner(root, popup);
     BuildResultDialog(root, popup);
     BuildReviveOffer(root, revive);

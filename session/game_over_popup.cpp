@@ -41,6 +41,10 @@ void GameOverPopup::OnEnable() {
     _subscriptions.Add(GameEvents::OnNewBest,
                        [this] { _isAchievedNewBestInCurrentSession = true; });
     _subscriptions.Add(GameEvents::OnReviveEnd, [this] { OnReviveEnd(); });
+    // A paid revive gives the board back, unless its clearing has already ended the game again.
+    _subscriptions.Add(GameEvents::OnRandomEatBlockWhenReviveCompleted, [this] {
+        if (_stage == Stage::Offered && inputBlocker) inputBlocker->SetActive(false);
+    });
 }
 
 void GameOverPopup::OnDisable() {
@@ -55,6 +59,7 @@ void GameOverPopup::OnGameOver() {
     // The deal's own test may report the same end again while the banner runs.
     if (_stage == Stage::Ending || _stage == Stage::Over) return;
     _stage = Stage::Ending;
+    if (inputBlocker) inputBlocker->SetActive(true);
     TrackingManager::LogGameOver();
     const bool interstitialReady = isInterstitialAvailable && isInterstitialAvailable();
     if (!interstitialReady && requestInterstitialVideo) requestInterstitialVideo();

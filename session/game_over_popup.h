@@ -26,6 +26,9 @@ public:
     engine::Image* noMoves = nullptr;
     engine::Text* highScoreText = nullptr;
     engine::Text* scoreText = nullptr;
+    /// A full-screen layer under the banner and the dialogs: it takes every press from the end
+    /// of the game until play goes on again, so nothing under the banner can be tapped.
+    engine::Node* inputBlocker = nullptr;
     /// Result of the last connectivity test.
     bool networkAvailable = false;
 
@@ -39,7 +42,8 @@ public:
 
     /// Finds the panel, shrunk and hidden.
     void Awake() override;
-    /// Subscribes to the end of the game, the new best and the end of the revive offer.
+    /// Subscribes to the end of the game, the new best, the end of the revive offer and the
+    /// revive's clearing.
     void OnEnable() override;
     /// Unsubscribes.
     void OnDisable() override;

@@ -77,7 +77,7 @@ TEST_F(EconomyScenario, TheRotationBoardShowsItsRewardAndPopsIn) {
     EXPECT_FALSE(Board().getRotationPopup->ActiveSelf());
 }
 
-TEST_F(EconomyScenario, TheRotationBoardPaysOnlyForACompletedVideoASecondLater) {
+TEST_F(EconomyScenario, TheRotationBoardPaysOnlyForACompletedVideoAndShowsItASecondLater) {
     const struct {
         const char* name;
         bool answers;  // the request calls back at all
@@ -103,7 +103,11 @@ TEST_F(EconomyScenario, TheRotationBoardPaysOnlyForACompletedVideoASecondLater) 
         board.OnShowRewardedVideoAds();
         EXPECT_EQ(board.requestAdsLoading->ActiveSelf(), !c.answers);
         h.StepSeconds(0.9);
-        EXPECT_EQ(GameManager::CurrentGameData().keys, 5);  // never before a second
+        // Earned is saved at once, so leaving loses nothing; the counter waits a second.
+        EXPECT_EQ(GameManager::CurrentGameData().keys, 5 + c.keysPaid);
+        EXPECT_EQ(Stored()->keys, 5 + c.keysPaid);
+        EXPECT_EQ(KeyText(), "5");
+        EXPECT_TRUE(order.empty());
         h.StepSeconds(10);
         EXPECT_FALSE(board.requestAdsLoading->ActiveSelf());
         EXPECT_EQ(board.requestFailedPopup->ActiveSelf(), c.failureShown);
