@@ -146,7 +146,7 @@ GameOverPopup& BuildGameOverView(Node& parent) {
     // Its own node: a second manager destroys only its own object.
     auto& revive = Place(root, "ReviveManager", {0, 0}, {0, 0}).AddComponent<ReviveManager>();
     // First, so the banner and the dialogs draw over it; clear, so the board still shows.
-    Node& blocker = Place(root, "InputBlocker", {0, 0}, kScreen);
+    Node& blocker = PlaceScreen(root, "InputBlocker");
     AddImage(blocker, sprites::kWhite, true, Color::Clear());
     blocker.SetActive(false);
     popup.inputBlocker = &blocker;

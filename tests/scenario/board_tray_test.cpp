@@ -1,7 +1,10 @@
 // The tray on the real "Game" scene: dealing, restoring, pop-in, the press guards and a whole
 // game played to its end.
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <string>
 
 #include "board/shape_touch_area.h"
 #include "content/bot/bot.h"
@@ -86,7 +89,9 @@ TEST_F(BoardScenario, APressAndReleaseWithoutMovingLiftsThePieceAndDropsItThere)
 }
 
 TEST(BoardGame, AWholeGameIsPlayedThroughGesturesToGameOver) {
-    const auto dir = std::filesystem::temp_directory_path() / "tenfold-board-whole-game";
+    // One folder per process: several checkouts may run the suite at once.
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("tenfold-board-whole-game-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     int moves = 0;
     const auto game =

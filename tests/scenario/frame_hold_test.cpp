@@ -1,7 +1,10 @@
 // The hold frame on the real "Game" scene: parking pieces, the hover look, the frame's own
 // piece, the deals and game-over tests that follow, and popups.
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <string>
 
 #include "content/bot/bot.h"
 #include "tests/scenario/board_support.h"
@@ -203,7 +206,9 @@ namespace tenfold::testing {
 namespace {
 
 TEST(FrameBot, ABotLeftWithOneStuckPieceParksItAndPlaysOnToGameOver) {
-    const auto dir = std::filesystem::temp_directory_path() / "tenfold-frame-bot";
+    // One folder per process: several checkouts may run the suite at once.
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("tenfold-frame-bot-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     int parked = 0;
