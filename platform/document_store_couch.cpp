@@ -105,8 +105,11 @@ json ToJson(const Document& document, const std::string& rev) {
     json object = json::object();
     object["_id"] = document.id;
     if (!rev.empty()) object["_rev"] = rev;
-    for (const auto& [name, value] : document.fields)
-        std::visit([&](const auto& v) { object[name] = v; }, value);
+    for (const auto& [name, value] : document.fields) {
+        // A copy: lambdas capturing structured bindings are C++20 that not every compiler takes.
+        const std::string& field = name;
+        std::visit([&object, &field](const auto& v) { object[field] = v; }, value);
+    }
     return object;
 }
 
