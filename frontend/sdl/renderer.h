@@ -13,6 +13,7 @@
 
 #include "content/art/atlas.h"
 #include "engine/math.h"
+#include "frontend/common/sprite_geometry.h"
 #include "frontend/sdl/font_locator.h"
 #include "frontend/sdl/scaled_sprite_cache.h"
 #include "frontend/sdl/text_cache.h"
@@ -46,10 +47,7 @@ public:
     SDL_FRect CanvasArea() const { return _canvas; }
 
 private:
-    struct Vertex {
-        float x, y;  // local space
-        float u, v;  // atlas pixels
-    };
+    using Vertex = TexturedPoint;  // local space, atlas pixels
     void DrawNode(const engine::Node& node, DrawStats& stats);
     void DrawImage(const engine::Node& node, const engine::Image& image);
     void DrawText(const engine::Node& node, const engine::Text& text);
@@ -68,6 +66,7 @@ private:
     SDL_FRect _canvas{};
     std::set<std::string> _missing;  // sprite names already reported
     std::vector<Vertex> _scratch;
+    std::vector<Polygon> _polygons;  // kept between images, for their memory
     std::vector<SDL_Vertex> _vertices;
     std::vector<int> _indices;
 };
