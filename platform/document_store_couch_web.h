@@ -26,16 +26,12 @@ public:
     FetchCouchDocumentStore(const FetchCouchDocumentStore&) = delete;
     FetchCouchDocumentStore& operator=(const FetchCouchDocumentStore&) = delete;
 
-    /// Reads the whole collection, then orders and limits it here.
+    // Each does what CouchDocumentStore's does, with the same requests.
     void Query(const std::string& collection, DocumentQuery query, ReadDone done) override;
     void Get(const std::string& collection, const std::string& id, ReadDone done) override;
-    /// PUT with the current revision; a conflict reads the revision again and retries once.
     void Set(const std::string& collection, Document document, WriteDone done) override;
-    /// DELETE with the current revision; a missing document counts as deleted.
     void Delete(const std::string& collection, const std::string& id, WriteDone done) override;
-    /// `_all_docs?include_docs=true` page by page; a missing database is created, and empty.
     void ReadPages(const std::string& collection, std::size_t pageSize, PageDone onPage) override;
-    /// `_bulk_docs` deletions in batches.
     void DeleteMany(const std::string& collection, std::vector<std::string> ids,
                     WriteDone done) override;
     // WaitIdle stays the default: the page cannot block while its answers are still to come.
