@@ -1,5 +1,5 @@
 // The web build's leaderboard on the development document server: the page reads what another
-// client wrote there, and writes its own score there, through fetch.
+// client wrote there, writes its own score there and trims the board, through fetch.
 import assert from 'node:assert/strict';
 import {mkdirSync} from 'node:fs';
 import {dirname, join} from 'node:path';
@@ -79,6 +79,34 @@ describe('the web build\'s leaderboard on a document server', () => {
     });
     assert.equal(own._id, String(own.ID), 'the page wrote a document the server\'s rules accept');
     assert.equal(own.Point, 0);
+  });
+
+  it('trims the server\'s board to the top ten in one batch', async () => {
+    const db = `${leaderboard.url}userdata_sheets`;
+    // Twelve more entries from another client: with the three there, fifteen, the page's own
+    // (0 points) last. Ranks 11 to 15 go, its own among them.
+    const docs = [];
+    for (let k = 1; k <= 12; ++k) docs.push({_id: String(5000 + k), ID: 5000 + k, Name: `p${k}`, Point: 100 * k});
+    const bulk = await fetch(`${db}/_bulk_docs`, {
+      method: 'POST', headers: {'Content-Type': 'application/json'}, body: JSON.stringify({docs})});
+    assert.ok(bulk.ok, `the other client's writes: ${bulk.status}`);
+    const page = phone.page;
+    await page.reload();
+    await until('Home', async () => {
+      const s = await page.evaluate(() => window.tenfold.state());
+      return {done: s.ready && s.scene === 'Home', value: s};
+    });
+    await page.waitForTimeout(500);
+    await phone.touchTap(await node(page, 'LeaderboardButton'));
+    const expected = ['4242', '4343', ...[5, 6, 7, 8, 9, 10, 11, 12].map((k) => String(5000 + k))];
+    const left = await until('the trim', async () => {
+      const all = await (await fetch(`${db}/_all_docs`)).json();
+      const ids = all.rows.map((r) => r.id).filter((id) => !id.startsWith('_design/')).sort();
+      return {done: ids.length === 10, value: ids};
+    });
+    assert.deepEqual(left, expected.sort());
+    assert.equal((await node(page, 'CurrentUserRank/NoRank/Name')).text, 'Dee Web',
+                 'the page shows its own entry without a rank');
     const faults = phone.log.filter((line) => /page error|Aborted|RuntimeError/.test(line));
     assert.deepEqual(faults, []);
   });
