@@ -114,8 +114,10 @@ web-test-deps:
 	  { echo "The browser tests need node 20 or newer (playwright-core); this is $$(node --version)"; exit 1; }
 	@cd tests/web && npm ci --no-audit --no-fund --loglevel=error
 
-test-web: web web-test-deps
-	@cd tests/web && TENFOLD_WEB_BUILD=$(abspath $(WEB_BUILD)) node --test --test-reporter=spec game.test.mjs
+# The leaderboard's test also runs the development leaderboard server (node-deps).
+test-web: web web-test-deps node-deps
+	@cd tests/web && TENFOLD_WEB_BUILD=$(abspath $(WEB_BUILD)) node --test --test-reporter=spec \
+	  --test-concurrency=1 game.test.mjs leaderboard.test.mjs
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -8,25 +8,19 @@
 #include <string>
 #include <string_view>
 
+#include "platform/couch_protocol.h"
 #include "platform/document_store.h"
 #include "platform/document_store_worker.h"
 #include "platform/http_client.h"
 
 namespace platform {
 
-/// Where the server is and who the game is there.
-struct CouchSettings {
-    std::string url;  // the server's root, e.g. "http://127.0.0.1:5984/", without credentials
-    std::string user;
-    std::string password;
-};
-
 class CouchDocumentStore final : public DocumentStore {
 public:
     /// Largest answer for a page of documents or a batch; more fails the read.
-    static constexpr std::size_t kMaxPageBytes = 8 * 1024 * 1024;
+    static constexpr std::size_t kMaxPageBytes = couch::kMaxPageBytes;
     /// Documents per page of a whole-collection read, and deletions per batch.
-    static constexpr std::size_t kBatch = 1000;
+    static constexpr std::size_t kBatch = couch::kBatch;
 
     CouchDocumentStore(CouchSettings settings, MainThreadPoster post, DocumentLimits limits = {});
     /// Finishes the request under way and drops the queued ones; a long read or trim gives up.
@@ -51,15 +45,12 @@ public:
 
     /// The database a collection lives in: lowercase, letters, digits and '_' only, a letter
     /// first ("UserData_Sheets" -> "userdata_sheets").
-    static std::string DatabaseName(std::string_view collection);
+    static std::string DatabaseName(std::string_view collection) {
+        return couch::DatabaseName(collection);
+    }
 
 private:
-    struct Answer {
-        bool ok = false;  // the server answered
-        long status = 0;
-        std::string body;
-        std::string error;  // for the log: status and the server's reason, never credentials
-    };
+    using Answer = couch::Answer;
     Answer Call(const std::string& method, const std::string& path, const std::string& body = {},
                 std::size_t maxBytes = HttpClient::kMaxTextBytes) const;
     std::string CreateDatabase(const std::string& db) const;

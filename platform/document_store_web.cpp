@@ -58,7 +58,7 @@ std::string FileDocumentStore::Open() {
             if (!doc.is_object() || !doc.contains("id") || !doc["id"].is_string() ||
                 !doc.contains("fields") || !doc["fields"].is_object())
                 return fail("damaged document in " + name);
-            Document document{doc["id"].get<std::string>(), {}};
+            Document document{doc["id"].get<std::string>(), {}, {}};
             for (const auto& [field, value] : doc["fields"].items()) {
                 if (value.is_number_integer())
                     document.fields[field] = value.get<std::int64_t>();

@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "platform/json_bounded.h"
@@ -21,8 +20,6 @@ namespace {
 
 constexpr char kMagic[5] = {'T', 'F', 'E', 'P', 1};
 constexpr std::size_t kHeader = sizeof kMagic + crypto_secretbox_NONCEBYTES;
-// Far above what the game stores; refusing more keeps a hostile file from costing memory.
-constexpr std::size_t kMaxFileSize = 1 << 20;
 
 bool DecodeKey(std::string_view hex, unsigned char* key) {
     while (!hex.empty() && std::isspace(static_cast<unsigned char>(hex.back())))
@@ -118,92 +115,29 @@ void EncryptedPrefs::Load() {
     if (_loaded) return;
     _loaded = true;
     if (!_loadError.empty()) return;
-    std::error_code ec;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(_file, ec))) return;
-    auto fail = [&](const std::string& why) {
-        _loadError = why;
-        _values.clear();
-        GetLog().Error("Encrypted prefs: " + why + "; reading defaults");
-    };
-    std::string error;
-    const auto bytes = Storage::ReadFile(_file, &error, kMaxFileSize);
-    if (!bytes) return fail(error);
+    const auto bytes = ReadStored();
+    if (!bytes) return;
     if (bytes->size() < kHeader + crypto_secretbox_MACBYTES ||
         std::memcmp(bytes->data(), kMagic, sizeof kMagic) != 0)
-        return fail(_file.string() + " is damaged");
+        return FailLoad(_file.string() + " is damaged");
+    std::string error;
     unsigned char key[crypto_secretbox_KEYBYTES];
-    if (!Key(key, false, &error)) return fail(error);
+    if (!Key(key, false, &error)) return FailLoad(error);
     const unsigned char* nonce = bytes->data() + sizeof kMagic;
     const unsigned char* sealed = bytes->data() + kHeader;
     const std::size_t sealedSize = bytes->size() - kHeader;
     std::vector<unsigned char> plain(sealedSize - crypto_secretbox_MACBYTES);
     const int opened = crypto_secretbox_open_easy(plain.data(), sealed, sealedSize, nonce, key);
     sodium_memzero(key, sizeof key);
-    if (opened != 0) return fail(_file.string() + " is damaged or sealed with another key");
-    const auto parsed = ParseBoundedJson(
-        std::string_view(reinterpret_cast<const char*>(plain.data()), plain.size()));
+    if (opened != 0) return FailLoad(_file.string() + " is damaged or sealed with another key");
+    const bool read = ReadTable(reinterpret_cast<const char*>(plain.data()), plain.size());
     sodium_memzero(plain.data(), plain.size());
-    if (!parsed || !parsed->is_object()) return fail(_file.string() + " holds no key-value table");
-    for (const auto& [k, v] : parsed->items()) {
-        if (v.is_number_integer())
-            _values[k] = v.is_number_unsigned() ? static_cast<std::int64_t>(v.get<std::uint64_t>())
-                                                : v.get<std::int64_t>();
-        else if (v.is_string())
-            _values[k] = v.get<std::string>();
-    }
-}
-
-std::int32_t EncryptedPrefs::GetInt(std::string_view key, std::int32_t defaultValue) {
-    const std::int64_t v = GetLong(key, std::int64_t{INT32_MIN} - 1);
-    return v < INT32_MIN || v > INT32_MAX ? defaultValue : static_cast<std::int32_t>(v);
-}
-
-std::int64_t EncryptedPrefs::GetLong(std::string_view key, std::int64_t defaultValue) {
-    Load();
-    const auto it = _values.find(key);
-    if (it == _values.end()) return defaultValue;
-    const auto* v = std::get_if<std::int64_t>(&it->second);
-    return v ? *v : defaultValue;
-}
-
-std::string EncryptedPrefs::GetString(std::string_view key, std::string_view defaultValue) {
-    Load();
-    const auto it = _values.find(key);
-    if (it == _values.end()) return std::string(defaultValue);
-    const auto* v = std::get_if<std::string>(&it->second);
-    return v ? *v : std::string(defaultValue);
-}
-
-bool EncryptedPrefs::HasKey(std::string_view key) {
-    Load();
-    return _values.find(key) != _values.end();
-}
-
-void EncryptedPrefs::SetLong(std::string_view key, std::int64_t value) {
-    Load();
-    _values.insert_or_assign(std::string(key), value);
-}
-
-void EncryptedPrefs::SetString(std::string_view key, std::string_view value) {
-    Load();
-    _values.insert_or_assign(std::string(key), std::string(value));
-}
-
-void EncryptedPrefs::DeleteKey(std::string_view key) {
-    Load();
-    if (const auto it = _values.find(key); it != _values.end()) _values.erase(it);
+    if (!read) return FailLoad(_file.string() + " holds no key-value table");
 }
 
 bool EncryptedPrefs::Save(std::string* error) {
-    Load();
-    if (!_loadError.empty()) {
-        if (error) *error = "not overwriting unreadable prefs: " + _loadError;
-        return false;
-    }
-    nlohmann::json json = nlohmann::json::object();
-    for (const auto& entry : _values)
-        std::visit([&](const auto& x) { json[entry.first] = x; }, entry.second);
-    const std::string plain = json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (!MaySave(error)) return false;
+    const std::string plain = TableText();
     unsigned char key[crypto_secretbox_KEYBYTES];
     if (!Key(key, true, error)) return false;
     std::vector<std::uint8_t> bytes(kHeader + crypto_secretbox_MACBYTES + plain.size());

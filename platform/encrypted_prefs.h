@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace platform {
 
@@ -47,6 +48,14 @@ private:
     using Entry = std::variant<std::int64_t, std::string>;
     void Load();
     bool Key(unsigned char* key, bool create, std::string* error) const;
+    // Shared by both builds (encrypted_prefs_table.cpp): the stored file's bytes (nothing when
+    // it is absent or unreadable, which fails the load), a failed load, the table as JSON text
+    // (reading fails on text that is not a JSON object), and whether Save may write.
+    std::optional<std::vector<std::uint8_t>> ReadStored();
+    void FailLoad(const std::string& why);
+    bool ReadTable(const char* text, std::size_t size);
+    std::string TableText() const;
+    bool MaySave(std::string* error);
 
     std::filesystem::path _file;
     std::filesystem::path _keyFile;

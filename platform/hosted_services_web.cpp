@@ -4,7 +4,9 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/date_time.h"
+#include "platform/document_store_couch_web.h"
 #include "platform/platform.h"
+#include "platform/services_config.h"
 
 namespace platform {
 
@@ -33,7 +35,15 @@ void WebServices::InitializeDefaultApp() {
 
 DocumentStore& WebServices::GetDocuments() {
     if (!_documents) {
-        if (_settings.enabled)
+        const ServicesConfig servers =
+            _settings.enabled
+                ? ReadServicesConfig(_settings.dataDir, _settings.documentsUrl.c_str())
+                : ServicesConfig{};
+        if (_settings.enabled && servers.documents)
+            _documents = std::make_unique<FetchCouchDocumentStore>(*servers.documents, _post);
+        else if (_settings.enabled && !servers.documentsError.empty())
+            _documents = std::make_unique<UnavailableDocumentStore>(_post, servers.documentsError);
+        else if (_settings.enabled)
             _documents =
                 std::make_unique<FileDocumentStore>(_settings.dataDir / "documents.json", _post);
         else

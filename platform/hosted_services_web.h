@@ -1,7 +1,8 @@
 #pragma once
 // The hosted services of the web build, working offline in the page: analytics appended as JSON
 // lines to "analytics.jsonl" in the data folder, remote configuration from "remote_config.json"
-// there, documents in "documents.json". A page receives no push messages of its own; the
+// there, documents in "documents.json", or on the document server that services.json there or
+// the page names. A page receives no push messages of its own; the
 // messaging side hands out this browser's token and accepts subscriptions.
 
 #include <memory>
@@ -18,6 +19,8 @@ struct WebServicesSettings {
     /// False turns the services off: the dependency check then reports them unavailable.
     bool enabled = true;
     std::filesystem::path dataDir;
+    /// The page's document server, over services.json's "documents" (without credentials).
+    std::string documentsUrl;
 };
 
 class WebServices final : public HostedServices, private Analytics, private Messaging {

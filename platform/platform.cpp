@@ -1,30 +1,13 @@
+// The desktop's own defaults of the platform bundle: libcurl, the embedded services.
+
 #include "platform/platform.h"
 
-#include <utility>
-
-#include "platform/ad_network_simulated.h"
 #include "platform/local_services.h"
+#include "platform/platform_defaults.h"
 
 namespace platform {
-namespace {
 
-// The one process-wide bundle (the platform's single global).
-std::unique_ptr<Platform>& Slot() {
-    static std::unique_ptr<Platform> slot;
-    return slot;
-}
-
-void FillDefaults(Platform& bundle) {
-    if (!bundle.clock) bundle.clock = std::make_unique<SystemClock>();
-    if (!bundle.random)
-        bundle.random = std::make_unique<SeededRandom>(
-            static_cast<std::uint64_t>(bundle.clock->UtcMilliseconds()));
-    if (!bundle.log) bundle.log = std::make_unique<StreamLog>();
-    if (!bundle.storage) bundle.storage = std::make_unique<Storage>(Storage::DefaultDataDir());
-    if (!bundle.prefs) bundle.prefs = std::make_unique<Prefs>(bundle.storage->PathOf("prefs.json"));
-    if (!bundle.encryptedPrefs)
-        bundle.encryptedPrefs =
-            std::make_unique<EncryptedPrefs>(EncryptedPrefs::InDataDir(bundle.storage->DataDir()));
+void FillBuildDefaults(Platform& bundle) {
     if (!bundle.services) {
         // Without a main-thread queue here, completions run where they finish; the app
         // installs services wired to the engine's queue.
@@ -34,35 +17,11 @@ void FillDefaults(Platform& bundle) {
         bundle.services =
             std::make_unique<LocalServices>(settings, [](std::function<void()> task) { task(); });
     }
-    if (!bundle.adNetworks) bundle.adNetworks = std::make_unique<SimulatedAdNetworkProvider>();
     if (!bundle.http) bundle.http = std::make_unique<CurlHttpClient>();
     if (!bundle.inAppReview)
         bundle.inAppReview =
             std::make_unique<DesktopInAppReview>(DesktopInAppReviewSettingsFromEnvironment(),
                                                  [](std::function<void()> task) { task(); });
-}
-
-}  // namespace
-
-Platform& Current() {
-    auto& slot = Slot();
-    if (!slot) slot = MakeDefault();
-    return *slot;
-}
-
-std::unique_ptr<Platform> Install(std::unique_ptr<Platform> bundle) {
-    if (!bundle) bundle = std::make_unique<Platform>();
-    FillDefaults(*bundle);
-    // The outgoing bundle may live on (kept to be installed again): its saves land first, so none
-    // of them can arrive after a write of the new one.
-    if (Slot() && Slot()->storage) Slot()->storage->WaitForWrites();
-    return std::exchange(Slot(), std::move(bundle));
-}
-
-std::unique_ptr<Platform> MakeDefault() {
-    auto bundle = std::make_unique<Platform>();
-    FillDefaults(*bundle);
-    return bundle;
 }
 
 }  // namespace platform

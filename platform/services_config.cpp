@@ -96,6 +96,10 @@ ServicesConfig ParseServicesConfig(const std::string& text, const char* document
 }
 
 ServicesConfig ReadServicesConfig(const std::filesystem::path& dataDir) {
+    return ReadServicesConfig(dataDir, std::getenv("TENFOLD_DOCUMENTS_URL"));
+}
+
+ServicesConfig ReadServicesConfig(const std::filesystem::path& dataDir, const char* documentsUrl) {
     const std::filesystem::path path = dataDir / "services.json";
     std::string text;
     std::error_code ec;
@@ -108,7 +112,7 @@ ServicesConfig ReadServicesConfig(const std::filesystem::path& dataDir) {
         else
             GetLog().Error("services.json cannot be read: " + reason);
     }
-    return ParseServicesConfig(text, std::getenv("TENFOLD_DOCUMENTS_URL"));
+    return ParseServicesConfig(text, documentsUrl);
 }
 
 }  // namespace platform

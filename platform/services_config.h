@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/document_store_couch.h"
+#include "platform/couch_protocol.h"
 
 namespace platform {
 
@@ -31,6 +31,8 @@ inline constexpr std::uintmax_t kMaxServicesFileBytes = 64 * 1024;
 /// Reads services.json in `dataDir` and the environment; problems are logged (without
 /// credentials) and leave the setting out.
 ServicesConfig ReadServicesConfig(const std::filesystem::path& dataDir);
+/// The same with another override of "documents" than the environment's (null or empty: none).
+ServicesConfig ReadServicesConfig(const std::filesystem::path& dataDir, const char* documentsUrl);
 /// The same, from a file's text and the environment variable's value (null when unset).
 ServicesConfig ParseServicesConfig(const std::string& text, const char* documentsUrlVariable);
 /// An http or https address with its user and password moved out of it; false for anything

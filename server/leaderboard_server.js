@@ -40,6 +40,23 @@ if (!Number.isInteger(port) || port < 0 || port > 65535) {
 
 const MemoryPouchDB = PouchDB.defaults({adapter: 'memory'});
 const app = express();
+// Pages served from this machine (the web build's tests, `make web-serve`) call the server from
+// their own origin; pages of other sites get no such permission.
+const kLoopbackOrigin = /^http:\/\/(127\.0\.0\.1|localhost|\[::1\])(:\d+)?$/;
+app.use((request, response, next) => {
+  const origin = request.headers.origin;
+  if (origin && kLoopbackOrigin.test(origin)) {
+    response.set({
+      'Access-Control-Allow-Origin': origin,
+      'Access-Control-Allow-Methods': 'GET, PUT, POST, DELETE',
+      'Access-Control-Allow-Headers': 'Authorization, Content-Type',
+      'Access-Control-Max-Age': '600',
+      'Vary': 'Origin',
+    });
+    if (request.method === 'OPTIONS') return response.sendStatus(204);
+  }
+  next();
+});
 app.use('/', expressPouchDB(MemoryPouchDB, {
   mode: 'minimumForPouchDB',
   overrideMode: {include: ['validation', 'routes/security']},

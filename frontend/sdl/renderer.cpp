@@ -15,74 +15,12 @@ namespace frontend {
 namespace {
 
 using engine::Affine;
-using engine::FillMethod;
 using tenfold::content::SpriteRect;
 
 constexpr SDL_Color kLetterbox{13, 16, 48, 255};
-constexpr float kPi = 3.14159265f;
 
 std::uint8_t Byte(float v) {
     return std::uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
-}
-
-// A quad given by two corners in local space (x0 < x1, y0 < y1, y up) and the atlas pixels they
-// show (v grows downwards).
-struct Quad {
-    float x0, y0, x1, y1;
-    float u0, v0, u1, v1;  // u0,v0 at (x0, y1): top-left
-};
-
-// Cuts a quad to x in [lo, hi] or y in [lo, hi], keeping the texture in place.
-bool ClipX(Quad& q, float lo, float hi) {
-    float a = std::max(q.x0, lo), b = std::min(q.x1, hi);
-    if (b <= a) return false;
-    float w = q.x1 - q.x0, du = q.u1 - q.u0;
-    float u0 = q.u0 + du * (a - q.x0) / w, u1 = q.u0 + du * (b - q.x0) / w;
-    q.x0 = a, q.x1 = b, q.u0 = u0, q.u1 = u1;
-    return true;
-}
-bool ClipY(Quad& q, float lo, float hi) {
-    float a = std::max(q.y0, lo), b = std::min(q.y1, hi);
-    if (b <= a) return false;
-    float h = q.y1 - q.y0, dv = q.v1 - q.v0;  // v0 at the top (y1)
-    float v0 = q.v0 + dv * (q.y1 - b) / h, v1 = q.v0 + dv * (q.y1 - a) / h;
-    q.y0 = a, q.y1 = b, q.v0 = v0, q.v1 = v1;
-    return true;
-}
-
-// The quads of a sprite over a local rectangle: nine when it has borders, else one.
-std::vector<Quad> SpriteQuads(const SpriteRect& s, engine::Rect r, bool inset) {
-    // A plain colour samples the middle of the white sprite, away from its filtered edges.
-    float ix = inset ? s.width / 4.0f : 0, iy = inset ? s.height / 4.0f : 0;
-    float u0 = s.x + ix, u1 = s.x + s.width - ix, v0 = s.y + iy, v1 = s.y + s.height - iy;
-    bool sliced = s.borderLeft + s.borderRight + s.borderTop + s.borderBottom > 0;
-    if (!sliced) return {Quad{r.xMin, r.yMin, r.xMax, r.yMax, u0, v0, u1, v1}};
-    // Borders keep their size (one sprite pixel per canvas unit), shrinking only when the rectangle
-    // is smaller than the two borders together.
-    float kx = std::min(1.0f, r.Width() / float(std::max(1, s.borderLeft + s.borderRight)));
-    float ky = std::min(1.0f, r.Height() / float(std::max(1, s.borderTop + s.borderBottom)));
-    float xs[4] = {r.xMin, r.xMin + s.borderLeft * kx, r.xMax - s.borderRight * kx, r.xMax};
-    float us[4] = {u0, u0 + s.borderLeft, u1 - s.borderRight, u1};
-    float ys[4] = {r.yMax, r.yMax - s.borderTop * ky, r.yMin + s.borderBottom * ky, r.yMin};
-    float vs[4] = {v0, v0 + s.borderTop, v1 - s.borderBottom, v1};
-    std::vector<Quad> quads;
-    for (int j = 0; j < 3; ++j)
-        for (int i = 0; i < 3; ++i) {
-            if (xs[i + 1] <= xs[i] || ys[j] <= ys[j + 1]) continue;
-            quads.push_back(
-                {xs[i], ys[j + 1], xs[i + 1], ys[j], us[i], vs[j], us[i + 1], vs[j + 1]});
-        }
-    return quads;
-}
-
-// The point where a ray from the rectangle's centre at `angle` (radians, y up) leaves it.
-engine::Vec2 RayToEdge(engine::Rect r, float angle) {
-    float cx = (r.xMin + r.xMax) / 2, cy = (r.yMin + r.yMax) / 2;
-    float hw = r.Width() / 2, hh = r.Height() / 2;
-    float c = std::cos(angle), s = std::sin(angle);
-    float t = std::min(std::abs(c) > 1e-6f ? hw / std::abs(c) : 1e30f,
-                       std::abs(s) > 1e-6f ? hh / std::abs(s) : 1e30f);
-    return {cx + c * t, cy + s * t};
 }
 
 }  // namespace
@@ -121,9 +59,7 @@ bool Renderer::DrawItem::operator==(const DrawItem& o) const {
         return text == o.text && fontSize == o.fontSize && alignment == o.alignment &&
                bold == o.bold && minFontSize == o.minFontSize && outlineWidth == o.outlineWidth &&
                outlineColor == o.outlineColor;
-    return sprite == o.sprite && plain == o.plain && fillMethod == o.fillMethod &&
-           fillOrigin == o.fillOrigin && fillAmount == o.fillAmount &&
-           fillClockwise == o.fillClockwise && preserveAspect == o.preserveAspect;
+    return sprite == o.sprite && plain == o.plain && fill == o.fill;
 }
 
 void Renderer::Collect(const engine::Engine& eng) {
@@ -139,10 +75,7 @@ void Renderer::CollectNode(const engine::Node& node, std::size_t& count) {
         const auto* text = image ? nullptr : dynamic_cast<const engine::Text*>(g);
         const SpriteRect* sprite = nullptr;
         if (image) {
-            sprite = _atlas->Find(image->sprite.empty() ? std::string_view("white")
-                                                        : std::string_view(image->sprite));
-            if (!sprite && _missing.insert(image->sprite).second)
-                platform::GetLog().Error("Renderer: no sprite named " + image->sprite);
+            sprite = ImageSprite(*_atlas, *image, _missing);
         }
         if ((image && sprite) || (text && !text->text.empty())) {
             if (count == _items.size()) _items.emplace_back();
@@ -154,11 +87,7 @@ void Renderer::CollectNode(const engine::Node& node, std::size_t& count) {
             if (image) {
                 item.sprite = sprite;
                 item.plain = image->sprite.empty();
-                item.fillMethod = image->fillMethod;
-                item.fillOrigin = image->fillOrigin;
-                item.fillAmount = image->fillAmount;
-                item.fillClockwise = image->fillClockwise;
-                item.preserveAspect = image->preserveAspect;
+                item.fill = FillOf(*image);
             } else {
                 item.text = text->text;
                 item.fontSize = text->fontSize;
@@ -234,74 +163,13 @@ SDL_FPoint Renderer::ToPixel(const Affine& world, float x, float y) const {
 
 void Renderer::DrawImage(const DrawItem& image) {
     if (!_atlasTexture) return;
-    const bool plain = image.plain;
-    const SpriteRect* sprite = image.sprite;
-    engine::Rect r = image.rect;
-    if (image.preserveAspect && sprite->width > 0 && sprite->height > 0) {
-        float aspect = float(sprite->width) / float(sprite->height);
-        float w = r.Width(), h = r.Height();
-        if (w / std::max(h, 1e-6f) > aspect) {
-            float nw = h * aspect, cx = (r.xMin + r.xMax) / 2;
-            r.xMin = cx - nw / 2, r.xMax = cx + nw / 2;
-        } else {
-            float nh = w / aspect, cy = (r.yMin + r.yMax) / 2;
-            r.yMin = cy - nh / 2, r.yMax = cy + nh / 2;
-        }
-    }
-    if (r.Width() <= 0 || r.Height() <= 0) return;
-    const Affine& world = image.world;
+    _polygons.clear();
+    const bool quads = ImagePolygons(*image.sprite, image.rect, image.fill, image.plain, _polygons);
     const int texW = _atlas->Page().width, texH = _atlas->Page().height;
-    const float amount = std::clamp(image.fillAmount, 0.0f, 1.0f);
-    if (image.fillMethod != FillMethod::None && amount <= 0) return;
-
-    if (image.fillMethod == FillMethod::Radial360 && amount < 1) {
-        // A fan from the centre along the rectangle's edge, sweeping from the origin side.
-        static constexpr float kStart[4] = {-kPi / 2, 0, kPi / 2, kPi};  // bottom right top left
-        float start = kStart[std::clamp(image.fillOrigin, 0, 3)];
-        float sweep = amount * 2 * kPi * (image.fillClockwise ? -1.0f : 1.0f);
-        Quad q = SpriteQuads(*sprite, r, plain).front();
-        auto vertexAt = [&](engine::Vec2 p) {
-            return Vertex{p.x, p.y, q.u0 + (q.u1 - q.u0) * (p.x - r.xMin) / r.Width(),
-                          q.v0 + (q.v1 - q.v0) * (r.yMax - p.y) / r.Height()};
-        };
-        _scratch.clear();
-        _scratch.push_back(vertexAt({(r.xMin + r.xMax) / 2, (r.yMin + r.yMax) / 2}));
-        // The edge is straight between corners, so the fan needs the corner angles only.
-        float corners[4];
-        for (int i = 0; i < 4; ++i) {
-            float cx = (i == 0 || i == 3) ? r.xMax : r.xMin, cy = i < 2 ? r.yMax : r.yMin;
-            corners[i] = std::atan2(cy - (r.yMin + r.yMax) / 2, cx - (r.xMin + r.xMax) / 2);
-        }
-        std::vector<float> angles = {0.0f};
-        for (float c : corners)
-            for (int turn = -2; turn <= 2; ++turn) {
-                float rel = (c + turn * 2 * kPi - start) / sweep;  // fraction of the sweep
-                if (rel > 0 && rel < 1) angles.push_back(rel);
-            }
-        angles.push_back(1.0f);
-        std::sort(angles.begin(), angles.end());
-        for (float f : angles) _scratch.push_back(vertexAt(RayToEdge(r, start + sweep * f)));
-        Submit(world, _atlasTexture, texW, texH, image.color, _scratch, /*quad=*/false, false);
-        return;
-    }
-
-    for (Quad q : SpriteQuads(*sprite, r, plain)) {
-        float w = r.Width() * amount, h = r.Height() * amount;
-        bool keep = true;
-        if (image.fillMethod == FillMethod::Horizontal)
-            keep =
-                image.fillOrigin == 1 ? ClipX(q, r.xMax - w, r.xMax) : ClipX(q, r.xMin, r.xMin + w);
-        else if (image.fillMethod == FillMethod::Vertical)
-            keep =
-                image.fillOrigin == 1 ? ClipY(q, r.yMax - h, r.yMax) : ClipY(q, r.yMin, r.yMin + h);
-        if (!keep) continue;
-        _scratch = {{q.x0, q.y1, q.u0, q.v0},
-                    {q.x1, q.y1, q.u1, q.v0},
-                    {q.x1, q.y0, q.u1, q.v1},
-                    {q.x0, q.y0, q.u0, q.v1}};
-        Submit(world, _atlasTexture, texW, texH, image.color, _scratch, /*quad=*/true,
-               Opaque(*sprite));
-    }
+    // A fan's edges are cut diagonally: only upright quads of an opaque sprite copy straight.
+    const bool opaque = quads && Opaque(*image.sprite);
+    for (const Polygon& polygon : _polygons)
+        Submit(image.world, _atlasTexture, texW, texH, image.color, polygon, quads, opaque);
 }
 
 void Renderer::DrawText(const DrawItem& text) {

@@ -19,6 +19,7 @@
 #include "engine/math.h"
 #include "engine/node.h"
 #include "engine/text.h"
+#include "frontend/common/sprite_geometry.h"
 #include "frontend/sdl/font_locator.h"
 #include "frontend/sdl/scaled_sprite_cache.h"
 #include "frontend/sdl/text_cache.h"
@@ -74,10 +75,7 @@ public:
     const std::vector<TextPlacement>& Texts() const { return _placements; }
 
 private:
-    struct Vertex {
-        float x, y;  // local space
-        float u, v;  // atlas pixels
-    };
+    using Vertex = TexturedPoint;  // local space, atlas pixels
     // Everything the drawing of one image or text depends on, so two frames compare exactly.
     struct DrawItem {
         bool isText = false;
@@ -86,11 +84,7 @@ private:
         engine::Color color;
         const tenfold::content::SpriteRect* sprite = nullptr;  // images
         bool plain = false;
-        engine::FillMethod fillMethod = engine::FillMethod::None;
-        int fillOrigin = 0;
-        float fillAmount = 1;
-        bool fillClockwise = true;
-        bool preserveAspect = false;
+        ImageFill fill;
         std::string text;  // texts
         float fontSize = 0;
         engine::TextAlign alignment = engine::TextAlign::MiddleCenter;
@@ -134,6 +128,7 @@ private:
     std::vector<TextPlacement> _placements;
     TextFillMode _fillMode = TextFillMode::AsIs;
     std::vector<Vertex> _scratch;
+    std::vector<Polygon> _polygons;  // kept between images, for their memory
     std::vector<SDL_Vertex> _vertices;
     std::vector<int> _indices;
 };

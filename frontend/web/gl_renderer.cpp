@@ -169,16 +169,10 @@ void GlRenderer::DrawNode(const engine::Node& node) {
 }
 
 void GlRenderer::DrawImage(const engine::Node& node, const engine::Image& image) {
-    const bool plain = image.sprite.empty();
-    const auto* sprite =
-        _atlas->Find(plain ? std::string_view("white") : std::string_view(image.sprite));
-    if (!sprite) {
-        if (_missing.insert(image.sprite).second)
-            platform::GetLog().Error("Renderer: no sprite named " + image.sprite);
-        return;
-    }
+    const auto* sprite = ImageSprite(*_atlas, image, _missing);
+    if (!sprite) return;
     _polygons.clear();
-    ImagePolygons(*sprite, node.LocalRect(), image, plain, _polygons);
+    ImagePolygons(*sprite, node.LocalRect(), FillOf(image), image.sprite.empty(), _polygons);
     const engine::Affine world = node.WorldMatrix();
     for (const Polygon& p : _polygons)
         Add(world, _atlasTexture, false, _atlas->Page().width, _atlas->Page().height, image.color,

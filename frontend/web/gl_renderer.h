@@ -11,7 +11,7 @@
 
 #include "content/art/atlas.h"
 #include "engine/math.h"
-#include "frontend/web/sprite_geometry.h"
+#include "frontend/common/sprite_geometry.h"
 #include "frontend/web/text_raster.h"
 
 namespace engine {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -30,6 +31,8 @@ void tenfold_mount_data(const char* dir);
 void tenfold_install_page_events(const char* canvasId);
 void tenfold_leave_page();
 void tenfold_set_text_input(int active);
+// The page address's query parameter `name`, malloc'ed; null when absent.
+char* tenfold_page_parameter(const char* name);
 }
 
 namespace frontend::web {
@@ -57,11 +60,18 @@ struct WebApp {
 // The page's callbacks carry no context of their own; they reach the game through this.
 WebApp* g_app = nullptr;
 
+std::string PageParameter(const char* name) {
+    std::unique_ptr<char, decltype(&std::free)> value(tenfold_page_parameter(name), &std::free);
+    return value ? std::string(value.get()) : std::string();
+}
+
 void InstallServices(engine::Engine& engine) {
     auto post = [&engine](std::function<void()> task) { engine.Post(std::move(task)); };
     platform::WebServicesSettings settings;
     settings.enabled = platform::LocalServicesEnabledByEnvironment();
     settings.dataDir = platform::GetStorage().DataDir();
+    // index.html?documents=http://127.0.0.1:5984/ names a document server for this visit.
+    settings.documentsUrl = PageParameter("documents");
     platform::Current().services = std::make_unique<platform::WebServices>(settings, post);
     platform::Current().inAppReview = std::make_unique<platform::DesktopInAppReview>(
         platform::DesktopInAppReviewSettings{}, post);

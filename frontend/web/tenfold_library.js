@@ -36,29 +36,46 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  // One request; a body goes as JSON, a user as basic authentication (never logged). The answer
+  // goes back with its status whatever it is; a body over maxBytes is not read past the limit.
   tenfold_http_fetch__deps: ['malloc', 'free'],
-  tenfold_http_fetch: function(id, urlPtr, maxBytes, timeoutMs) {
+  tenfold_http_fetch: function(id, methodPtr, urlPtr, bodyPtr, bodySize, userPtr, passwordPtr,
+                               maxBytes, timeoutMs) {
+    var method = UTF8ToString(methodPtr);
     var url = UTF8ToString(urlPtr);
+    var user = UTF8ToString(userPtr);
+    var password = UTF8ToString(passwordPtr);
+    var body = bodySize ? HEAPU8.slice(bodyPtr, bodyPtr + bodySize) : null;
     var answered = false;
-    var answer = function(ok, overflow, bytes) {
+    var answer = function(ok, status, overflow, bytes) {
       if (answered) return;
       answered = true;
       var size = bytes ? bytes.length : 0;
       var ptr = size ? _malloc(size) : 0;
       if (size) HEAPU8.set(bytes, ptr);
-      Module['_tenfold_http_done'](id, ok, overflow, ptr, size);
+      Module['_tenfold_http_done'](id, ok, status, overflow, ptr, size);
       if (ptr) _free(ptr);
     };
     if (!/^https?:\/\//i.test(url)) {
-      setTimeout(function() { answer(0, 0, null); }, 0);
+      setTimeout(function() { answer(0, 0, 0, null); }, 0);
       return;
+    }
+    var headers = {};
+    if (body) headers['Content-Type'] = 'application/json';
+    if (user) {
+      // btoa takes bytes as characters: the UTF-8 of "user:password".
+      var pair = new TextEncoder().encode(user + ':' + password);
+      headers['Authorization'] = 'Basic ' + btoa(String.fromCharCode.apply(null, pair));
     }
     var controller = new AbortController();
     var timer = setTimeout(function() { controller.abort(); }, timeoutMs);
-    var done = function(ok, overflow, bytes) { clearTimeout(timer); answer(ok, overflow, bytes); };
-    fetch(url, {signal: controller.signal, credentials: 'omit', redirect: 'follow'})
+    var done = function(ok, status, overflow, bytes) {
+      clearTimeout(timer);
+      answer(ok, status, overflow, bytes);
+    };
+    fetch(url, {method: method, headers: headers, body: body, signal: controller.signal,
+                credentials: 'omit', redirect: 'follow', cache: 'no-store'})
       .then(function(response) {
-        if (!response.ok) throw new Error('HTTP ' + response.status);
         var reader = response.body.getReader();
         var chunks = [], total = 0;
         var pump = function() {
@@ -66,12 +83,12 @@ mergeInto(LibraryManager.library, {
             if (part.done) {
               var all = new Uint8Array(total), at = 0;
               chunks.forEach(function(c) { all.set(c, at); at += c.length; });
-              done(1, 0, all);
+              done(1, response.status, 0, all);
               return;
             }
             total += part.value.length;
             if (total > maxBytes) {  // no more is read than the limit allows
-              done(1, 1, null);
+              done(1, response.status, 1, null);
               controller.abort();
               return;
             }
@@ -81,7 +98,7 @@ mergeInto(LibraryManager.library, {
         };
         return pump();
       })
-      .catch(function() { done(0, 0, null); });
+      .catch(function() { done(0, 0, 0, null); });
   },
 
   // Web Audio: one buffer per clip, one source and gain per playing player.
@@ -249,6 +266,16 @@ mergeInto(LibraryManager.library, {
   // The game asked to end: leave the page the way the player came, past the game's entries.
   tenfold_leave_page: function() {
     history.go(-(history.state && history.state.tenfold ? history.state.entries : 1));
+  },
+
+  tenfold_page_parameter__deps: ['malloc'],
+  tenfold_page_parameter: function(namePtr) {
+    var value = new URLSearchParams(location.search).get(UTF8ToString(namePtr));
+    if (value === null) return 0;
+    var bytes = lengthBytesUTF8(value) + 1;
+    var ptr = _malloc(bytes);
+    stringToUTF8(value, ptr, bytes);
+    return ptr;
   },
 
   tenfold_set_text_input: function(active) {

@@ -122,15 +122,13 @@ describe('the web build', () => {
       await dropAt(await midpoint('Square44', 'Square55'));
       await waitFor(page, `step ${step + 1}`, (s) => s.tutorialStep === step + 1, 5000);
     }
-    // Step 4: the rotate button, then a turn of the piece (its first tap after the deal is
-    // swallowed), then the upright bar lies across cells 43 to 46.
+    // Step 4: the rotate button, then one turn of the piece (the first tap turns it), then the
+    // upright bar lies across cells 43 to 46.
     await page.waitForTimeout(600);
     await phone.touchTap(await node(page, 'RotateButton'));
     await page.waitForTimeout(300);
-    for (let i = 0; i < 2; ++i) {
-      await phone.touchTap(await node(page, 'Shapes/Shape2'));
-      await page.waitForTimeout(300);
-    }
+    await phone.touchTap(await node(page, 'Shapes/Shape2'));
+    await page.waitForTimeout(300);
     const row = await midpoint('Square44', 'Square45');
     await dropAt({x: row.x, y: (await node(page, 'Square43')).y});
     await waitFor(page, 'step 5', (s) => s.tutorialStep === 5, 5000);

@@ -1,9 +1,11 @@
-#include "frontend/web/sprite_geometry.h"
+#include "frontend/common/sprite_geometry.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace frontend::web {
+#include "platform/platform.h"
+
+namespace frontend {
 namespace {
 
 using engine::FillMethod;
@@ -84,7 +86,7 @@ engine::Rect FitAspect(engine::Rect r, const SpriteRect& s) {
 }
 
 // A fan from the centre along the rectangle's edge, sweeping from the origin side.
-Polygon RadialFan(const SpriteRect& sprite, engine::Rect r, const engine::Image& image, bool plain,
+Polygon RadialFan(const SpriteRect& sprite, engine::Rect r, const ImageFill& image, bool plain,
                   float amount) {
     static constexpr float kStart[4] = {-kPi / 2, 0, kPi / 2, kPi};  // bottom right top left
     const float start = kStart[std::clamp(image.fillOrigin, 0, 3)];
@@ -113,15 +115,30 @@ Polygon RadialFan(const SpriteRect& sprite, engine::Rect r, const engine::Image&
 
 }  // namespace
 
-void ImagePolygons(const SpriteRect& sprite, engine::Rect r, const engine::Image& image, bool plain,
+const SpriteRect* ImageSprite(const tenfold::content::Atlas& atlas, const engine::Image& image,
+                              std::set<std::string>& missing) {
+    const bool plain = image.sprite.empty();
+    const SpriteRect* sprite =
+        atlas.Find(plain ? std::string_view("white") : std::string_view(image.sprite));
+    if (!sprite && missing.insert(image.sprite).second)
+        platform::GetLog().Error("Renderer: no sprite named " + image.sprite);
+    return sprite;
+}
+
+ImageFill FillOf(const engine::Image& image) {
+    return {image.fillMethod, image.fillOrigin, image.fillAmount, image.fillClockwise,
+            image.preserveAspect};
+}
+
+bool ImagePolygons(const SpriteRect& sprite, engine::Rect r, const ImageFill& image, bool plain,
                    std::vector<Polygon>& out) {
     if (image.preserveAspect) r = FitAspect(r, sprite);
-    if (r.Width() <= 0 || r.Height() <= 0) return;
+    if (r.Width() <= 0 || r.Height() <= 0) return true;
     const float amount = std::clamp(image.fillAmount, 0.0f, 1.0f);
-    if (image.fillMethod != FillMethod::None && amount <= 0) return;
+    if (image.fillMethod != FillMethod::None && amount <= 0) return true;
     if (image.fillMethod == FillMethod::Radial360 && amount < 1) {
         out.push_back(RadialFan(sprite, r, image, plain, amount));
-        return;
+        return false;
     }
     const float w = r.Width() * amount, h = r.Height() * amount;
     for (Quad q : SpriteQuads(sprite, r, plain)) {
@@ -138,6 +155,7 @@ void ImagePolygons(const SpriteRect& sprite, engine::Rect r, const engine::Image
                        {q.x1, q.y0, q.u1, q.v1},
                        {q.x0, q.y0, q.u0, q.v1}});
     }
+    return true;
 }
 
-}  // namespace frontend::web
+}  // namespace frontend
