@@ -23,6 +23,8 @@
 #include "engine/engine.h"
 #include "engine/image.h"
 #include "engine/node.h"
+#include "platform/platform.h"
+#include "tests/scenario/stored_game.h"
 #include "tests/support/harness.h"
 
 namespace tenfold::testing {
@@ -44,8 +46,12 @@ protected:
     }
     /// Stores the record and enters the "Game" scene until the tray has popped in.
     void Start(const GameData& record) {
-        ASSERT_TRUE(BinaryDataStream::Save(record, GameManager::gameDataKey));
+        ASSERT_TRUE(StoreGame(record));
         ASSERT_TRUE(h.Boot("Game"));
+        // The services' start-up check answers on its own thread: waiting for it here lands
+        // the answer (and the remote values it applies) in this scene's next frame, never
+        // amid a later load.
+        platform::GetServices().WaitIdle();
         h.StepSeconds(0.8);
     }
     Grid& Board() { return *h.Get("Grid").GetComponent<Grid>(); }

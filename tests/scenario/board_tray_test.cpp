@@ -8,6 +8,7 @@
 
 #include "board/shape_touch_area.h"
 #include "content/bot/bot.h"
+#include "platform/platform.h"
 #include "tests/scenario/board_support.h"
 
 namespace tenfold::testing {
@@ -38,6 +39,18 @@ TEST_F(BoardScenario, ARestoredTrayKeepsItsGapsAndTheFramePiece) {
     EXPECT_TRUE(Piece(3).IsAnyOfShapeSquareActive());
     EXPECT_TRUE(h.Get("FrameStorageShape").GetComponent<FrameStorageShape>()->FrameOccupied);
     EXPECT_EQ(GameManager::CurrentGameData().shapeData[1], std::nullopt);
+}
+
+TEST_F(BoardScenario, TheServicesAnsweringAsTheNextGameLoadsKeepThatGamesRecord) {
+    ASSERT_TRUE(StoreGame(Record({}, {"Shape8.1", "Shape1"})));
+    ASSERT_TRUE(h.Boot("Game"));         // sets off the services' start-up check
+    platform::GetServices().WaitIdle();  // its answer now waits in the engine's queue
+    // The answer applies the remote values and saves in the new scene's first frame, before
+    // that scene reads the save.
+    Start(Record({}, {"Shape6.1", "Shape1"}));
+    EXPECT_TRUE(h.Log().Contains("Firebase is ready for use."));
+    ASSERT_NE(Piece(0).CurrentShapeData, nullptr);
+    EXPECT_EQ(Piece(0).CurrentShapeData->name, "Shape6.1");
 }
 
 TEST_F(BoardScenario, APressWhilePoppingInDoesNotPickThePieceUp) {

@@ -191,6 +191,10 @@ TEST_F(CoreStartup, DailyKeyGift) {
          DateTime::FromCivil(2026, 3, 10, 12),
          {{DateTime::FromCivil(2027, 3, 10, 9), 30}}},
     };
+    // The services answer first: the remote values they apply (a gift of 20 among them) land
+    // before the cases, not amid one of their loads.
+    Enter("Game");
+    ASSERT_TRUE(WaitForServices());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GameData record = PlayedRecord();

@@ -16,6 +16,7 @@
 #include "core/binary_data_stream.h"
 #include "core/game_manager.h"
 #include "online/fire_base_init.h"
+#include "tests/scenario/stored_game.h"
 #include "tests/support/harness.h"
 
 namespace tenfold::testing {
@@ -26,9 +27,7 @@ protected:
     CoreScenario() : h(content::RegisterScenes) { FireBaseInit::firebaseReady = false; }
 
     /// Writes a record as the save file, as an earlier run would have left it.
-    static void StoreRecord(const GameData& record) {
-        ASSERT_TRUE(BinaryDataStream::Save(record, GameManager::gameDataKey));
-    }
+    static void StoreRecord(const GameData& record) { ASSERT_TRUE(StoreGame(record)); }
     /// The record in the save file.
     static std::optional<GameData> StoredRecord() {
         return BinaryDataStream::Read(GameManager::gameDataKey);
