@@ -31,7 +31,9 @@ SdlSession::SdlSession(bool video, bool audio) {
     // Pictures of a few megabytes come and go every frame (SDL's scaling passes, text surfaces,
     // the screenshot). glibc would raise its mapping threshold after the first one is freed and
     // serve the rest from a heap that keeps them resident; a fixed threshold maps and unmaps each.
-    // What building the art left in the heap goes back now.
+    // What building the art left in the heap goes back now. The game's few worker threads
+    // (sound, network) share two arenas instead of each keeping one resident.
+    mallopt(M_ARENA_MAX, 2);
     mallopt(M_MMAP_THRESHOLD, 1 << 20);
     mallopt(M_TRIM_THRESHOLD, 1 << 20);
     malloc_trim(0);
