@@ -41,6 +41,10 @@ DataFolderLock::DataFolderLock(const std::filesystem::path& dataDir) {
     _fd = fd;
 }
 
+bool DataFolderLock::Held() const {
+    return _fd >= 0;
+}
+
 DataFolderLock::~DataFolderLock() {
     if (_fd >= 0) ::close(_fd);
 }

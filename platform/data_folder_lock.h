@@ -18,7 +18,7 @@ public:
     DataFolderLock(const DataFolderLock&) = delete;
     DataFolderLock& operator=(const DataFolderLock&) = delete;
 
-    bool Held() const { return _fd >= 0; }
+    bool Held() const;
     /// Why the lock is not held: another instance (with its process id), or a file-system error.
     const std::string& Error() const { return _error; }
 

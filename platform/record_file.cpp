@@ -1,9 +1,6 @@
 #include "platform/record_file.h"
 
-#include <fcntl.h>
-#include <linux/fs.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +9,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/file_ops.h"
 #include "platform/platform.h"
 #include "platform/storage.h"
 
@@ -27,66 +25,9 @@ std::string Stamp(const DateTime& t) {
     return text;
 }
 
-// Renames without replacing anything already at `to`.
-bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
-    return ::syscall(SYS_renameat2, AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(),
-                     RENAME_NOREPLACE) == 0;
-}
-
 }  // namespace
 
 RecordFile::RecordFile(std::filesystem::path path) : _path(std::move(path)) {}
-
-RecordFile::~RecordFile() {
-    {
-        std::unique_lock lock(_queueMutex);
-        _queueChanged.wait(lock, [this] { return !_next && !_writing; });
-        _stopping = true;
-    }
-    _queueChanged.notify_all();
-    if (_writer.joinable()) _writer.join();
-}
-
-void RecordFile::WriteLater(std::vector<std::uint8_t> bytes, bool flushToDisk) {
-    {
-        std::lock_guard lock(_queueMutex);
-        _next = Job{std::move(bytes), flushToDisk};
-        if (!_writer.joinable()) _writer = std::thread([this] { RunWriter(); });
-    }
-    _queueChanged.notify_all();
-}
-
-void RecordFile::RunWriter() {
-    std::unique_lock lock(_queueMutex);
-    for (;;) {
-        _queueChanged.wait(lock, [this] { return _next || _stopping; });
-        if (!_next) return;
-        Job job = std::move(*_next);
-        _next.reset();
-        _writing = true;
-        lock.unlock();
-        WriteNow(job.bytes, job.flushToDisk, nullptr);
-        lock.lock();
-        _writing = false;
-        ++_writesDone;
-        _queueChanged.notify_all();
-    }
-}
-
-void RecordFile::WaitForWrites() {
-    std::unique_lock lock(_queueMutex);
-    _queueChanged.wait(lock, [this] { return !_next && !_writing; });
-}
-
-bool RecordFile::WritePending() const {
-    std::lock_guard lock(_queueMutex);
-    return _next || _writing;
-}
-
-std::uint64_t RecordFile::WritesDone() const {
-    std::lock_guard lock(_queueMutex);
-    return _writesDone;
-}
 
 std::filesystem::path RecordFile::BackupPath() const {
     return _path.string() + ".bak";
@@ -171,7 +112,7 @@ bool RecordFile::MoveAside(std::string* error) {
     }
     const std::string base = _path.string() + kAsideMark + Stamp(GetClock().LocalNow());
     std::filesystem::path aside = base;
-    for (int n = 1; !RenameNoReplace(_path, aside); ++n) {
+    for (int n = 1; !file_ops::RenameNoReplace(_path, aside); ++n) {
         if (errno != EEXIST || n > 99) {
             *error = "cannot move the unreadable " + _path.string() + " aside (" +
                      std::strerror(errno) + "); not writing over it";

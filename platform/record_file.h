@@ -59,7 +59,8 @@ public:
     bool Write(const std::vector<std::uint8_t>& bytes, bool flushToDisk = true,
                std::string* error = nullptr);
     /// The same write on this file's writer thread; returns at once. A newer write replaces one
-    /// the thread has not begun, so only the latest record is written.
+    /// the thread has not begun, so only the latest record is written. In the browser, which has
+    /// no threads, the write is done before it returns.
     void WriteLater(std::vector<std::uint8_t> bytes, bool flushToDisk = true);
     /// Blocks until the writer thread has nothing in hand.
     void WaitForWrites();

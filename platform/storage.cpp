@@ -1,16 +1,14 @@
 #include "platform/storage.h"
 
 #include <fcntl.h>
-#include <linux/fs.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
 #include <cstring>
 
+#include "platform/file_ops.h"
 #include "platform/record_file.h"
 
 namespace platform {
@@ -42,16 +40,11 @@ bool WriteAll(int fd, const std::uint8_t* data, size_t size) {
     return true;
 }
 
-// Swaps two names in one step; false (errno set) when the file system cannot.
-bool Exchange(const std::string& a, const std::filesystem::path& b) {
-    return ::syscall(SYS_renameat2, AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0;
-}
-
 // Gives the file at `from` the name `keep`, dropping what had that name. Swapping the names and
 // unlinking is used where it works: a rename over an existing file makes ext4 write out the
 // renamed file's data first, which costs a flush the caller did not ask for.
 void KeepAs(const std::string& from, const std::filesystem::path& keep) {
-    if (Exchange(from, keep)) {
+    if (file_ops::Exchange(from, keep)) {
         ::unlink(from.c_str());
         return;
     }
@@ -64,7 +57,7 @@ void KeepAs(const std::string& from, const std::filesystem::path& keep) {
 bool ReplaceFile(const std::string& temp, const std::filesystem::path& path,
                  const WriteOptions& options) {
     if (!options.flushToDisk) {
-        if (Exchange(temp, path)) {
+        if (file_ops::Exchange(temp, path)) {
             // The temporary name now holds the old file.
             if (options.keepPreviousAs.empty())
                 ::unlink(temp.c_str());
@@ -77,7 +70,7 @@ bool ReplaceFile(const std::string& temp, const std::filesystem::path& path,
     if (!options.keepPreviousAs.empty()) {
         // A second name for the old file first, so the target itself is never missing.
         const std::string link = temp + ".keep";
-        if (::link(path.c_str(), link.c_str()) == 0) KeepAs(link, options.keepPreviousAs);
+        if (file_ops::SecondName(path, link)) KeepAs(link, options.keepPreviousAs);
     }
     return std::rename(temp.c_str(), path.c_str()) == 0;
 }
@@ -161,7 +154,7 @@ bool Storage::WriteFileAtomic(const std::filesystem::path& path,
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
     // A name of its own, so two writers never share (or truncate) one temporary file.
     std::string temp = path.string() + ".tmp-XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    const int fd = file_ops::CreateUnique(temp);
     if (fd < 0) {
         SetError(error, "cannot create a temporary file beside " + path.string());
         return false;
@@ -194,6 +187,7 @@ bool Storage::WriteFileAtomic(const std::filesystem::path& path,
             ::close(dir);
         }
     }
+    file_ops::Written();
     return true;
 }
 
@@ -211,6 +205,7 @@ bool Storage::AppendToFile(const std::filesystem::path& path, std::string_view t
         SetError(error, "cannot close " + path.string());
         ok = false;
     }
+    if (ok) file_ops::Written();
     return ok;
 }
 
@@ -227,11 +222,7 @@ void Storage::WaitForWrites() {
 }
 
 std::filesystem::path Storage::DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        return std::filesystem::path(xdg) / "tenfold";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".local" / "share" / "tenfold";
-    return std::filesystem::current_path() / "tenfold-data";
+    return file_ops::DataFolder();
 }
 
 }  // namespace platform

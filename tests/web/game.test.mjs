@@ -28,6 +28,21 @@ async function waitFor(page, what, predicate, timeout = 15000) {
 
 const node = (page, path) => page.evaluate((p) => window.tenfold.node(p), path);
 
+// Runs `change` on the page's IndexedDB copy of the data folder (files by their path) and
+// resolves to the paths stored there after it.
+const storedFiles = (page, change = null) => page.evaluate((changeText) => new Promise((done, fail) => {
+  const open = indexedDB.open('/data');
+  open.onerror = () => fail(open.error);
+  open.onsuccess = () => {
+    const transaction = open.result.transaction('FILE_DATA', 'readwrite');
+    const store = transaction.objectStore('FILE_DATA');
+    if (changeText) (0, eval)(changeText)(store);
+    const keys = store.getAllKeys();
+    transaction.oncomplete = () => done(keys.result);
+    transaction.onerror = () => fail(transaction.error);
+  };
+}), change && change.toString());
+
 describe('the web build', () => {
   let server, url, phone;
   before(async () => {
@@ -173,16 +188,11 @@ describe('the web build', () => {
     assert.equal(game.filledCells, before.filledCells, 'the board was read back');
     const best = await node(page, 'HighScoreText');
     assert.equal(best.text, String(before.highScore), 'the Game scene shows the kept best score');
-    const files = await page.evaluate(() => new Promise((done, fail) => {
-      const open = indexedDB.open('/data');
-      open.onerror = () => fail(open.error);
-      open.onsuccess = () => {
-        const keys = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
-        keys.onsuccess = () => done(keys.result);
-        keys.onerror = () => fail(keys.error);
-      };
-    }));
+    const files = await storedFiles(page);
     assert.ok(files.includes('/data/saves/puzzledat.dat'), `the save is in IndexedDB: ${files}`);
+    assert.ok(files.includes('/data/saves/puzzledat.dat.bak'),
+              `the previous good save is kept beside it: ${files}`);
+    assert.ok(!files.some((f) => f.includes('.tmp')), `no temporary file is left: ${files}`);
   });
 
   it('hears the page hidden and shown as the background and the foreground', async () => {
@@ -240,6 +250,39 @@ describe('the web build', () => {
       await press();
       await page.waitForURL((u) => !u.href.startsWith(url), {timeout: 5000});
     }
+  });
+
+  it('keeps a damaged save aside and resumes from the backup of the last good one', async () => {
+    const page = phone.page;
+    await page.goto(url);
+    const before = await waitFor(page, 'Home', (s) => s.ready && s.scene === 'Home');
+    assert.ok(before.highScore > 0 && before.tutorialDone);
+    // A page of the same origin, so the same IndexedDB, without the game running.
+    const away = url + 'tenfold.js';
+    await page.goto(away);
+    await storedFiles(page, (store) => {
+      const save = store.get('/data/saves/puzzledat.dat');
+      save.onsuccess = () => store.put({...save.result, contents: new Uint8Array(64).fill(0x5a)},
+                                       '/data/saves/puzzledat.dat');
+    });
+    const mark = phone.log.length;
+    await page.goto(url);
+    const resumed = await waitFor(page, 'Home', (s) => s.ready && s.scene === 'Home');
+    assert.equal(resumed.highScore, before.highScore, 'the best score comes from the backup');
+    assert.equal(resumed.tutorialDone, true);
+    const lines = phone.log.slice(mark);
+    assert.ok(lines.some((l) => l.includes('Read file') && l.includes('puzzledat.dat:')),
+              `the damaged save is named in the log: ${lines.join('\n')}`);
+    assert.ok(lines.some((l) => l.includes('using the backup')), 'the backup is read');
+    // The back key saves and ends the game; the damaged file is moved aside before that save.
+    await phone.touchTap(await node(page, 'LeaderboardButton'));
+    await page.waitForTimeout(300);
+    await page.keyboard.press('Escape');
+    await page.waitForURL((u) => u.href === away, {timeout: 5000});
+    const files = await storedFiles(page);
+    assert.ok(files.some((f) => f.startsWith('/data/saves/puzzledat.dat.unreadable-')),
+              `the damaged save is kept aside: ${files}`);
+    assert.ok(files.includes('/data/saves/puzzledat.dat'), `a good save is written: ${files}`);
   });
 
   it('ran without a page error or an abort', () => {
