@@ -264,8 +264,16 @@ mergeInto(LibraryManager.library, {
   tenfold_install_page_events__deps: ['malloc', 'free'],
 
   // The game asked to end: leave the page the way the player came, past the game's entries.
+  // The copy of the last save to IndexedDB finishes first (at most 5 s): leaving mid-copy would
+  // lose it.
+  tenfold_leave_page__deps: ['$tenfoldSync'],
   tenfold_leave_page: function() {
-    history.go(-(history.state && history.state.tenfold ? history.state.entries : 1));
+    var deadline = Date.now() + 5000;
+    var leave = function() {
+      if (tenfoldSync.busy && Date.now() < deadline) { setTimeout(leave, 10); return; }
+      history.go(-(history.state && history.state.tenfold ? history.state.entries : 1));
+    };
+    leave();
   },
 
   tenfold_page_parameter__deps: ['malloc'],
