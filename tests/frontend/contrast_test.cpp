@@ -244,8 +244,7 @@ TEST_P(Contrast, EveryIconStandsOutFromWhatIsBehindIt) {
             return ratios[at];
         };
         EXPECT_GE(std::max(mostly(rimRatios), mostly(fillRatios)), 3.0f)
-            << rimRatios.size() << "/" << fillRatios.size() << " " << screen.name << ": "
-            << icon->sprite << " at " << icon->GetNode().Path();
+            << screen.name << ": " << icon->sprite << " at " << icon->GetNode().Path();
     }
 }
 
