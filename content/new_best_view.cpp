@@ -41,6 +41,9 @@ engine::Prefab Emblem() {
                 AddImage(root, "FireworkStar", sprites::kSparkle, {0, 40}, {760, 760}, kGold)
                     .GetNode()
                     .SetActive(false);
+                // A warm plate: the cup's dark line stands out where it crosses the board.
+                AddImage(root, "CupPlate", sprites::kGlow, {0, 90}, {420, 420},
+                         {1.0f, 0.95f, 0.75f, 1.0f});
                 AddImage(root, "Cup", sprites::kIconCup, {0, 90}, {240, 240});
                 Node& label = root.AddChild("Text");
                 label.transform.localPosition = {0, -110, 0};

@@ -12,13 +12,13 @@
 #include "economy/cup_progress_open_animation.h"
 #include "economy/open_case_handler.h"
 #include "economy/progress_controller.h"
-#include "economy/reward_show_queue.h"
 #include "engine/image.h"
 #include "engine/node.h"
 #include "engine/scene.h"
 #include "engine/screen_anchor.h"
 #include "engine/slider.h"
 #include "engine/text.h"
+#include "session/celebration_queue.h"
 
 namespace tenfold::content {
 
@@ -136,7 +136,7 @@ Node& BuildMark(Node& layer, std::string name, Vec2 at) {
 
 }  // namespace
 
-void BuildProgressArea(Node& canvas, Node* keyCounter) {
+void BuildProgressArea(Node& canvas, Node* keyCounter, CelebrationQueue* celebrations) {
     Node& layer = Place(canvas, "Progress", {0, kProgressBarY}, {1080, 120});
 
     Node& bar = Place(layer, "ProgressBar", {kBarLeft + kBarWidth / 2, 0}, {kBarWidth, 26});
@@ -162,21 +162,22 @@ void BuildProgressArea(Node& canvas, Node* keyCounter) {
                             {10, 10});
     // The rewards land over the middle of the board.
     const engine::Vec3 centre{0, 100 - kProgressBarY, 0};
-    auto& showQueue = layer.AddComponent<RewardShowQueue>();
+    // Built alone, the bar still shows its own rewards one after another.
+    if (!celebrations) celebrations = &layer.AddComponent<CelebrationQueue>();
     auto& chestAnimation = layer.AddComponent<ChestProgressOpenAnimation>();
     chestAnimation.followObject = &layer;
     chestAnimation.centerPosition = centre;
     chestAnimation.chest = ChestTemplate();
     chestAnimation.key = KeyTemplate();
     chestAnimation.targetKeyObject = keyCounter;
-    chestAnimation.showQueue = &showQueue;
+    chestAnimation.celebrations = celebrations;
     auto& cupAnimation = layer.AddComponent<CupProgressOpenAnimation>();
     cupAnimation.followObject = &layer;
     cupAnimation.centerPosition = centre;
     cupAnimation.cup = CupTemplate();
     cupAnimation.key = KeyTemplate();
     cupAnimation.targetKeyObject = keyCounter;
-    cupAnimation.showQueue = &showQueue;
+    cupAnimation.celebrations = celebrations;
 }
 
 void BuildCasePanel(Node& canvas) {

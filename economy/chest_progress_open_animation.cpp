@@ -8,6 +8,7 @@
 #include "engine/node.h"
 #include "engine/tween.h"
 #include "platform/platform.h"
+#include "session/celebration_queue.h"
 
 namespace tenfold {
 
@@ -49,9 +50,13 @@ void ChestProgressOpenAnimation::OnTriggerProgressChestOpenAnimation(const std::
         GameEvents::OnKeyChange();
         return;
     }
-    RewardShowQueue::ShowIn(showQueue, kShowSpacing, [this, chestName, numberKey, keys] {
-        Play(chestName, numberKey, keys);
-    });
+    // Its own spacing already lets the next show in as this one fades.
+    CelebrationQueue::ShowIn(
+        celebrations, *this, {kShowSpacing, 0, false},
+        [this, chestName, numberKey, keys] { Play(chestName, numberKey, keys); },
+        [this] {
+            if (_chestObject) _chestObject->SetActive(false);
+        });
 }
 
 void ChestProgressOpenAnimation::Play(const std::string& chestName, int numberKey,

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "economy/reward_key_flight.h"
-#include "economy/reward_show_queue.h"
 #include "engine/component.h"
 #include "engine/event.h"
 #include "engine/math.h"
@@ -20,6 +19,8 @@ class Node;
 }
 
 namespace tenfold {
+
+class CelebrationQueue;
 
 class ChestProgressOpenAnimation final : public engine::Component {
 public:
@@ -40,7 +41,7 @@ public:
     /// The key counter the keys fly to.
     engine::Node* targetKeyObject = nullptr;
     /// Shows the bar's rewards one after another; none: each shows at once.
-    RewardShowQueue* showQueue = nullptr;
+    CelebrationQueue* celebrations = nullptr;
 
     /// Listens for chest rewards.
     void OnEnable() override;

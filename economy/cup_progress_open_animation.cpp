@@ -11,6 +11,7 @@
 #include "engine/text.h"
 #include "engine/tween.h"
 #include "platform/platform.h"
+#include "session/celebration_queue.h"
 
 namespace tenfold {
 
@@ -48,9 +49,13 @@ void CupProgressOpenAnimation::OnTriggerProgressCupOpenAnimation(int numberKey) 
         GameEvents::OnKeyChange();
         return;
     }
-    RewardShowQueue::ShowIn(showQueue, kShowSpacing, [this, numberKey, completed, keys] {
-        Play(numberKey, completed, keys);
-    });
+    // Its own spacing already lets the next show in as this one fades.
+    CelebrationQueue::ShowIn(
+        celebrations, *this, {kShowSpacing, 0, false},
+        [this, numberKey, completed, keys] { Play(numberKey, completed, keys); },
+        [this] {
+            if (_cupObject) _cupObject->SetActive(false);
+        });
 }
 
 void CupProgressOpenAnimation::Play(int numberKey, std::int64_t completed, std::int64_t keys) {

@@ -66,17 +66,22 @@ void ComboController::UpdateComboUI() {
     if (curCombo <= 0) return;
     const int bonus = curCombo * 10;
     // The points count at once; the badge and its "+N" may wait for the stage.
-    const float wait = celebrations ? celebrations->Reserve(*this, kShowSeconds) : 0;
-    if (wait > 0)
-        StartRoutine(ShowLater(wait, curCombo));
-    else
-        ShowComboAndBonus(curCombo);
+    const int combo = curCombo;
+    CelebrationQueue::ShowIn(
+        celebrations, *this, {kShowSeconds}, [this, combo] { ShowComboAndBonus(combo); },
+        [this] { HideCombo(); });
     GameEvents::GetScore(bonus);
 }
 
-engine::Routine ComboController::ShowLater(float seconds, int combo) {
-    co_await engine::WaitSeconds(seconds);
-    ShowComboAndBonus(combo);
+void ComboController::HideCombo() {
+    _tween.Kill();
+    _s.Kill();
+    if (_fireworkRoutine) StopRoutine(_fireworkRoutine);
+    _fireworkRoutine = {};
+    SetActive(firework, false);
+    if (comboUI) comboUI->SetActive(false);
+    // The floating "+N" still ends itself; it is only hidden.
+    if (_scoreText) _scoreText->SetActive(false);
 }
 
 void ComboController::ShowComboAndBonus(int combo) {

@@ -47,7 +47,7 @@ public:
 
 private:
     void UpdateComboUI();
-    engine::Routine ShowLater(float seconds, int combo);
+    void HideCombo();
     void ShowComboAndBonus(int combo);
     void ShowCombo(int combo);
     void FadeOutCombo();

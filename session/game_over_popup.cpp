@@ -9,6 +9,8 @@
 #include "engine/tween.h"
 #include "online/tracking_manager.h"
 #include "platform/platform.h"
+#include "session/celebration_queue.h"
+#include "session/celebration_queue.h"
 #include "session/count_text.h"
 #include "session/revive_manager.h"
 
@@ -67,6 +69,8 @@ void GameOverPopup::OnGameOver() {
     const GameData& data = GameManager::CurrentGameData();
     if (data.highestLevel >= data.level) TrackingManager::LogHighestLevel(data.highestLevel);
     GameEvents::OnPopupShow(true);
+    // The banner keeps its own timing: a celebration still running or waiting gives way to it.
+    if (celebrations) celebrations->CutShort();
 
     if (!noMoves) {
         StartRoutine(ShowRevive());

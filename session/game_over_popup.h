@@ -15,6 +15,8 @@
 
 namespace tenfold {
 
+class CelebrationQueue;
+
 class GameOverPopup final : public engine::Component {
 public:
     /// Answer of the connectivity test: true when the request ended without an error.
@@ -29,6 +31,8 @@ public:
     /// A full-screen layer under the banner and the dialogs: it takes every press from the end
     /// of the game until play goes on again, so nothing under the banner can be tapped.
     engine::Node* inputBlocker = nullptr;
+    /// The celebrations the banner cuts short; none: nothing to cut.
+    CelebrationQueue* celebrations = nullptr;
     /// Result of the last connectivity test.
     bool networkAvailable = false;
 

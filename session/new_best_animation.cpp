@@ -18,16 +18,12 @@ void NewBestAnimation::OnDisable() {
 
 void NewBestAnimation::OnNewBest() {
     if (!newBestObject) return;
-    const float wait = celebrations ? celebrations->Reserve(*this, kShowSeconds) : 0;
-    if (wait > 0)
-        StartRoutine(ShowLater(wait));
-    else
-        ShowEmblem();
-}
-
-engine::Routine NewBestAnimation::ShowLater(float seconds) {
-    co_await engine::WaitSeconds(seconds);
-    ShowEmblem();
+    CelebrationQueue::ShowIn(
+        celebrations, *this, {kShowSeconds}, [this] { ShowEmblem(); },
+        [this] {
+            // Hidden only: its own routine still ends it.
+            if (_newBestObject) _newBestObject->SetActive(false);
+        });
 }
 
 void NewBestAnimation::ShowEmblem() {

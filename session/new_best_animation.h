@@ -35,7 +35,6 @@ public:
 
 private:
     void ShowEmblem();
-    engine::Routine ShowLater(float seconds);
     engine::Routine ShowFirework(engine::Node* emblem, engine::Node* firework);
 
     engine::Node* _newBestObject = nullptr;

@@ -150,6 +150,12 @@ void PaintHoldFrame(Canvas& c, bool hover) {
             return sdf::RoundBox(p, mid, {s / 2 - 6, s / 2 - 6}, 30);
         },
         hover ? Hex(0x7fe8ff, 0.35f) : Hex(0x2c3780, 0.55f));
+    // A navy rim round the light line keeps the frame visible on the light sky.
+    c.Fill(
+        [&](Vec2 p) {
+            return std::abs(sdf::RoundBox(p, mid, {s / 2 - 9, s / 2 - 9}, 27)) - 7.0f;
+        },
+        Hex(0x1a2266), 1.5f);
     c.Fill(
         [&](Vec2 p) {
             return std::abs(sdf::RoundBox(p, mid, {s / 2 - 9, s / 2 - 9}, 27)) - 3.0f;
@@ -213,10 +219,12 @@ void PaintRound(Canvas& c, ButtonLook look) {
 // --- icons
 // --------------------------------------------------------------------------------
 
-// A coloured sticker: dark outline, vertical gradient, a soft shadow below.
+// A coloured sticker: dark outline, vertical gradient, a soft shadow below. The outline is drawn
+// deeper than its hue so the sticker stands out on the light sky as well as on the dark panels.
 template <class Dist>
-void Sticker(Canvas& c, Dist d, Rgba top, Rgba bottom, Rgba outline, float y0 = 8, float y1 = 120,
-             float width = 5.0f) {
+void Sticker(Canvas& c, Dist d, Rgba top, Rgba bottom, Rgba hue, float y0 = 8, float y1 = 120,
+             float width = 10.0f) {
+    const Rgba outline = Darker(hue, 0.6f);
     c.Fill(
         [&](Vec2 p) {
             return d(p - Vec2{0, 4}) - width;
@@ -226,10 +234,12 @@ void Sticker(Canvas& c, Dist d, Rgba top, Rgba bottom, Rgba outline, float y0 = 
     c.FillVertical(d, top, bottom, y0, y1);
 }
 
-// A white glyph for buttons with a soft shadow.
+// A white glyph for buttons with a soft shadow and a navy stroke: the white alone is too close
+// to the light button faces.
 template <class Dist>
 void Glyph(Canvas& c, Dist d) {
     c.Fill([&](Vec2 p) { return d(p - Vec2{0, 4}); }, Rgba{0.05f, 0.05f, 0.25f, 0.3f}, 5.0f);
+    c.Fill([&](Vec2 p) { return d(p) - 8; }, Hex(0x0d1240));
     c.FillVertical(d, kWhiteColour, Hex(0xe6ecff), 10, 118);
 }
 
@@ -287,10 +297,10 @@ void PaintChestClosed(Canvas& c) {
     auto whole = [](Vec2 p) { return sdf::Union(ChestBody(p), ChestLid(p)); };
     c.Fill(
         [&](Vec2 p) {
-            return whole(p - Vec2{0, 4}) - 5;
+            return whole(p - Vec2{0, 4}) - 10;
         },
         Rgba{0.05f, 0.05f, 0.2f, 0.22f}, 6.0f);
-    c.Fill([&](Vec2 p) { return whole(p) - 5; }, line);
+    c.Fill([&](Vec2 p) { return whole(p) - 10; }, Darker(line, 0.5f));
     c.FillVertical(ChestBody, wood, woodDark, 58, 112);
     c.FillVertical(ChestLid, Lighter(wood, 0.2f), wood, 30, 70);
     c.Fill([&](Vec2 p) { return sdf::RoundBox(p, {64, 68}, {50, 2.5f}, 1); }, line);
@@ -315,7 +325,7 @@ void PaintChestOpen(Canvas& c) {
     auto whole = [&](Vec2 p) { return sdf::Union(ChestBody(p), lidShape(p)); };
     c.Fill(
         [&](Vec2 p) {
-            return whole(p - Vec2{0, 4}) - 5;
+            return whole(p - Vec2{0, 4}) - 10;
         },
         Rgba{0.05f, 0.05f, 0.2f, 0.22f}, 6.0f);
     c.Fill([&](Vec2 p) { return whole(p) - 5; }, line);
@@ -410,7 +420,7 @@ void PaintPodium(Canvas& c) {
         float x0, y0;
         Rgba top, bottom;
     };
-    Rgba line = Hex(0x2b3154);
+    Rgba line = Hex(0x141833);
     auto box = [](Vec2 p, Step s) {
         return sdf::RoundBox(p, {s.x0 + 18, (s.y0 + 114) / 2}, {18, (114 - s.y0) / 2}, 4);
     };
@@ -420,8 +430,8 @@ void PaintPodium(Canvas& c) {
     auto all = [&](Vec2 p) {
         return std::min({box(p, steps[0]), box(p, steps[1]), box(p, steps[2])});
     };
-    c.Fill([&](Vec2 p) { return all(p - Vec2{0, 4}) - 4; }, Rgba{0.05f, 0.05f, 0.2f, 0.22f}, 6.0f);
-    c.Fill([&](Vec2 p) { return all(p) - 4; }, line);
+    c.Fill([&](Vec2 p) { return all(p - Vec2{0, 4}) - 8; }, Rgba{0.05f, 0.05f, 0.2f, 0.22f}, 6.0f);
+    c.Fill([&](Vec2 p) { return all(p) - 8; }, line);
     for (const Step& s : steps)
         c.FillVertical([&](Vec2 p) { return box(p, s); }, s.top, s.bottom, s.y0, 114);
     Sticker(

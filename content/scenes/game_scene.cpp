@@ -44,10 +44,11 @@ void BuildGameScene(engine::Scene& scene) {
         if (auto* board = grid->GetComponent<Grid>()) board->rotateButton = &rotate.GetNode();
     KeyHandler& keys = BuildKeysView(canvas);
     // After the score keeper: the bar reads the score it has just added.
-    BuildProgressArea(canvas, keys.keyUI ? &keys.keyUI->GetNode() : &keys.GetNode());
-    BuildNewBestView(canvas);
-    // The new-best emblem and the combo badge share the board's middle: they take turns.
+    // The new-best emblem, the combo badge and the bar's chests and cups share the board's
+    // middle: they take turns, and the end of the game cuts them short.
     auto& celebrations = canvas.AddChild("Celebrations").AddComponent<CelebrationQueue>();
+    BuildProgressArea(canvas, keys.keyUI ? &keys.keyUI->GetNode() : &keys.GetNode(), &celebrations);
+    BuildNewBestView(canvas);
     combo.celebrations = &celebrations;
     if (engine::Node* best = canvas.FindDeep("NewBestAnimation"))
         if (auto* emblem = best->GetComponent<NewBestAnimation>())
@@ -56,7 +57,7 @@ void BuildGameScene(engine::Scene& scene) {
     if (engine::Node* grid = canvas.FindDeep("Grid"))
         if (auto* board = grid->GetComponent<Grid>()) tutorial.shapeStorage = board->shapeStorage;
     BuildCasePanel(canvas);
-    BuildGameOverView(canvas);
+    BuildGameOverView(canvas).celebrations = &celebrations;
     BuildRatingView(canvas);
     SettingsControl& settings = BuildSettings(canvas);
     LeadershipController& leaderboard = BuildLeaderboard(canvas);

@@ -2,13 +2,16 @@
 // layer: what no dim covers) stands out from what is drawn right behind its glyphs by the WCAG 2
 // AA ratios, 4.5:1, or 3:1 for large text. Each screen is drawn three times: with the text fills
 // left out (what is behind the glyphs, outlines included), in white and in black (where the
-// glyphs cover the pixel fully).
+// glyphs cover the pixel fully). Icons (the keys, cups, chests, rotations, the hold frame and the
+// buttons' pictures) need 3:1 along their edges, where their shape meets what is behind them:
+// each is drawn with and without its picture, and the pixels it changes are its shape.
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "content/art/sprite_names.h"
@@ -87,6 +90,20 @@ const std::vector<Screen>& Screens() {
     return screens;
 }
 
+bool IsIcon(std::string_view sprite) {
+    namespace s = tenfold::content::sprites;
+    for (std::string_view icon :
+         {s::kIconKey, s::kIconRotation, s::kIconChestClosed, s::kIconChestOpen, s::kIconCup,
+          s::kIconPodium, s::kIconGear, s::kIconPlay, s::kIconHome, s::kIconRestart, s::kIconSound,
+          s::kIconSoundOff, s::kIconMusic, s::kIconMusicOff, s::kIconClose, s::kHoldFrame})
+        if (sprite == icon) return true;
+    return false;
+}
+
+float PixelLuminance(const std::vector<std::uint8_t>& px, std::size_t i) {
+    return Luminance(Linear(px[i]), Linear(px[i + 1]), Linear(px[i + 2]));
+}
+
 class Contrast : public testing::SceneFrames, public ::testing::WithParamInterface<std::size_t> {
 protected:
     // The texts drawn after the last dim shown: those the player can read.
@@ -99,6 +116,17 @@ protected:
         if (auto* text = node.GetComponent<engine::Text>(); text && text->color.a > 0.5f)
             texts.insert(&node);
         for (std::size_t i = 0; i < node.ChildCount(); ++i) Readable(node.Child(i), texts);
+    }
+    // The icons drawn after the last dim shown.
+    void Icons(const engine::Node& node, std::vector<engine::Image*>& icons) {
+        if (!node.ActiveInHierarchy()) return;
+        auto* image = node.GetComponent<engine::Image>();
+        if (image && image->Enabled() && image->color.a > 0.05f &&
+            image->sprite == tenfold::content::sprites::kDim)
+            icons.clear();
+        if (image && image->Enabled() && image->color.a > 0.5f && IsIcon(image->sprite))
+            icons.push_back(const_cast<engine::Image*>(image));
+        for (std::size_t i = 0; i < node.ChildCount(); ++i) Icons(node.Child(i), icons);
     }
     std::vector<std::uint8_t> Frame(TextFillMode mode) {
         renderer->SetTextFillMode(mode);
@@ -161,6 +189,63 @@ TEST_P(Contrast, EveryReadableTextStandsOutFromWhatIsBehindIt) {
                                << " (size " << t.fontSize << ")";
     }
     EXPECT_GT(measured, 0) << screen.name;
+}
+
+TEST_P(Contrast, EveryIconStandsOutFromWhatIsBehindIt) {
+    const Screen& screen = Screens()[GetParam()];
+    ASSERT_TRUE(h.Boot(screen.scene));
+    h.StepSeconds(1);
+    screen.open(h);
+    // At the phone's own size: a thin outline must show where the player sees it.
+    constexpr int kW = 1080, kH = 1920;
+    Draw(kW, kH, {}, /*step=*/false);
+    if (const char* dir = std::getenv("TENFOLD_TEST_SHOTS"))
+        canvas->WritePng(std::string(dir) + "/icons-" + screen.name + ".png", nullptr);
+    std::vector<engine::Image*> icons;
+    h.Engine().ForEachRoot([&](const engine::Node& root) { Icons(root, icons); });
+    const auto with = Frame(TextFillMode::AsIs);
+    for (engine::Image* icon : icons) {
+        icon->SetEnabled(false);
+        const auto behind = Frame(TextFillMode::AsIs);
+        icon->SetEnabled(true);
+        // Drawn in black, the icon's opaque shape shows apart from its soft shadow and glow.
+        const engine::Color colour = icon->color;
+        icon->color = {0, 0, 0, colour.a};
+        const auto black = Frame(TextFillMode::AsIs);
+        icon->color = colour;
+        std::vector<bool> shape(std::size_t(kW) * kH);
+        for (std::size_t p = 0; p < shape.size(); ++p)
+            shape[p] = std::max({black[p * 3], black[p * 3 + 1], black[p * 3 + 2]}) < 24 &&
+                       std::max({behind[p * 3], behind[p * 3 + 1], behind[p * 3 + 2]}) >= 24;
+        auto outside = [&](int x, int y) {
+            return x < 0 || y < 0 || x >= kW || y >= kH || !shape[std::size_t(y) * kW + x];
+        };
+        // Its edge stands out through the outline, or where the outline merges with a dark
+        // ground, through the fill inside it.
+        std::vector<float> rimRatios, fillRatios;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                if (outside(x, y)) continue;
+                int depth = 0;
+                while (depth < 6 && !outside(x - depth - 1, y) && !outside(x + depth + 1, y) &&
+                       !outside(x, y - depth - 1) && !outside(x, y + depth + 1))
+                    ++depth;
+                const std::size_t i = (std::size_t(y) * kW + x) * 3;
+                const float r = Ratio(PixelLuminance(with, i), PixelLuminance(behind, i));
+                if (depth < 4) rimRatios.push_back(r);
+                if (depth >= 6) fillRatios.push_back(r);
+            }
+        if (rimRatios.size() < 12) continue;  // covered by something drawn later
+        // Most of the band must pass; a few pixels sit over a busy spot or an edge's blur.
+        auto mostly = [](std::vector<float>& ratios) {
+            if (ratios.empty()) return 0.0f;
+            const std::size_t at = ratios.size() * 2 / 5;
+            std::nth_element(ratios.begin(), ratios.begin() + at, ratios.end());
+            return ratios[at];
+        };
+        EXPECT_GE(std::max(mostly(rimRatios), mostly(fillRatios)), 3.0f)
+            << screen.name << ": " << icon->sprite << " at " << icon->GetNode().Path();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, Contrast, ::testing::Range<std::size_t>(0, Screens().size()),
