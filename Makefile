@@ -116,7 +116,7 @@ web-test-deps:
 
 # The leaderboard's test also runs the development leaderboard server (node-deps).
 test-web: web web-test-deps node-deps
-	@cd tests/web && TENFOLD_WEB_BUILD=$(abspath $(WEB_BUILD)) node --test --test-reporter=spec \
+	@cd tests/web && TENFOLD_WEB_BUILD=$(abspath $(WEB_BUILD)) node --test --test-reporter=tap \
 	  --test-concurrency=1 game.test.mjs leaderboard.test.mjs
 
 format:
