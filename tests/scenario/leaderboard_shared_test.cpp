@@ -17,6 +17,7 @@
 #include "online/fire_base_init.h"
 #include "online/user_data.h"
 #include "platform/local_services.h"
+#include "tests/scenario/leaderboard_support.h"
 #include "tests/support/harness.h"
 #include "tests/support/leaderboard_server.h"
 
@@ -93,17 +94,7 @@ public:
         return h.Get(kPopup + "/" + path).GetComponent<engine::Text>()->text;
     }
     bool Shown(const std::string& path) { return h.Get(path).ActiveInHierarchy(); }
-    std::vector<std::string> Rows() {
-        std::vector<std::string> rows;
-        engine::Node& content = h.Get(kPopup + "/RankList/Content");
-        for (std::size_t i = 0; i < content.ChildCount(); ++i) {
-            engine::Node& row = content.Child(i);
-            if (row.IsDestroying()) continue;
-            rows.push_back(row.Find("Index")->GetComponent<engine::Text>()->text + " " +
-                           row.Find("Name")->GetComponent<engine::Text>()->text);
-        }
-        return rows;
-    }
+    std::vector<std::string> Rows() { return LeaderboardRows(h, kPopup, false); }
 
     support::Harness h{content::RegisterScenes};
 

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -22,6 +23,26 @@
 #include "tests/support/harness.h"
 
 namespace tenfold::testing {
+
+/// The listed rows of the leaderboard popup at `popup`, top to bottom: rank and name, and the
+/// score with `withPoints`.
+inline std::vector<std::string> LeaderboardRows(support::Harness& h, const std::string& popup,
+                                                bool withPoints) {
+    std::vector<std::string> rows;
+    engine::Node& content = h.Get(popup + "/RankList/Content");
+    auto text = [](engine::Node& row, const char* name) {
+        return row.Find(name)->GetComponent<engine::Text>()->text;
+    };
+    for (std::size_t i = 0; i < content.ChildCount(); ++i) {
+        engine::Node& row = content.Child(i);
+        if (row.IsDestroying()) continue;
+        std::string line = text(row, "Index");
+        line.append(" ").append(text(row, "Name"));
+        if (withPoints) line.append(" ").append(text(row, "Point"));
+        rows.push_back(std::move(line));
+    }
+    return rows;
+}
 
 inline void RegisterLeaderboardScenes(engine::Engine& engine) {
     engine.RegisterScene("Home", 0, [](engine::Scene& scene) {
@@ -139,18 +160,7 @@ protected:
     }
     bool Shown(std::string_view path) { return h.Get(path).ActiveInHierarchy(); }
     /// The rows' rank, name and score texts, top to bottom.
-    std::vector<std::string> Rows() {
-        std::vector<std::string> rows;
-        engine::Node& content = h.Get(kPopup + "/RankList/Content");
-        for (std::size_t i = 0; i < content.ChildCount(); ++i) {
-            engine::Node& row = content.Child(i);
-            if (row.IsDestroying()) continue;
-            rows.push_back(row.Find("Index")->GetComponent<engine::Text>()->text + " " +
-                           row.Find("Name")->GetComponent<engine::Text>()->text + " " +
-                           row.Find("Point")->GetComponent<engine::Text>()->text);
-        }
-        return rows;
-    }
+    std::vector<std::string> Rows() { return LeaderboardRows(h, kPopup, true); }
 
     static inline const std::string kPopup =
         "Canvas/Leaderboard/LeaderboardDialog/LeaderboardPopup";
