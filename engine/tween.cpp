@@ -509,6 +509,13 @@ void TweenManager::Apply(Data& d, float eased, float raw) {
     } else {
         for (int i = 0; i < 4; ++i)
             v[i] = eased == 1 ? d.to[i] : eased == 0 ? d.from[i] : Lerp(d.from[i], d.to[i], eased);
+        // A back ease swings past its small end: between two positive scales that would turn
+        // the node inside out for a few frames (a mirrored speck of a popup). The overshoot at
+        // the large end stays.
+        if (d.kind == Kind::Scale)
+            for (int i = 0; i < 3; ++i)
+                if (d.from[i] > 0 && d.to[i] > 0)
+                    v[i] = std::max(v[i], std::min(d.from[i], d.to[i]));
     }
     Write(d, v);
 }

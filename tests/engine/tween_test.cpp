@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/ease.h"
@@ -93,6 +94,28 @@ TEST_F(TweenTest, ScaleUsesTheDefaultEaseAndEndsExactly) {
     EXPECT_EQ(box->transform.localScale, (Vec3{3, 3, 3}));
     EXPECT_TRUE(completed);
     EXPECT_FALSE(T().IsTweening(*box));
+}
+
+// A popup's back ease: opening from a speck and closing to one, it never turns inside out
+// and still overshoots its full size.
+TEST_F(TweenTest, ABackEasedScaleStaysAtItsSmallEndAndOvershootsItsLargeEnd) {
+    struct Case {
+        float from, to;
+    };
+    for (const Case c : {Case{0.01f, 1}, Case{1, 0.01f}}) {
+        SCOPED_TRACE(c.from);
+        box->transform.localScale = {c.from, c.from, c.from};
+        T().Scale(*box, c.to, 0.5f).SetEase(Ease::InOutBack);
+        float smallest = 10, largest = 0;
+        for (int frame = 0; frame < 40; ++frame) {
+            h.Step();
+            smallest = std::min(smallest, box->transform.localScale.x);
+            largest = std::max(largest, box->transform.localScale.x);
+        }
+        EXPECT_NEAR(smallest, 0.01f, 1e-6f);
+        EXPECT_GT(largest, 1.05f);
+        EXPECT_EQ(box->transform.localScale.x, c.to);
+    }
 }
 
 TEST_F(TweenTest, EachOperationReachesItsEnd) {
