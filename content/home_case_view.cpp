@@ -95,7 +95,8 @@ void BuildHomeCasePanel(Node& canvas) {
     AddImage(lightBack, sprites::kLightRays, kLight);
     lightBack.SetActive(false);
     Node& button = Place(panel, "HomeCaseButton", kCaseAt, {190, 190});
-    AddImage(button, sprites::kIconChestClosed, Color::White(), true).preserveAspect = true;
+    engine::Image& restingCase = AddImage(button, sprites::kIconChestClosed, Color::White(), true);
+    restingCase.preserveAspect = true;
     Node& lightFront = Place(button, "LightFront", {0, 0}, {230, 230});
     AddImage(lightFront, sprites::kGlow, {1, 0.9f, 0.5f, 0.45f});
     lightFront.SetActive(false);
@@ -108,6 +109,7 @@ void BuildHomeCasePanel(Node& canvas) {
     Node& opener = PlaceScreen(canvas, "OpenCase");
     auto& controller = opener.AddComponent<HomeCaseController>();
     controller.caseStartPosition = &button;
+    controller.restingCase = &restingCase;
     controller.centerPosition = {0, 150, 0};
     controller.dim = DimTemplate();
     controller.chest = CaseTemplate();

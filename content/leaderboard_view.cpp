@@ -171,6 +171,10 @@ Node& BuildNamePopup(Node& root, LeadershipController& control) {
         control.OnNameInputValueChange();
     };
 
+    // OK stays grey for a shorter name: the rule is said where the name is typed.
+    AddText(popup, "Hint", {0, -45}, {680, 50},
+            "At least " + std::to_string(NameInputAgreeButton::kShortestName) + " characters", 34);
+
     Node& agreeNode = Place(popup, "AgreeButton", {0, -170}, {420, 130});
     auto& agree = agreeNode.AddComponent<NameInputAgreeButton>();
     agree.normalImage = &AddLook(agreeNode, "Normal", sprites::kButtonNormal, {}, false);

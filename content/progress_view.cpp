@@ -188,7 +188,8 @@ void BuildCasePanel(Node& canvas) {
 
     Node& button = Place(panel, "CaseButton", kCaseButtonAt, {150, 150});
     AddImage(button, sprites::kButtonRoundNormal, Color::White(), true);
-    AddImage(Place(button, "Icon", {0, 4}, {96, 96}), sprites::kIconChestClosed);
+    engine::Image& restingCase =
+        AddImage(Place(button, "Icon", {0, 4}, {96, 96}), sprites::kIconChestClosed);
     auto& label = AddText(Place(button, "KeyNumber", {0, -92}, {260, 44}), "Keys: 0/0", 34);
     auto& caseButton = button.AddComponent<CaseButton>();
     caseButton.lightBack = &light;
@@ -198,6 +199,7 @@ void BuildCasePanel(Node& canvas) {
     Node& opener = PlaceScreen(canvas, "OpenCase");
     auto& handler = opener.AddComponent<OpenCaseHandler>();
     handler.caseStartPosition = &button;
+    handler.restingCase = &restingCase;
     handler.centerPosition = {0, 100, 0};
     handler.dim = DimTemplate();
     handler.chest = CaseTemplate();

@@ -102,6 +102,10 @@ SettingsControl& BuildSettings(Node& parent) {
     title.fontSize = 72;
     title.bold = true;
     title.color = kInk;
+    // Round, in the corner, as on the other dialogs: closing is more than tapping the dim.
+    AddCommonButton(popup, "CloseButton", {340, 490}, {110, 110}, sprites::kButtonRoundNormal,
+                    sprites::kButtonRoundPressed, sprites::kIconClose)
+        .onClick.push_back([&control] { control.OnContinuePress(); });
 
     AddSwitchButton<SettingsMusicButton>(popup, "MusicButton", -130, control,
                                          sprites::kIconMusicOff, sprites::kIconMusic);

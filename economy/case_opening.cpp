@@ -51,7 +51,8 @@ void CaseOpening::OnOpenCase() {
     engine::TweenManager& tweens = engine.Tweens();
     engine::Sequence flyIn = tweens.NewSequence();
     flyIn.Append(tweens.Scale(root, 4, 1.2f)).Join(tweens.LocalMove(root, centerPosition, 1.2f));
-    flyIn.OnStart([copy] {
+    flyIn.OnStart([this, copy] {
+        if (restingCase) restingCase->SetEnabled(false);
         Show(copy.dim, true);
         Show(copy.notOpen, true);
         Show(copy.opened, false);
@@ -90,6 +91,7 @@ void CaseOpening::JustOpenChest(const Copy& copy) {
             if (_chestObject == copy.root) _chestObject = nullptr;
             copy.root->Destroy();
             if (copy.dim) copy.dim->Destroy();
+            if (restingCase) restingCase->SetEnabled(true);
             OpeningEnded();
         });
     });

@@ -10,8 +10,9 @@
 #include "engine/scene.h"
 
 namespace engine {
+class Graphic;
 class Node;
-}
+}  // namespace engine
 
 namespace tenfold {
 
@@ -19,6 +20,9 @@ class CaseOpening : public engine::Component {
 public:
     /// Where the case starts (its world position).
     engine::Node* caseStartPosition = nullptr;
+    /// The case drawn on its button: it is the case that flies, so it leaves the button for the
+    /// opening (none: nothing to hide).
+    engine::Graphic* restingCase = nullptr;
     /// Where the case lands, in this node's space.
     engine::Vec3 centerPosition{};
     /// The dimming layer.

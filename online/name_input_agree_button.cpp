@@ -10,7 +10,7 @@ void NameInputAgreeButton::Show(engine::Image* image, bool shown) {
 }
 
 void NameInputAgreeButton::OnNameInputValueChange() {
-    _canClick = NameInputLength > 4;
+    _canClick = NameInputLength >= kShortestName;
     Show(normalImage, _canClick);
     Show(disableImage, !_canClick);
     Show(clickedImage, false);

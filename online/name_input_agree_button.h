@@ -24,8 +24,10 @@ public:
     std::vector<std::function<void()>> onClick;
     /// The name's length in UTF-16 code units.
     int NameInputLength = 0;
+    /// The shortest name the button accepts.
+    static constexpr int kShortestName = 5;
 
-    /// Enables the button for names longer than four and shows the matching look.
+    /// Enables the button for names of kShortestName or more and shows the matching look.
     void OnNameInputValueChange();
     /// Pressed look, when enabled.
     void OnPointerDown(const engine::PointerEvent& e) override;

@@ -6,6 +6,7 @@
 
 #include "economy/case_button.h"
 #include "economy/home_case_button.h"
+#include "engine/graphic.h"
 #include "tests/scenario/progress_support.h"
 
 namespace tenfold::testing {
@@ -137,6 +138,41 @@ TEST_F(CaseOpen, GameLabelWaitsForTheOpening) {
     EXPECT_FALSE(h.Get("Canvas/CasePanel/CaseLight").ActiveSelf());
     EXPECT_EQ(h.Find("Canvas/OpenCase/CaseCopy"), nullptr);
     EXPECT_EQ(h.Find("Canvas/OpenCase/Dim"), nullptr);
+}
+
+// The case that flies is the one on the button: at no frame of the opening are two drawn.
+TEST_F(CaseOpen, EachPanelDrawsOneCaseThroughItsOpening) {
+    struct Panel {
+        const char* scene;
+        const char* button;
+        const char* restingCase;
+    };
+    for (const Panel p : {Panel{"Home", kHomeButton, kHomeButton},
+                          Panel{"Game", kGameButton, "Canvas/CasePanel/CaseButton/Icon"}}) {
+        SCOPED_TRACE(p.scene);
+        EnterWith(Record(0, 25), p.scene);
+        const engine::Graphic& resting = *h.Get(p.restingCase).GetGraphic();
+        const auto drawn = [](const engine::Node* node) {
+            const engine::Graphic* g = node ? node->GetGraphic() : nullptr;
+            return g && node->ActiveInHierarchy() && g->Enabled() && g->color.a > 0;
+        };
+        TapNode(p.button);
+        int framesWithTheCopy = 0;
+        for (int frame = 0; frame < 4 * 60; ++frame) {
+            h.Step();
+            int cases = drawn(&resting.GetNode());
+            if (engine::Node* copy = h.Find("Canvas/OpenCase/CaseCopy")) {
+                const int copies =
+                    drawn(copy->FindChild("ChestNotOpen")) || drawn(copy->FindChild("ChestOpened"));
+                framesWithTheCopy += copies;
+                cases += copies;
+            }
+            ASSERT_LE(cases, 1) << "frame " << frame;
+        }
+        EXPECT_GT(framesWithTheCopy, 60);
+        EXPECT_EQ(h.Find("Canvas/OpenCase/CaseCopy"), nullptr);
+        EXPECT_TRUE(drawn(&resting.GetNode())) << "back on its button";
+    }
 }
 
 TEST_F(CaseOpen, GameButtonStaysDarkBelowThePrice) {

@@ -47,6 +47,33 @@ TEST_F(LeaderboardName, TypedNameNeedsFiveCharactersAndIsSavedWithATimeId) {
               (std::vector<UserData>{{GameManager::CurrentGameData().userId, "Zoë';", 0}}));
 }
 
+// OK stays grey for a short name; the rule it follows is said under the field, above OK.
+TEST_F(LeaderboardName, TheShortestNameIsSaidUnderTheField) {
+    EnterAs(0, "", 0);
+    OpenLeaderboard();
+    h.StepSeconds(0.6);
+    h.Get(kName + "/NameField").GetComponent<NameInputField>()->SetText("Zoë");
+    ASSERT_FALSE(Agree(h, kName).CanClick());
+    const engine::Node* hint = nullptr;
+    const engine::Node& popup = h.Get(kName);
+    for (std::size_t i = 0; i < popup.ChildCount(); ++i) {
+        const auto* t = popup.Child(i).GetComponent<engine::Text>();
+        if (t &&
+            t->text.find(std::to_string(NameInputAgreeButton::kShortestName)) != std::string::npos)
+            hint = &popup.Child(i);
+    }
+    ASSERT_NE(hint, nullptr) << "no text names the rule";
+    EXPECT_TRUE(hint->ActiveInHierarchy());
+    const auto bottom = [](const engine::Node& n) {
+        return n.WorldPosition().y - n.transform.size.y / 2;
+    };
+    const auto top = [](const engine::Node& n) {
+        return n.WorldPosition().y + n.transform.size.y / 2;
+    };
+    EXPECT_LE(top(*hint), bottom(h.Get(kName + "/NameField")));
+    EXPECT_GE(bottom(*hint), top(h.Get(kName + "/AgreeButton")));
+}
+
 TEST_F(LeaderboardName, FieldStopsAtThirtyTwoCharacters) {
     EnterAs(0, "", 0);
     OpenLeaderboard();

@@ -1,5 +1,7 @@
 // The settings dialog and its buttons, the music and sound switches against the sound player.
 
+#include <algorithm>
+
 #include "tests/scenario/score_support.h"
 
 namespace tenfold::testing {
@@ -66,6 +68,29 @@ TEST_F(ScoreSettings, TheDialogOpensClosesAndBlocksTheBoard) {
     EXPECT_EQ(popups, (std::vector<bool>{true, false}));
     EXPECT_FALSE(h.Get(kDialog).ActiveSelf());
     EXPECT_NEAR(h.Get(kPopup).transform.localScale.x, 0.01, 1e-4);
+}
+
+// The panel grows from a speck, never inside out, overshoots a little, and a round button in
+// its corner closes it as on the other dialogs.
+TEST_F(ScoreSettings, ThePanelPopsInUnmirroredAndItsCloseButtonClosesIt) {
+    Enter();
+    TapNode("Canvas/SettingsButton");
+    float smallest = 10, largest = 0;
+    for (int frame = 0; frame < 40; ++frame) {
+        const float scale = h.Get(kPopup).transform.localScale.x;
+        if (h.Get(kPopup).ActiveInHierarchy()) {
+            smallest = std::min(smallest, scale);
+            largest = std::max(largest, scale);
+        }
+        h.Step();
+    }
+    EXPECT_NEAR(smallest, 0.01f, 1e-6f);
+    EXPECT_GT(largest, 1.0f);
+    popups.clear();
+    TapInDialog("CloseButton");
+    EXPECT_EQ(popups, std::vector<bool>{false});
+    h.StepSeconds(0.6);
+    EXPECT_FALSE(h.Get(kDialog).ActiveSelf());
 }
 
 TEST_F(ScoreSettings, RestartStartsANewGameAndHomeLeavesIt) {
