@@ -86,7 +86,9 @@ engine::Prefab CupTemplate() {
                          {1, 0.95f, 0.7f, 0.9f});
                 AddLooks(root, "CupNotAchieve", sprites::kIconCup, kCupDark, "CupAchieved",
                          sprites::kIconCup, {90, 90});
-                AddText(Place(root, "LevelComplete", {0, -72}, {340, 40}), "", 30, kGold);
+                // The cup lands three times its size and the words overshoot by a third more
+                // as they pop: sized so that even then they stay inside the window.
+                AddText(Place(root, "LevelComplete", {0, -68}, {240, 34}), "", 24, kGold);
             }};
 }
 

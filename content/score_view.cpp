@@ -82,6 +82,7 @@ ComboController& BuildScoreArea(Node& parent) {
     Node& score = Place(area, "Score", {0, 720}, {700, 190});
     auto& scoreKeeper = score.AddComponent<Score>();
     scoreKeeper.scoreText = &AddText(score, "0", 130, kScoreColor);
+    highScore.followScore = scoreKeeper.scoreText;
 
     Node& combo = Place(area, "Combo", {0, 250}, {1080, 400});
     auto& controller = combo.AddComponent<ComboController>();

@@ -50,7 +50,7 @@ void ChestProgressOpenAnimation::OnTriggerProgressChestOpenAnimation(const std::
         GameEvents::OnKeyChange();
         return;
     }
-    // Its own spacing already lets the next show in as this one fades.
+    // Two rewards never share the stage: a second one waits behind this one.
     CelebrationQueue::ShowIn(
         celebrations, *this, {kShowSpacing, 0, false},
         [this, chestName, numberKey, keys] { Play(chestName, numberKey, keys); },

@@ -26,8 +26,9 @@ class ChestProgressOpenAnimation final : public engine::Component {
 public:
     /// Most key copies one reward shows; larger rewards still pay in full.
     static constexpr int kMaxFlyingKeys = tenfold::kMaxFlyingKeys;
-    /// Seconds from one chest's start to the next one's: it has landed and begins to fade.
-    static constexpr float kShowSpacing = 2.2f;
+    /// Seconds a chest holds the stage, from its flight to the end of its fade: the next
+    /// celebration waits until it has gone.
+    static constexpr float kShowSpacing = 3.2f;
 
     /// The bar's layer; the copies are created under it (this node or one of its ancestors
     /// should hold the component, so the copies go with it).

@@ -49,7 +49,7 @@ void CupProgressOpenAnimation::OnTriggerProgressCupOpenAnimation(int numberKey) 
         GameEvents::OnKeyChange();
         return;
     }
-    // Its own spacing already lets the next show in as this one fades.
+    // Two rewards never share the stage: a second one waits behind this one.
     CelebrationQueue::ShowIn(
         celebrations, *this, {kShowSpacing, 0, false},
         [this, numberKey, completed, keys] { Play(numberKey, completed, keys); },

@@ -26,8 +26,9 @@ class CupProgressOpenAnimation final : public engine::Component {
 public:
     /// Most key copies one reward shows; larger rewards still pay in full.
     static constexpr int kMaxFlyingKeys = tenfold::kMaxFlyingKeys;
-    /// Seconds from the cup's start to the next reward's: it has opened and begins to fade.
-    static constexpr float kShowSpacing = 2.5f;
+    /// Seconds the cup holds the stage, from its flight to the end of its fade: the next
+    /// celebration waits until it has gone.
+    static constexpr float kShowSpacing = 3.5f;
     /// The cup mark's place at the right end of the bar, in followObject's space.
     static constexpr engine::Vec3 kStartPosition{436.2f, 6, 0};
 

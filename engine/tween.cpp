@@ -509,13 +509,15 @@ void TweenManager::Apply(Data& d, float eased, float raw) {
     } else {
         for (int i = 0; i < 4; ++i)
             v[i] = eased == 1 ? d.to[i] : eased == 0 ? d.from[i] : Lerp(d.from[i], d.to[i], eased);
-        // A back ease swings past its small end: between two positive scales that would turn
-        // the node inside out for a few frames (a mirrored speck of a popup). The overshoot at
-        // the large end stays.
+        // A back ease swings behind its start: growing from a speck, that turns the node inside
+        // out for a few frames (a mirrored popup). A growing scale waits at its start instead,
+        // and no scale swings through zero; the overshoot at the end stays.
         if (d.kind == Kind::Scale)
-            for (int i = 0; i < 3; ++i)
-                if (d.from[i] > 0 && d.to[i] > 0)
-                    v[i] = std::max(v[i], std::min(d.from[i], d.to[i]));
+            for (int i = 0; i < 3; ++i) {
+                if (d.from[i] <= 0 || d.to[i] <= 0) continue;
+                if (d.to[i] > d.from[i]) v[i] = std::max(v[i], d.from[i]);
+                v[i] = std::max(v[i], 0.0f);
+            }
     }
     Write(d, v);
 }

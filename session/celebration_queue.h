@@ -1,8 +1,9 @@
 #pragma once
 // Celebrations take turns: the new-best emblem, the combo badge, a chest and the cup's "Level N
 // Complete !" show over the same part of the board, so each books its time here and starts when
-// the one ahead has ended (less a short overlap). Alone, a celebration starts at once. The
-// rewards behind a show are credited before it is booked: only the show waits.
+// the one ahead has gone: one at a time. Alone, a celebration starts at once. The rewards behind
+// a show are credited before it is booked: only the show waits. A banner (no more moves, the
+// tutorial's last words) clears the stage before it shows.
 
 #include <functional>
 #include <vector>
@@ -14,8 +15,9 @@ namespace tenfold {
 
 class CelebrationQueue final : public engine::Component {
 public:
-    /// Seconds a celebration may start before the one ahead has quite ended.
-    static constexpr float kOverlap = 0.25f;
+    /// Seconds a celebration may start before the one ahead has ended: none, since even a
+    /// fading badge under the next one reads as a stack.
+    static constexpr float kOverlap = 0;
 
     struct Booking {
         /// Seconds the show holds the stage.
@@ -38,7 +40,8 @@ public:
     static void ShowIn(CelebrationQueue* queue, const engine::Component& owner,
                        const Booking& booking, std::function<void()> show,
                        std::function<void()> stop = {});
-    /// The game has ended: the running shows stop and the waiting ones are dropped.
+    /// A banner takes the stage: the running shows are cleared away at once (their stops run
+    /// now, before the banner's first frame) and the waiting ones are dropped.
     void CutShort();
     /// Shows waiting for their turn.
     std::size_t Waiting() const { return _waiting; }

@@ -27,8 +27,11 @@ void SetAlpha(engine::Graphic* graphic, float alpha) {
     if (graphic) graphic->color.a = alpha;
 }
 
-engine::Graphic* GraphicOf(engine::Node* node) {
-    return node ? node->GetGraphic() : nullptr;
+// Every image and text of the badge: the word beside the number and the firework fade with the
+// backgrounds, or they would linger over whatever shows next.
+void CollectGraphics(engine::Node& node, std::vector<engine::Graphic*>& out) {
+    if (engine::Graphic* g = node.GetGraphic()) out.push_back(g);
+    for (std::size_t i = 0; i < node.ChildCount(); ++i) CollectGraphics(node.Child(i), out);
 }
 
 }  // namespace
@@ -123,8 +126,9 @@ void ComboController::ShowCombo(int combo) {
     comboUI->SetActive(false);
     comboUI->transform.localPosition = _startPosition;
 
-    for (engine::Node* bg : {combo1BG, combo2BG, combo3BG}) SetAlpha(GraphicOf(bg), 1);
-    SetAlpha(text, 1);
+    std::vector<engine::Graphic*> graphics;
+    CollectGraphics(*comboUI, graphics);
+    for (engine::Graphic* g : graphics) SetAlpha(g, 1);
     SetActive(combo1BG, combo == 1);
     SetActive(combo2BG, combo == 2);
     SetActive(combo3BG, combo >= 3);
@@ -148,9 +152,9 @@ void ComboController::FadeOutCombo() {
     auto& tweens = GetEngine().Tweens();
     _s = tweens.NewSequence();
     bool first = true;
-    for (engine::Graphic* g : {GraphicOf(combo1BG), GraphicOf(combo2BG), GraphicOf(combo3BG),
-                               static_cast<engine::Graphic*>(text)}) {
-        if (!g) continue;
+    std::vector<engine::Graphic*> graphics;
+    CollectGraphics(*comboUI, graphics);
+    for (engine::Graphic* g : graphics) {
         engine::Tween fade = tweens.Fade(*g, 0, 1.2f);
         if (first)
             _s.Append(fade);

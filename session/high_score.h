@@ -19,6 +19,9 @@ public:
     int CountFPS = 15;
     /// Seconds a full count-up may take.
     float Duration = 5;
+    /// The score display: while the best is being beaten the best shows what it shows, so it
+    /// counts with the score instead of running ahead (none: the best counts on its own).
+    const engine::Text* followScore = nullptr;
 
     /// Subscribes to the best-score announcements.
     void OnEnable() override;
@@ -30,6 +33,7 @@ public:
 
 private:
     void Show(std::int64_t value);
+    engine::Routine FollowScore(std::int64_t previous, std::int64_t best);
     void StopCount();
 
     engine::RoutineId _countRoutine;

@@ -21,8 +21,14 @@ void NewBestAnimation::OnNewBest() {
     CelebrationQueue::ShowIn(
         celebrations, *this, {kShowSeconds}, [this] { ShowEmblem(); },
         [this] {
-            // Hidden only: its own routine still ends it.
-            if (_newBestObject) _newBestObject->SetActive(false);
+            // Gone at once: a pop-in that has not started yet would show it again this frame.
+            if (!_newBestObject) return;
+            StopAllRoutines();
+            GetEngine().Tweens().Kill(*_newBestObject);
+            _newBestObject->SetActive(false);
+            _newBestObject->Destroy();
+            _newBestObject = nullptr;
+            _firework = nullptr;
         });
 }
 

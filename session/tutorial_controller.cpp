@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "engine/node.h"
 #include "engine/text.h"
+#include "session/celebration_queue.h"
 
 namespace tenfold {
 
@@ -99,6 +100,8 @@ engine::Text* TutorialController::BannerText() const {
 
 void TutorialController::OnShowLetsStart() {
     if (!letsStart) return;
+    // A combo still fading from the last step would lie under the banner.
+    if (celebrations) celebrations->CutShort();
     auto& tweens = GetEngine().Tweens();
     letsStart->SetActive(true);
     letsStart->transform.localScale = {0.01f, 0.01f, 0.01f};

@@ -15,6 +15,7 @@ class Text;
 
 namespace tenfold {
 
+class CelebrationQueue;
 class ShapeStorage;
 
 class TutorialController final : public engine::Component {
@@ -27,6 +28,8 @@ public:
     engine::Text* instruction = nullptr;
     /// The tray, whose pieces being dragged hide the hand.
     ShapeStorage* shapeStorage = nullptr;
+    /// The celebrations the closing banner clears away first (none: nothing to clear).
+    CelebrationQueue* celebrations = nullptr;
 
     /// Subscribes to the hand and banner notices.
     void OnEnable() override;

@@ -56,6 +56,7 @@ void BuildGameScene(engine::Scene& scene) {
     TutorialController& tutorial = BuildTutorialView(canvas);
     if (engine::Node* grid = canvas.FindDeep("Grid"))
         if (auto* board = grid->GetComponent<Grid>()) tutorial.shapeStorage = board->shapeStorage;
+    tutorial.celebrations = &celebrations;
     BuildCasePanel(canvas);
     BuildGameOverView(canvas).celebrations = &celebrations;
     BuildRatingView(canvas);

@@ -96,24 +96,32 @@ TEST_F(TweenTest, ScaleUsesTheDefaultEaseAndEndsExactly) {
     EXPECT_FALSE(T().IsTweening(*box));
 }
 
-// A popup's back ease: opening from a speck and closing to one, it never turns inside out
-// and still overshoots its full size.
-TEST_F(TweenTest, ABackEasedScaleStaysAtItsSmallEndAndOvershootsItsLargeEnd) {
+// A popup's back ease: opening from a speck it waits there instead of turning inside out, and
+// closing it never swings through zero; both keep their overshoot, as does a shrink that is
+// nowhere near zero.
+TEST_F(TweenTest, ABackEasedScaleNeverTurnsInsideOutAndKeepsItsOvershoot) {
     struct Case {
         float from, to;
+        Ease ease;
+        float smallest, largest;
     };
-    for (const Case c : {Case{0.01f, 1}, Case{1, 0.01f}}) {
-        SCOPED_TRACE(c.from);
+    const Case cases[] = {
+        {0.01f, 1, Ease::InOutBack, 0.01f, 1.09f},  // the pop-in
+        {1, 0.01f, Ease::InOutBack, 0, 1.09f},      // the closing
+        {1, 0.8f, Ease::OutBack, 0.78f, 1},         // the tutorial hand's pulse
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to);
         box->transform.localScale = {c.from, c.from, c.from};
-        T().Scale(*box, c.to, 0.5f).SetEase(Ease::InOutBack);
-        float smallest = 10, largest = 0;
+        T().Scale(*box, c.to, 0.5f).SetEase(c.ease);
+        float smallest = c.from, largest = c.from;
         for (int frame = 0; frame < 40; ++frame) {
             h.Step();
             smallest = std::min(smallest, box->transform.localScale.x);
             largest = std::max(largest, box->transform.localScale.x);
         }
-        EXPECT_NEAR(smallest, 0.01f, 1e-6f);
-        EXPECT_GT(largest, 1.05f);
+        EXPECT_NEAR(smallest, c.smallest, 0.01f);
+        EXPECT_NEAR(largest, c.largest, 0.01f);
         EXPECT_EQ(box->transform.localScale.x, c.to);
     }
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/game_events.h"
+#include "core/game_manager.h"
 #include "engine/text.h"
 #include "scene_frames.h"
 
@@ -144,6 +145,41 @@ TEST_F(LabelsFit, PointsFloatingFromTheBoardsEdgeStayInsideTheWindow) {
         }
         EXPECT_GE(seen, 1);
         h.StepSeconds(1.5);
+    }
+}
+
+// A celebration's words stay inside the window on every frame of its pop-in, overshoot and all.
+TEST_F(LabelsFit, CelebrationWordsStayInsideTheWindowWhileTheyAnimate) {
+    struct Case {
+        const char* text;
+        void (*trigger)();
+    };
+    const Case cases[] = {
+        {"NEW BEST!", [] { tenfold::GameEvents::OnNewBest(); }},
+        {"Level 1 Complete !",
+         [] {
+             tenfold::GameManager::CurrentGameData().level = 2;
+             tenfold::GameEvents::OnTriggerProgressCupOpenAnimation(2);
+         }},
+    };
+    ASSERT_TRUE(h.Boot("Game"));
+    h.StepSeconds(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        c.trigger();
+        int seen = 0;
+        for (int frame = 0; frame < 150; ++frame) {
+            Draw(540, 960);
+            for (const TextPlacement& t : renderer->Texts()) {
+                if (t.text != c.text) continue;
+                ++seen;
+                ASSERT_TRUE(t.drawn.xMin >= -540 && t.drawn.xMax <= 540 && t.drawn.yMin >= -960 &&
+                            t.drawn.yMax <= 960)
+                    << "frame " << frame << ": " << t.drawn.xMin << ".." << t.drawn.xMax;
+            }
+        }
+        EXPECT_GT(seen, 30);
+        h.StepSeconds(3);
     }
 }
 

@@ -110,7 +110,7 @@ TEST_F(Celebrations, NoMoreMovesCutsTheCelebrationsShortOnItsOwnTime) {
     GameEvents::GameOver();
     h.Step(1);
     EXPECT_TRUE(h.Get("GameOverView/NoMoves").ActiveSelf()) << "the banner does not wait";
-    EXPECT_FALSE(emblem->ActiveSelf());
+    EXPECT_EQ(NewBest().Emblem(), nullptr) << "the emblem has gone";
     h.StepSeconds(3);
     EXPECT_FALSE(BadgeShown()) << "the waiting badge was dropped";
     EXPECT_EQ(scores, std::vector<int>{20}) << "its points still count";

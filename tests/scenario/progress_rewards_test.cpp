@@ -126,7 +126,7 @@ TEST_F(ProgressRewards, CupCompletesThroughTheScore) {
 }
 
 // Two rewards close together are both credited when won, and shown one after the other: the
-// second chest flies in when the first has landed and begins to fade.
+// second chest flies in when the first has gone.
 TEST_F(ProgressRewards, OverlappingChestsPayEachTheirOwn) {
     EnterWith(Record(300), "Game");
     Data().target2 = 3;
@@ -137,9 +137,12 @@ TEST_F(ProgressRewards, OverlappingChestsPayEachTheirOwn) {
     h.StepSeconds(1.0);
     EXPECT_EQ(Count("Reward2"), 1);
     EXPECT_EQ(Chests().FlyingKeys(), 1u) << "only the first chest's keys fly yet";
-    h.StepSeconds(2.0);  // 3.5 s: the second has landed (2.2 + 1.2)
+    h.StepSeconds(1.5);  // 3.0 s: the first has not quite gone, the second waits
+    EXPECT_NE(h.Find("Canvas/Progress/ChestCopy"), nullptr);
+    EXPECT_EQ(Count("Reward2"), 1);
+    h.StepSeconds(1.5);  // 4.5 s: the second has landed (3.2 + 1.2)
     EXPECT_EQ(Count("Reward2"), 2);
-    h.StepSeconds(2.5);  // 6.0 s: both gone
+    h.StepSeconds(2.5);  // 7.0 s: both gone
     // Both were credited when won, so the first swarm to land already shows both.
     EXPECT_EQ(shownKeys, (std::vector<std::int64_t>{4, 4}));
     EXPECT_EQ(h.Find("Canvas/Progress/ChestCopy"), nullptr);
@@ -207,11 +210,12 @@ TEST_F(ProgressRewards, OneAwardPastEveryMarkPaysEachInOrder) {
     // Level 1's chests pay 1 each, its cup 2, level 2's first chest 2.
     EXPECT_EQ(Credited(), 6);
     EXPECT_EQ(Stored()->keys, 6);
-    // Shown one after another: the chests at 0 and 2.2 s, the cup at 4.4 s, the chest at 6.9 s.
-    h.StepSeconds(3.5);
+    // Shown one after another, each when the one before has gone: the chests at 0 and 3.2 s,
+    // the cup at 6.4 s, the chest at 9.9 s.
+    h.StepSeconds(4.5);
     EXPECT_EQ(Count("Reward2"), 2);
     EXPECT_EQ(h.Find("Canvas/Progress/CupCopy"), nullptr);
-    h.StepSeconds(2.0);
+    h.StepSeconds(3.5);
     EXPECT_EQ(TextOf("Canvas/Progress/CupCopy/LevelComplete"), "Level 1 Complete !");
     h.StepSeconds(4.0);
     EXPECT_EQ(Credited(), 6);

@@ -30,8 +30,8 @@ TEST_F(ScoreBest, TheFirstBestOfAGameCelebratesOnceAndTheTuneFollowsLater) {
     EXPECT_EQ(GameManager::CurrentGameData().highScore, 105);
     const auto best = Watch(
         h, [this] { return BestText(); }, 1);
-    EXPECT_EQ(best, (std::vector<std::string>{"101", "102", "103", "104", "105"}))
-        << "the best counts up from the old best";
+    EXPECT_EQ(best, (std::vector<std::string>{"100", "101", "102", "103", "104", "105"}))
+        << "the best stays until the score passes it, then counts with the score";
 
     h.StepSeconds(1.3);  // 2.3 s after the new best
     EXPECT_EQ(newBestSkins, 0);
