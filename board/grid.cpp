@@ -160,6 +160,10 @@ void Grid::RestoreGridSquareState() {
             square.TutorialProccessingCanPlace =
                 TutorialUtils::PositionCanPlaceShapeInTutotial(step, static_cast<int>(i));
         }
+        // The words say "drag onto the glowing cells": the targets glow, except in the last
+        // step, where every cell takes the piece and the hold frame is the lesson.
+        square.SetTutorialGlow(!done && step < 5 && !status[i] &&
+                               square.TutorialProccessingCanPlace);
     }
 }
 

@@ -12,6 +12,9 @@
 namespace tenfold {
 namespace {
 
+constexpr float kGlowFaint = 0.35f;
+constexpr float kGlowBreath = 0.6f;
+
 ShapeSquare* PieceCellOf(engine::BoxTrigger2D& other) {
     return other.GetNode().GetComponent<ShapeSquare>();
 }
@@ -79,6 +82,7 @@ bool GridSquare::IsCoveredBy(const engine::Node& piece) const {
 }
 
 void GridSquare::ActivateSquare() {
+    SetTutorialGlow(false);
     Show(canCompleteLineImage, false);
     Show(animationImage, false);
     Show(hoverImage, false);
@@ -169,6 +173,24 @@ void GridSquare::BackToEnable() {
 
 void GridSquare::OnPopupShow(bool isPopupShowing) {
     if (trigger) trigger->SetEnabled(!isPopupShowing);
+}
+
+void GridSquare::SetTutorialGlow(bool glowing) {
+    if (!tutorialGlow || glowing == IsGlowing()) return;
+    _glowPulse.Kill();
+    Show(tutorialGlow, glowing);
+    if (!glowing) return;
+    // A slow breath from faint to full: the eye finds the cells at once, and they never vanish.
+    tutorialGlow->color.a = kGlowFaint;
+    _glowPulse = GetEngine()
+                     .Tweens()
+                     .Fade(*tutorialGlow, 1, kGlowBreath)
+                     .SetEase(engine::Ease::InOutSine)
+                     .SetLoops(-1, engine::LoopType::Yoyo);
+}
+
+bool GridSquare::IsGlowing() const {
+    return tutorialGlow && tutorialGlow->GetNode().ActiveSelf();
 }
 
 }  // namespace tenfold

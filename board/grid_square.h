@@ -29,6 +29,8 @@ public:
     engine::Image* normalImage = nullptr;
     engine::Image* canCompleteLineImage = nullptr;
     engine::Node* animationNewBest = nullptr;
+    /// The tutorial's glow over a target cell, pulsing while it shows (none: no glow).
+    engine::Image* tutorialGlow = nullptr;
     /// Sprites for the empty look; only the first is used.
     std::vector<std::string> normalImages;
     /// The cell's trigger area.
@@ -72,6 +74,10 @@ public:
     void OnPopupShow(bool isPopupShowing);
     /// Whether the hover mark is visible.
     bool IsHovering() const;
+    /// Shows the tutorial's pulsing glow (the piece goes here) or hides it.
+    void SetTutorialGlow(bool glowing);
+    /// Whether the tutorial's glow shows.
+    bool IsGlowing() const;
     /// A cell of this piece overlaps the board cell.
     bool IsCoveredBy(const engine::Node& piece) const;
 
@@ -80,6 +86,7 @@ private:
     bool _isShapeCanPlaced = false;
     std::vector<const ShapeSquare*> _pieceCellsOver;  // piece cells whose trigger overlaps this
     engine::Subscriptions _subscriptions;
+    engine::Tween _glowPulse;
 };
 
 }  // namespace tenfold

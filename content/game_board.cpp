@@ -25,6 +25,8 @@ namespace {
 // Board cells are 96 units with a 4 unit gap: a pitch of kBoardPitch.
 constexpr engine::Vec2 kCellSize{96, 96};
 constexpr float kCellGap = 4;
+// The tutorial's target cells: warm gold on the navy board.
+constexpr engine::Color kTutorialGlow{1.0f, 0.75f, 0.2f, 1};
 // Trigger boxes of board cells and piece cells are half a pitch wide: a held piece cell then
 // overlaps exactly one board cell wherever it is over the board.
 constexpr engine::Vec2 kContactBox{50, 50};
@@ -49,6 +51,11 @@ engine::Prefab BoardCellTemplate() {
                 root.transform.size = kCellSize;
                 auto& square = root.AddComponent<GridSquare>();
                 square.normalImage = &AddImage(root, "Normal", sprites::kCellEmpty, kCellSize);
+                // Over the empty look, under the block and the hover mark.
+                engine::Image& glow =
+                    AddImage(root, "TutorialGlow", sprites::kCellLinePreview, kCellSize, false);
+                glow.color = kTutorialGlow;
+                square.tutorialGlow = &glow;
                 square.activeImage =
                     &AddImage(root, "Active", sprites::kBlockBlue, kCellSize, false);
                 square.hoverImage = &AddImage(root, "Hover", sprites::kCellHover, kCellSize, false);

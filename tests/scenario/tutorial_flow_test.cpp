@@ -1,7 +1,9 @@
 // The tutorial on the real "Game" scene: the hand and the closing banner, and all five steps
 // played through pointer gestures.
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "content/rotation_view.h"
 #include "engine/ease.h"
@@ -180,7 +182,7 @@ TEST_F(TutorialScenario, StepFiveParksThePieceShowsTheBannerAndStartsANormalGame
     EXPECT_FALSE(Banner().ActiveSelf());
 
     GameManager::OnAddKey(4);  // keys earned during the tutorial are kept when it ends
-    h.StepSeconds(0.6);  // the step's piece pops in first
+    h.StepSeconds(0.6);        // the step's piece pops in first
     DropAtPoint(1, {frame.x, frame.y - content::kHeldPieceLift});
     EXPECT_EQ(Count("MoveBack"), 0);
     EXPECT_TRUE(Banner().ActiveSelf());
@@ -205,6 +207,50 @@ TEST_F(TutorialScenario, StepFiveParksThePieceShowsTheBannerAndStartsANormalGame
     EXPECT_FALSE(Frame().FrameOccupied);
     EXPECT_FALSE(Banner().ActiveSelf());
     EXPECT_FALSE(Hand().ActiveSelf());
+}
+
+// "Drag the piece onto the glowing cells": the step's target cells glow, pulsing, and only
+// they; the glow goes with the piece that lands there and moves with the steps. The last step
+// teaches the hold frame: no cell glows.
+TEST_F(TutorialScenario, TheTargetCellsGlowAndPulseStepByStep) {
+    const auto glowing = [this] {
+        std::vector<int> cells;
+        for (int i = 0; i < 100; ++i)
+            if (Cell(i).IsGlowing()) cells.push_back(i);
+        return cells;
+    };
+    StartFirstRun();
+    const std::vector<int> square{44, 45, 54, 55};
+    EXPECT_EQ(glowing(), square);
+    float faintest = 1, brightest = 0;
+    for (int frame = 0; frame < 90; ++frame) {
+        h.Step();
+        const float a = Cell(44).tutorialGlow->color.a;
+        faintest = std::min(faintest, a);
+        brightest = std::max(brightest, a);
+    }
+    EXPECT_LT(faintest, 0.5f) << "it pulses";
+    EXPECT_GT(brightest, 0.95f);
+
+    DropAt(1, 44);
+    EXPECT_TRUE(glowing().empty()) << "the piece covers them";
+    h.StepSeconds(1.6);
+    ASSERT_EQ(Step(), 2);
+    EXPECT_EQ(glowing(), square);
+    h.StepSeconds(0.5);  // the step's piece pops in
+    PlayTwoByTwoStep();
+    h.StepSeconds(0.5);
+    PlayTwoByTwoStep();
+    h.StepSeconds(0.5);
+    ASSERT_EQ(Step(), 4);
+    EXPECT_EQ(glowing(), (std::vector<int>{43, 44, 45, 46}));
+    h.Tap(RotateButtonAt());
+    h.StepSeconds(0.3);
+    TapPiece();
+    DropAt(1, 43);
+    h.StepSeconds(1.6);
+    ASSERT_EQ(Step(), 5);
+    EXPECT_TRUE(glowing().empty());
 }
 
 // The hand and banner tweens, driven through the bus.
