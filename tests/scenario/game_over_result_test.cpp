@@ -1,6 +1,8 @@
 // The end of a game without a revive (offline): the banner, the result dialog with its count-ups
 // and sounds, the reset record, the new-best replay and rating prompt, and the two buttons.
 
+#include <algorithm>
+
 #include "engine/engine.h"
 #include "engine/text.h"
 #include "tests/scenario/game_over_support.h"
@@ -41,6 +43,23 @@ TEST_F(GameOverScenario, OfflineTheBannerLeadsStraightToTheResultAndTheRecordIsR
     h.StepSeconds(1);
     EXPECT_EQ(Count("Score"), ticks);
     EXPECT_EQ(ratingPrompts, 0);
+}
+
+// The result panel grows from a speck, never a mirrored one, and overshoots a little.
+TEST_F(GameOverScenario, TheResultPanelPopsInUnmirrored) {
+    GoOffline();
+    EndAfter(Crowded(40, 90), 100);
+    engine::Node& panel = h.Get("GameOverView/GameOverDialog/GameOverPopup");
+    float smallest = 10, largest = 0;
+    for (int frame = 0; frame < 5 * 60; ++frame) {
+        h.Step();
+        if (!panel.ActiveInHierarchy()) continue;
+        smallest = std::min(smallest, panel.transform.localScale.x);
+        largest = std::max(largest, panel.transform.localScale.x);
+    }
+    ASSERT_TRUE(ResultShown());
+    EXPECT_NEAR(smallest, 0.01f, 1e-6f);
+    EXPECT_GT(largest, 1.0f);
 }
 
 TEST_F(GameOverScenario, ZeroScoresKeepTheTemplateTextsAndNoScoreSoundPlays) {
