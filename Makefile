@@ -105,16 +105,15 @@ test-asan: deps
 	@cmake --build build-asan -j $(JOBS)
 	@cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
 
-# Each fuzz target runs 30 s; no input may allocate more than 16 MB at once.
+# Each fuzz target runs FUZZ_SECONDS (30 s); one line per target: runs, coverage, crashes (with
+# the path of each crashing input). libFuzzer's output is in build-fuzz/logs/.
+FUZZ_SECONDS ?= 30
 fuzz: fuzz-deps
 	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DTENFOLD_FUZZ=ON -DTENFOLD_TESTS=OFF -DTENFOLD_BENCH=OFF >/dev/null
-	@cmake --build build-fuzz -j $(JOBS) --target fuzzers
-	@for f in build-fuzz/bin/fuzz_*; do [ -x "$$f" ] || continue; echo "== $$f"; \
-	  corpus=build-fuzz/corpus/$$(basename $$f); mkdir -p $$corpus; \
-	  seeds=fuzz/seeds/$$(basename $$f | sed 's/^fuzz_//'); \
-	  "$$f" -max_total_time=30 -max_len=65536 -malloc_limit_mb=16 -rss_limit_mb=2048 \
-	    $$corpus $$( [ -d $$seeds ] && echo $$seeds ) || exit 1; done
+	@cmake --build build-fuzz -j $(JOBS) --target fuzzers >build-fuzz/build.log 2>&1 || \
+	  { cat build-fuzz/build.log; exit 1; }
+	@bash fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
 
 web:
 	@$(MAKE) --no-print-directory install-packages PACKAGES="$(WEB_PACKAGES)"
