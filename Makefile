@@ -89,16 +89,30 @@ test: build node-deps
 test-native: build node-deps
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# The window figures run on the real binary; TENFOLD_SOAK_MINUTES sets the long session's length.
-bench: build
+# The window figures run on the real binary. The window soak lasts TENFOLD_SOAK_MINUTES (3 by
+# default; `make bench TENFOLD_SOAK_MINUTES=30` for the long soak) and prints a line per game;
+# the rest take about five minutes. Any benchmark that errors fails the command, after all ran.
+TENFOLD_SOAK_MINUTES ?= 3
+export TENFOLD_SOAK_MINUTES
+bench: build node-deps
 	@$(MAKE) --no-print-directory install-packages PACKAGES="$(BENCH_PACKAGES)"
+	@echo "make bench: about $$((5 + $(TENFOLD_SOAK_MINUTES))) minutes, of which the window soak is" \
+	  "$(TENFOLD_SOAK_MINUTES) (TENFOLD_SOAK_MINUTES)"
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ] && command -v xvfb-run >/dev/null; then \
 	  xvfb-run -a -s "-screen 0 1280x1024x24" $(MAKE) --no-print-directory bench-run; \
 	else $(MAKE) --no-print-directory bench-run; fi
 
 bench-run:
-	@for b in $(BUILD)/bin/bench_*; do [ -x "$$b" ] || continue; echo "== $$b"; \
-	  "$$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true || exit 1; done
+	@mkdir -p $(BUILD)/bench; failed=; \
+	for b in $(BUILD)/bin/bench_*; do [ -x "$$b" ] || continue; name=$$(basename $$b); \
+	  echo "== $$name ($$(date +%H:%M:%S))"; out=$(BUILD)/bench/$$name.json; rm -f $$out; \
+	  "$$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+	    --benchmark_out=$$out --benchmark_out_format=json || failed="$$failed $$name"; \
+	  if grep -q '"error_occurred": true' $$out 2>/dev/null; then \
+	    grep -o '"error_message": "[^"]*"' $$out | sort -u | sed "s/^/$$name: /"; failed="$$failed $$name"; fi; \
+	done; \
+	if [ -n "$$failed" ]; then echo "make bench: errors in$$failed"; exit 1; fi; \
+	echo "make bench: every benchmark ran; the figures are in $(BUILD)/bench/"
 
 test-asan: deps
 	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTENFOLD_SANITIZE=ON -DTENFOLD_BENCH=OFF >/dev/null

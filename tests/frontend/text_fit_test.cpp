@@ -147,7 +147,8 @@ TEST_F(LabelsFit, PointsFloatingFromTheBoardsEdgeStayInsideTheWindow) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, LabelsFit, ::testing::Values("Home", "Game"));
+INSTANTIATE_TEST_SUITE_P(Scenes, LabelsFit, ::testing::Values("Home", "Game"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
 }  // namespace frontend
