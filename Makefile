@@ -114,7 +114,7 @@ bench-run:
 	if [ -n "$$failed" ]; then echo "make bench: errors in$$failed"; exit 1; fi; \
 	echo "make bench: every benchmark ran; the figures are in $(BUILD)/bench/"
 
-test-asan: deps
+test-asan: deps node-deps
 	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTENFOLD_SANITIZE=ON -DTENFOLD_BENCH=OFF >/dev/null
 	@cmake --build build-asan -j $(JOBS)
 	@cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)

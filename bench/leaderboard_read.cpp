@@ -193,12 +193,15 @@ const bool kCouchBenchmarks = [] {
                      why.c_str());
         return false;
     }
+    // One repetition: filling and trimming a server takes about a minute each time.
     benchmark::RegisterBenchmark("BM_CouchReadRanked", BM_CouchReadRanked)
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(2);
+        ->Iterations(2)
+        ->Repetitions(1);
     benchmark::RegisterBenchmark("BM_CouchTrim", BM_CouchTrim)
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(1);
+        ->Iterations(1)
+        ->Repetitions(1);
     return true;
 }();
 
