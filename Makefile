@@ -91,12 +91,12 @@ test-native: build node-deps
 
 # The window figures run on the real binary. The window soak lasts TENFOLD_SOAK_MINUTES (3 by
 # default; `make bench TENFOLD_SOAK_MINUTES=30` for the long soak) and prints a line per game;
-# the rest take about five minutes. Any benchmark that errors fails the command, after all ran.
+# the rest take about six minutes. Any benchmark that errors fails the command, after all ran.
 TENFOLD_SOAK_MINUTES ?= 3
 export TENFOLD_SOAK_MINUTES
 bench: build node-deps
 	@$(MAKE) --no-print-directory install-packages PACKAGES="$(BENCH_PACKAGES)"
-	@echo "make bench: about $$((5 + $(TENFOLD_SOAK_MINUTES))) minutes, of which the window soak is" \
+	@echo "make bench: about $$((6 + $(TENFOLD_SOAK_MINUTES))) minutes, of which the window soak is" \
 	  "$(TENFOLD_SOAK_MINUTES) (TENFOLD_SOAK_MINUTES)"
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ] && command -v xvfb-run >/dev/null; then \
 	  xvfb-run -a -s "-screen 0 1280x1024x24" $(MAKE) --no-print-directory bench-run; \
