@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 DEBIAN_PACKAGES := cmake make g++ pkg-config \
 	libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev nlohmann-json3-dev \
 	libcurl4-openssl-dev libsqlite3-dev libsodium-dev libgtest-dev libgmock-dev \
-	libbenchmark-dev fonts-dejavu-core fonts-droid-fallback
+	libbenchmark-dev libfontconfig-dev fonts-dejavu-core fonts-droid-fallback
 
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 # Only the benchmarks open a window; with no display they get a virtual one.
@@ -20,22 +20,26 @@ WEB_BUILD ?= build-web
 WEB_PORT ?= 8080
 WEB_ENV := NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH}
 
-.PHONY: deps node-deps fuzz-deps install-packages configure build play test bench test-asan bench-run fuzz format clean \
-	web web-serve test-web web-test-deps leaderboard-server
+.PHONY: deps node node-deps fuzz-deps install-packages configure build build-game play test test-native \
+	bench test-asan bench-run fuzz format clean web web-serve test-web web-test-deps leaderboard-server
 
-# Installs only the Debian packages that are missing, so a prepared machine skips apt.
+# Installs only the Debian packages that are missing, so a prepared machine skips apt. Node.js
+# is not among them: only the tests and the leaderboard server need it (node-deps).
 deps:
 	@$(MAKE) --no-print-directory install-packages PACKAGES="$(DEBIAN_PACKAGES)"
-	@$(MAKE) --no-print-directory node-deps
 
 # The development leaderboard server's packages (package-lock.json pins them): Node.js from
 # Debian when there is none, and node_modules from npm when missing or older than the lock file.
-node-deps:
-	@command -v node >/dev/null || $(MAKE) --no-print-directory install-packages PACKAGES="nodejs npm"
+# The native tests run that server too.
+node-deps: node
 	@command -v npm >/dev/null || $(MAKE) --no-print-directory install-packages PACKAGES="npm"
 	@if [ ! -f node_modules/.package-lock.json ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then \
 	  echo "Installing the leaderboard server's node packages (npm ci)"; \
 	  npm ci --no-audit --no-fund --loglevel=error; fi
+
+# Node.js itself, from Debian when there is none (Debian 12's is node 18).
+node:
+	@command -v node >/dev/null || $(MAKE) --no-print-directory install-packages PACKAGES="nodejs npm"
 
 # A PouchDB server speaking CouchDB's HTTP API on 127.0.0.1, data in memory, with the
 # leaderboard's rules installed. PORT=0 picks a free port.
@@ -61,39 +65,69 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-play: build
-	@if [ -x $(BUILD)/bin/tenfold ]; then $(BUILD)/bin/tenfold $(ARGS); \
-	else echo "The game is not built yet: no SDL frontend in this checkout."; fi
+# Only the game and the save tool: no tests, benchmarks or node packages before the window opens.
+build-game: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target tenfold tenfold-save
 
-test: build test-web
+play: build-game
+	@$(BUILD)/bin/tenfold $(ARGS)
+
+# The native suite runs first and the browser tests after it whatever it found, so neither
+# hides the other's results; both summaries are printed and either failing fails the command.
+test: build node-deps
+	@native=0; web=0; \
+	  $(MAKE) --no-print-directory test-native 2>&1 | tee $(BUILD)/test-native.log; \
+	  native=$${PIPESTATUS[0]}; \
+	  $(MAKE) --no-print-directory test-web 2>&1 | tee $(BUILD)/test-web.log; \
+	  web=$${PIPESTATUS[0]}; \
+	  echo "== make test"; \
+	  echo "native: $$(grep -E 'tests passed|No tests were found' $(BUILD)/test-native.log | tail -1 || true)$$( [ $$native = 0 ] || echo ' (FAILED)')"; \
+	  line=$$(grep -E '^browser tests: ' $(BUILD)/test-web.log | tail -1); \
+	  echo "$${line:-browser tests: not run, their build or tools failed (see above)}$$( [ $$web = 0 ] || echo ' (FAILED)')"; \
+	  [ $$native = 0 ] && [ $$web = 0 ]
+
+test-native: build node-deps
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# The window figures run on the real binary; TENFOLD_SOAK_MINUTES sets the long session's length.
-bench: build
+# The window figures run on the real binary. The window soak lasts TENFOLD_SOAK_MINUTES (3 by
+# default; `make bench TENFOLD_SOAK_MINUTES=30` for the long soak) and prints a line per game;
+# the rest take about six minutes. Any benchmark that errors fails the command, after all ran.
+TENFOLD_SOAK_MINUTES ?= 3
+export TENFOLD_SOAK_MINUTES
+bench: build node-deps
 	@$(MAKE) --no-print-directory install-packages PACKAGES="$(BENCH_PACKAGES)"
+	@echo "make bench: about $$((6 + $(TENFOLD_SOAK_MINUTES))) minutes, of which the window soak is" \
+	  "$(TENFOLD_SOAK_MINUTES) (TENFOLD_SOAK_MINUTES)"
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ] && command -v xvfb-run >/dev/null; then \
 	  xvfb-run -a -s "-screen 0 1280x1024x24" $(MAKE) --no-print-directory bench-run; \
 	else $(MAKE) --no-print-directory bench-run; fi
 
 bench-run:
-	@for b in $(BUILD)/bin/bench_*; do [ -x "$$b" ] || continue; echo "== $$b"; \
-	  "$$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true || exit 1; done
+	@mkdir -p $(BUILD)/bench; failed=; \
+	for b in $(BUILD)/bin/bench_*; do [ -x "$$b" ] || continue; name=$$(basename $$b); \
+	  echo "== $$name ($$(date +%H:%M:%S))"; out=$(BUILD)/bench/$$name.json; rm -f $$out; \
+	  "$$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+	    --benchmark_out=$$out --benchmark_out_format=json || failed="$$failed $$name"; \
+	  if grep -q '"error_occurred": true' $$out 2>/dev/null; then \
+	    grep -o '"error_message": "[^"]*"' $$out | sort -u | sed "s/^/$$name: /"; failed="$$failed $$name"; fi; \
+	done; \
+	if [ -n "$$failed" ]; then echo "make bench: errors in$$failed"; exit 1; fi; \
+	echo "make bench: every benchmark ran; the figures are in $(BUILD)/bench/"
 
-test-asan: deps
+test-asan: deps node-deps
 	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTENFOLD_SANITIZE=ON -DTENFOLD_BENCH=OFF >/dev/null
 	@cmake --build build-asan -j $(JOBS)
 	@cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
 
-# Each fuzz target runs 30 s; no input may allocate more than 16 MB at once.
+# Each fuzz target runs FUZZ_SECONDS (30 s); one line per target: runs, coverage, crashes (with
+# the path of each crashing input). libFuzzer's output is in build-fuzz/logs/.
+FUZZ_SECONDS ?= 30
 fuzz: fuzz-deps
 	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DTENFOLD_FUZZ=ON -DTENFOLD_TESTS=OFF -DTENFOLD_BENCH=OFF >/dev/null
-	@cmake --build build-fuzz -j $(JOBS) --target fuzzers
-	@for f in build-fuzz/bin/fuzz_*; do [ -x "$$f" ] || continue; echo "== $$f"; \
-	  corpus=build-fuzz/corpus/$$(basename $$f); mkdir -p $$corpus; \
-	  seeds=fuzz/seeds/$$(basename $$f | sed 's/^fuzz_//'); \
-	  "$$f" -max_total_time=30 -max_len=65536 -malloc_limit_mb=16 -rss_limit_mb=2048 \
-	    $$corpus $$( [ -d $$seeds ] && echo $$seeds ) || exit 1; done
+	@cmake --build build-fuzz -j $(JOBS) --target fuzzers >build-fuzz/build.log 2>&1 || \
+	  { cat build-fuzz/build.log; exit 1; }
+	@bash fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
 
 web:
 	@$(MAKE) --no-print-directory install-packages PACKAGES="$(WEB_PACKAGES)"
@@ -102,7 +136,7 @@ web:
 	@echo "$(WEB_BUILD)/tenfold.wasm: $$(gzip -9c $(WEB_BUILD)/tenfold.wasm | wc -c) bytes gzip-compressed"
 
 # Serves the web build on this machine only, for a person to play in a browser.
-web-serve: web
+web-serve: web node
 	@node tests/web/serve.mjs $(WEB_BUILD) $(WEB_PORT)
 
 # The browser tests: playwright-core (pinned by tests/web/package-lock.json) drives headless
@@ -110,14 +144,13 @@ web-serve: web
 web-test-deps:
 	@$(MAKE) --no-print-directory install-packages PACKAGES="$(WEB_TEST_PACKAGES)"
 	@command -v npm >/dev/null || $(MAKE) --no-print-directory install-packages PACKAGES=npm
-	@node -e 'process.exit(+process.versions.node.split(".")[0] >= 20 ? 0 : 1)' || \
-	  { echo "The browser tests need node 20 or newer (playwright-core); this is $$(node --version)"; exit 1; }
+	@node -e 'process.exit(+process.versions.node.split(".")[0] >= 18 ? 0 : 1)' || \
+	  { echo "The browser tests need node 18 or newer (playwright-core); this is $$(node --version)"; exit 1; }
 	@cd tests/web && npm ci --no-audit --no-fund --loglevel=error
 
 # The leaderboard's test also runs the development leaderboard server (node-deps).
 test-web: web web-test-deps node-deps
-	@cd tests/web && TENFOLD_WEB_BUILD=$(abspath $(WEB_BUILD)) node --test --test-reporter=tap \
-	  --test-concurrency=1 game.test.mjs leaderboard.test.mjs
+	@cd tests/web && TENFOLD_WEB_BUILD=$(abspath $(WEB_BUILD)) node run.mjs
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

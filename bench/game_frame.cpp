@@ -30,8 +30,10 @@ void BM_GameFrameDuringDrag(benchmark::State& state) {
         tenfold::GameData record;
         record.isTutorialDone = true;
         record.GenerateEmptyGrid();
-        // A half-full board, so the held piece passes over occupied and free cells.
-        for (int i = 0; i < 100; ++i) record.gridStatus[i] = (i * 7) % 3 == 0;
+        // Every third cell of the top four rows taken: the held piece passes over occupied and
+        // free cells, and every piece of the tray still fits below (a piece that fits nowhere
+        // cannot be picked up, and the frame would be an idle one).
+        for (int i = 0; i < 40; ++i) record.gridStatus[i] = i % 3 == 0;
         record.shapeData = {"Shape5", "Shape9.1", "Shape7.1", std::nullopt};
         tenfold::BinaryDataStream::Save(record, tenfold::GameManager::gameDataKey);
 
@@ -43,6 +45,12 @@ void BM_GameFrameDuringDrag(benchmark::State& state) {
         const engine::Vec3 rest = tray->shapeList[0]->GetNode().WorldPosition();
         engine.PointerDownCanvas(0, {rest.x, rest.y});
         engine.Step(1.0f / 60);
+        engine.PointerMoveCanvas(0, {rest.x + 50, rest.y + 200});
+        engine.Step(1.0f / 60);
+        const engine::Vec3 held = tray->shapeList[0]->GetNode().WorldPosition();
+        // A skipped benchmark runs no iterations, and make bench fails on its error.
+        if (held.x == rest.x && held.y == rest.y)
+            state.SkipWithError("the piece was not picked up: the frame would be an idle one");
         // Sweep back and forth across the board, one pointer move per frame.
         float x = -400, dx = 37;
         for (auto _ : state) {

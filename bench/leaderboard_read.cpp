@@ -1,12 +1,15 @@
 // The leaderboard over a collection of 200,000 documents: the first page on screen, the whole
 // read ranked, and the trim of everything below the tenth place. The embedded SQLite store
-// always; a CouchDB-speaking server too when TENFOLD_DOCUMENTS_URL names one (its collection
-// "Bench_Sheets" is filled first: `make leaderboard-server` and point the variable at it).
+// always; a CouchDB-speaking server too: the one TENFOLD_DOCUMENTS_URL names, else the
+// development server started here (its database "bench_sheets" is filled first). Without node
+// or the server's packages the server's benchmarks are skipped, and say so.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <future>
 #include <memory>
@@ -17,6 +20,7 @@
 #include "platform/document_store_couch.h"
 #include "platform/document_store_sqlite.h"
 #include "platform/http_client.h"
+#include "tests/support/leaderboard_server.h"
 
 namespace {
 
@@ -150,20 +154,55 @@ void BM_SqliteTrim(benchmark::State& state) {
 }
 BENCHMARK(BM_SqliteTrim)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The server's address: the one named, or the development server's, started once and stopped
+// at exit; empty with the reason when there is none.
+const std::string& CouchUrl(std::string* why) {
+    static std::unique_ptr<support::LeaderboardServer> server;
+    static std::string url, error;
+    if (url.empty() && error.empty()) {
+        if (const char* named = std::getenv("TENFOLD_DOCUMENTS_URL"); named && *named) {
+            url = named;
+        } else {
+            try {
+                server = std::make_unique<support::LeaderboardServer>(/*rules=*/false);
+                url = server->Url();
+            } catch (const std::exception& e) {
+                error = e.what();
+            }
+        }
+    }
+    if (why) *why = error;
+    return url;
+}
+
 void BM_CouchReadRanked(benchmark::State& state) {
-    const char* url = std::getenv("TENFOLD_DOCUMENTS_URL");
-    if (!url) return state.SkipWithError("TENFOLD_DOCUMENTS_URL is not set");
-    static auto store = FilledCouch(url);
+    static auto store = FilledCouch(CouchUrl(nullptr).c_str());
     ReadRanked(state, *store);
 }
-BENCHMARK(BM_CouchReadRanked)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_CouchTrim(benchmark::State& state) {
-    const char* url = std::getenv("TENFOLD_DOCUMENTS_URL");
-    if (!url) return state.SkipWithError("TENFOLD_DOCUMENTS_URL is not set");
-    auto store = FilledCouch(url);
+    auto store = FilledCouch(CouchUrl(nullptr).c_str());
     Trim(state, *store);
 }
-BENCHMARK(BM_CouchTrim)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Registered only when a server answers, so a machine without node reports a skip, not an error.
+const bool kCouchBenchmarks = [] {
+    std::string why;
+    if (CouchUrl(&why).empty()) {
+        std::fprintf(stderr, "bench_leaderboard_read: the CouchDB benchmarks are skipped: %s\n",
+                     why.c_str());
+        return false;
+    }
+    // One repetition: filling and trimming a server takes about a minute each time.
+    benchmark::RegisterBenchmark("BM_CouchReadRanked", BM_CouchReadRanked)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(2)
+        ->Repetitions(1);
+    benchmark::RegisterBenchmark("BM_CouchTrim", BM_CouchTrim)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->Repetitions(1);
+    return true;
+}();
 
 }  // namespace

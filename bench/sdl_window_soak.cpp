@@ -2,7 +2,8 @@
 // every frame shown through the window's own loop (draw when changed, paced at the display's
 // rate), sounds through the mixer. Reports resident memory after the first game and at the end:
 // it must stay flat. Needs a display (make bench starts Xvfb when there is none). It plays at
-// least two games (a game takes about four minutes) and goes on for TENFOLD_SOAK_MINUTES.
+// least two games of at most kMovesPerGame moves (about a minute each) and goes on for
+// TENFOLD_SOAK_MINUTES (make bench: 3; 30 for the long soak), a line per game as it goes.
 
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
@@ -35,6 +36,10 @@
 namespace {
 
 using tenfold::scripting::ScriptCommand;
+
+// A bot game to its end takes about three minutes at the display's rate; shorter games keep the
+// default soak to a few minutes and still cross many game overs and new boards.
+constexpr int kMovesPerGame = 150;
 
 double ResidentMegabytes() {
     std::ifstream status("/proc/self/status");
@@ -119,10 +124,10 @@ void BM_WindowSoak(benchmark::State& state) {
                 const std::uint64_t seed = std::uint64_t(games) + 1;
                 // The bot plays in a process of its own, so only the window game is measured.
                 const auto recording = botDir / "game.txt";
-                const pid_t bot =
-                    bench::SpawnQuiet({bench::GameBinary().string(), "--headless", "--bot",
-                                       "--data-dir", botDir.string(), "--seed",
-                                       std::to_string(seed), "--record", recording.string()});
+                const pid_t bot = bench::SpawnQuiet(
+                    {bench::GameBinary().string(), "--headless", "--bot", "--data-dir",
+                     botDir.string(), "--seed", std::to_string(seed), "--moves",
+                     std::to_string(kMovesPerGame), "--record", recording.string()});
                 int status = 0;
                 if (bot < 0 || waitpid(bot, &status, 0) != bot || !WIFEXITED(status) ||
                     WEXITSTATUS(status) != 0) {
@@ -150,7 +155,13 @@ void BM_WindowSoak(benchmark::State& state) {
                 ++games;
                 const double now = ResidentMegabytes();
                 // The session is long: each game reports as it ends.
-                std::fprintf(stderr, "soak: game %d done, %.1f MB resident\n", games, now);
+                const double elapsed =
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
+                        .count() /
+                    60;
+                std::fprintf(stderr,
+                             "soak: game %d done after %.1f of %.1f minutes, %.1f MB resident\n",
+                             games, elapsed, minutes, now);
                 if (games == 1) firstGame = now;
                 peak = std::max(peak, now);
             }

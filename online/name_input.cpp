@@ -7,16 +7,10 @@
 #include "engine/engine.h"
 #include "engine/node.h"
 #include "platform/document_store.h"
+#include "platform/utf8.h"
 
 namespace tenfold {
 namespace {
-
-std::size_t SequenceLength(unsigned char lead) {
-    if (lead < 0x80) return 1;
-    if ((lead & 0xE0) == 0xC0) return 2;
-    if ((lead & 0xF0) == 0xE0) return 3;
-    return 4;
-}
 
 NameInputField* FindActive(const engine::Node& node) {
     if (!node.ActiveInHierarchy()) return nullptr;
@@ -52,14 +46,9 @@ float Advance(char32_t c) {
 std::vector<std::pair<char32_t, std::size_t>> CodePoints(std::string_view s) {
     std::vector<std::pair<char32_t, std::size_t>> out;  // code point, byte offset
     for (std::size_t i = 0; i < s.size();) {
-        const std::size_t n =
-            std::min(SequenceLength(static_cast<unsigned char>(s[i])), s.size() - i);
-        char32_t cp = n == 1 ? static_cast<unsigned char>(s[i])
-                             : static_cast<unsigned char>(s[i]) & (0x7F >> n);
-        for (std::size_t k = 1; k < n; ++k)
-            cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        out.emplace_back(cp, i);
-        i += n;
+        const platform::Utf8Char c = platform::DecodeUtf8OrReplacement(s, i);
+        out.emplace_back(c.codePoint, i);
+        i += c.length;
     }
     return out;
 }
@@ -98,7 +87,7 @@ void NameInputField::Insert(std::string_view utf8) {
     bool changed = false;
     // Character by character, so one bad character does not drop the rest of a paste.
     for (std::size_t i = 0; i < utf8.size();) {
-        const std::size_t n = SequenceLength(static_cast<unsigned char>(utf8[i]));
+        const std::size_t n = platform::DecodeUtf8OrReplacement(utf8, i).length;
         const std::string_view one = utf8.substr(i, n);
         i += n;
         if (count >= kMaxCharacters) break;
@@ -148,9 +137,9 @@ bool NameInputActive(engine::Engine& engine) {
 std::size_t Utf16Length(std::string_view utf8) {
     std::size_t units = 0;
     for (std::size_t i = 0; i < utf8.size();) {
-        const std::size_t n = SequenceLength(static_cast<unsigned char>(utf8[i]));
-        units += n == 4 ? 2 : 1;  // beyond the basic plane: a surrogate pair
-        i += n;
+        const platform::Utf8Char c = platform::DecodeUtf8OrReplacement(utf8, i);
+        units += c.codePoint > 0xFFFF ? 2 : 1;  // beyond the basic plane: a surrogate pair
+        i += c.length;
     }
     return units;
 }

@@ -3,7 +3,7 @@
 namespace platform {
 
 // A lock in the tab's in-memory file system could only ever see this tab: nothing to take.
-DataFolderLock::DataFolderLock(const std::filesystem::path&) {}
+DataFolderLock::DataFolderLock(const std::filesystem::path&) : _status(Status::Held) {}
 
 DataFolderLock::~DataFolderLock() = default;
 

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/utf8.h"
+
 namespace platform::nrbf {
 namespace {
 
@@ -162,22 +164,15 @@ private:
 
     // One UTF-8 encoded character.
     bool Utf8Char(std::uint64_t& out) {
-        std::uint8_t lead = 0;
-        if (!U8(lead)) return false;
-        int extra = lead < 0x80         ? 0
-                    : (lead >> 5) == 6  ? 1
-                    : (lead >> 4) == 14 ? 2
-                    : (lead >> 3) == 30 ? 3
-                                        : -1;
-        if (extra < 0) return Fail("invalid UTF-8 character");
-        std::uint32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
-        for (int i = 0; i < extra; ++i) {
-            std::uint8_t b = 0;
-            if (!U8(b)) return false;
-            if ((b & 0xC0) != 0x80) return Fail("invalid UTF-8 character");
-            cp = (cp << 6) | (b & 0x3F);
-        }
-        out = cp;
+        if (!Need(1)) return false;
+        const std::size_t length = platform::Utf8SequenceLength(_data[_pos]);
+        if (length == 0) return Fail("invalid UTF-8 character");
+        if (!Need(length)) return false;
+        const auto c = platform::DecodeUtf8(
+            std::string_view(reinterpret_cast<const char*>(_data + _pos), length), 0);
+        if (!c) return Fail("invalid UTF-8 character");
+        _pos += length;
+        out = c->codePoint;
         return true;
     }
 

@@ -99,8 +99,21 @@ ServicesConfig ReadServicesConfig(const std::filesystem::path& dataDir) {
     return ReadServicesConfig(dataDir, std::getenv("TENFOLD_DOCUMENTS_URL"));
 }
 
+// The user's configuration folder first, as Linux programs keep theirs; the data folder after.
+std::filesystem::path ServicesFile(const std::filesystem::path& dataDir) {
+    std::filesystem::path config;
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
+        config = std::filesystem::path(xdg) / "tenfold";
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        config = std::filesystem::path(home) / ".config" / "tenfold";
+    std::error_code ec;
+    if (!config.empty() && std::filesystem::exists(config / "services.json", ec))
+        return config / "services.json";
+    return dataDir / "services.json";
+}
+
 ServicesConfig ReadServicesConfig(const std::filesystem::path& dataDir, const char* documentsUrl) {
-    const std::filesystem::path path = dataDir / "services.json";
+    const std::filesystem::path path = ServicesFile(dataDir);
     std::string text;
     std::error_code ec;
     if (std::filesystem::exists(path, ec)) {

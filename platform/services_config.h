@@ -1,5 +1,6 @@
 #pragma once
-// Which servers the hosted services use, from "services.json" in the data folder:
+// Which servers the hosted services use, from "services.json" in the user's configuration
+// folder or the data folder:
 //
 //   {"documents": "https://db.example.com/",
 //    "documents_user": "tenfold", "documents_password": "...",
@@ -28,7 +29,10 @@ struct ServicesConfig {
 /// The largest services.json read.
 inline constexpr std::uintmax_t kMaxServicesFileBytes = 64 * 1024;
 
-/// Reads services.json in `dataDir` and the environment; problems are logged (without
+/// Where services.json is read: $XDG_CONFIG_HOME/tenfold (~/.config/tenfold) when it is there,
+/// else `dataDir`.
+std::filesystem::path ServicesFile(const std::filesystem::path& dataDir);
+/// Reads services.json (ServicesFile) and the environment; problems are logged (without
 /// credentials) and leave the setting out.
 ServicesConfig ReadServicesConfig(const std::filesystem::path& dataDir);
 /// The same with another override of "documents" than the environment's (null or empty: none).

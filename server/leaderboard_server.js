@@ -11,12 +11,6 @@
 // serves until stopped (SIGTERM, SIGINT, or its standard input closing when --stdin-watch).
 'use strict';
 
-const express = require('express');
-const PouchDB = require('pouchdb-core')
-  .plugin(require('pouchdb-adapter-memory'))
-  .plugin(require('pouchdb-mapreduce'))
-  .plugin(require('pouchdb-replication'));
-const expressPouchDB = require('express-pouchdb');
 const rules = require('./leaderboard_rules');
 
 const DATABASE = 'userdata_sheets';
@@ -26,11 +20,20 @@ function argument(name, fallback) {
   return at >= 0 && at + 1 < process.argv.length ? process.argv[at + 1] : fallback;
 }
 
-// The rules as JSON, to install on a production server by hand (see the README).
+// The rules as JSON, to install on a production server by hand (see the README); needs none
+// of the server's packages, so it works in a clean clone.
 if (process.argv.includes('--print-rules')) {
   console.log(JSON.stringify(rules, null, 2));
   process.exit(0);
 }
+
+// Loaded only to serve: the rules above work without them.
+const express = require('express');
+const PouchDB = require('pouchdb-core')
+  .plugin(require('pouchdb-adapter-memory'))
+  .plugin(require('pouchdb-mapreduce'))
+  .plugin(require('pouchdb-replication'));
+const expressPouchDB = require('express-pouchdb');
 
 const port = Number(argument('--port', process.env.PORT || '5984'));
 if (!Number.isInteger(port) || port < 0 || port > 65535) {

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/exit_codes.h"
+#include "app/version.h"
 #include "core/game_data.h"
 #include "core/game_data_json.h"
 #include "core/game_data_nrbf.h"
@@ -19,55 +21,63 @@
 
 namespace {
 
-constexpr int kBadInput = 2;
+using namespace tenfold::app;
 
-int Usage() {
-    std::cerr << "usage:\n"
-                 "  tenfold-save dump FILE.dat                 print a save file as JSON\n"
-                 "  tenfold-save write IN.json OUT.dat         write a save file from JSON\n"
-                 "      [--library NAME]                       (the class's library name)\n"
-                 "  tenfold-save [--data-dir DIR] prefs get KEY\n"
-                 "  tenfold-save [--data-dir DIR] prefs set KEY VALUE [--string]\n"
-                 "the prefs key is TENFOLD_PREFS_KEY (64 hex digits) or the data folder's key "
-                 "file\n";
-    return kBadInput;
+std::string UsageText() {
+    return "usage:\n"
+           "  tenfold-save dump FILE.dat                 print a save file as JSON\n"
+           "  tenfold-save write IN.json OUT.dat         write a save file from JSON\n"
+           "      [--library NAME]                       (the class's library name)\n"
+           "  tenfold-save [--data-dir DIR] prefs get KEY\n"
+           "  tenfold-save [--data-dir DIR] prefs set KEY VALUE [--string]\n"
+           "  tenfold-save --help | --version\n"
+           "the prefs key is TENFOLD_PREFS_KEY (64 hex digits) or the data folder's key file\n\n" +
+           ExitCodeHelp();
 }
 
-int Fail(const std::string& what) {
+// A command line that is wrong: what was wrong, and where the usage is.
+int UsageError(const std::string& what) {
+    std::cerr << "tenfold-save: " << what << " (tenfold-save --help shows the usage)\n";
+    return kExitUsage;
+}
+
+int Fail(const std::string& what, int code) {
     std::cerr << "tenfold-save: " << what << "\n";
-    return kBadInput;
+    return code;
 }
 
 int Dump(const std::string& file) {
     std::string error;
     const auto bytes = platform::Storage::ReadFile(file, &error);
-    if (!bytes) return Fail(error);
+    if (!bytes) return Fail(error, kExitFailed);
     tenfold::GameData record = tenfold::GameData::Blank();
     switch (tenfold::DecodeGameData(*bytes, record, &error)) {
         case tenfold::DecodeStatus::Ok:
             std::cout << tenfold::GameDataToJson(record);
-            return 0;
+            return kExitOk;
         case tenfold::DecodeStatus::NotGameData:
-            return Fail(file + ": not a game record (root is " + error + ")");
+            return Fail(file + ": not a game record (root is " + error + ")", kExitBadInput);
         case tenfold::DecodeStatus::Malformed:
             break;
     }
-    return Fail(file + ": unreadable: " + error);
+    return Fail(file + ": unreadable: " + error, kExitBadInput);
 }
 
 int Write(const std::string& in, const std::string& out, std::string_view library) {
     std::string error;
     const auto text = platform::Storage::ReadFile(in, &error);
-    if (!text) return Fail(error);
+    if (!text) return Fail(error, kExitFailed);
     tenfold::GameData record = tenfold::GameData::Blank();
     if (!tenfold::GameDataFromJson(
             std::string_view(reinterpret_cast<const char*>(text->data()), text->size()), record,
             &error))
-        return Fail(in + ": " + error);
+        return Fail(in + ": " + error, kExitBadInput);
     std::vector<std::uint8_t> bytes;
-    if (!tenfold::SerializeGameData(record, bytes, &error, library)) return Fail(error);
-    if (!platform::Storage::WriteFileAtomic(out, bytes, true, &error)) return Fail(error);
-    return 0;
+    if (!tenfold::SerializeGameData(record, bytes, &error, library))
+        return Fail(error, kExitBadInput);
+    if (!platform::Storage::WriteFileAtomic(out, bytes, true, &error))
+        return Fail(error, kExitFailed);
+    return kExitOk;
 }
 
 int PrefsCommand(const std::vector<std::string>& args, const std::string& dataDir) {
@@ -76,14 +86,14 @@ int PrefsCommand(const std::vector<std::string>& args, const std::string& dataDi
                                               : std::filesystem::path(dataDir));
     auto prefs = platform::EncryptedPrefs::InDataDir(storage.DataDir());
     if (args.size() == 2 && args[0] == "get") {
-        if (!prefs.LoadError().empty()) return Fail(prefs.LoadError());
-        if (!prefs.HasKey(args[1])) return Fail("no value under " + args[1]);
+        if (!prefs.LoadError().empty()) return Fail(prefs.LoadError(), kExitBadInput);
+        if (!prefs.HasKey(args[1])) return Fail("no value under " + args[1], kExitBadInput);
         const std::string text = prefs.GetString(args[1], "\x01");
         if (text != "\x01")
             std::cout << text << "\n";
         else
             std::cout << prefs.GetLong(args[1]) << "\n";
-        return 0;
+        return kExitOk;
     }
     if ((args.size() == 3 || (args.size() == 4 && args[3] == "--string")) && args[0] == "set") {
         const std::string& value = args[2];
@@ -96,10 +106,13 @@ int PrefsCommand(const std::vector<std::string>& args, const std::string& dataDi
         else
             prefs.SetString(args[1], value);
         std::string error;
-        if (!prefs.Save(&error)) return Fail(error);
-        return 0;
+        if (!prefs.Save(&error)) return Fail(error, kExitFailed);
+        return kExitOk;
     }
-    return Usage();
+    if (args.empty()) return UsageError("prefs expects get or set");
+    if (args[0] != "get" && args[0] != "set") return UsageError("unknown prefs command " + args[0]);
+    return UsageError("prefs " + args[0] + " expects " +
+                      (args[0] == "get" ? "KEY" : "KEY VALUE [--string]"));
 }
 
 }  // namespace
@@ -107,22 +120,40 @@ int PrefsCommand(const std::vector<std::string>& args, const std::string& dataDi
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string dataDir;
-    if (args.size() >= 2 && args[0] == "--data-dir") {
+    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+        std::cout << UsageText();
+        return kExitOk;
+    }
+    if (!args.empty() && args[0] == "--version") {
+        std::cout << "tenfold-save " << kVersion << "\n";
+        return kExitOk;
+    }
+    if (!args.empty() && args[0] == "--data-dir") {
+        if (args.size() < 2) return UsageError("--data-dir expects DIR");
         dataDir = args[1];
         args.erase(args.begin(), args.begin() + 2);
     }
+    if (args.empty()) return UsageError("no command given");
+    if (args[0].starts_with("-")) return UsageError("unknown option " + args[0]);
     // Log lines of the libraries go to stderr only.
     auto bundle = std::make_unique<platform::Platform>();
     bundle->log = std::make_unique<platform::StreamLog>();
     if (!dataDir.empty()) bundle->storage = std::make_unique<platform::Storage>(dataDir);
     platform::Install(std::move(bundle));
 
-    if (args.size() == 2 && args[0] == "dump") return Dump(args[1]);
-    if (args.size() == 3 && args[0] == "write")
-        return Write(args[1], args[2], tenfold::kGameDataLibrary);
-    if (args.size() == 5 && args[0] == "write" && args[3] == "--library")
-        return Write(args[1], args[2], args[4]);
-    if (!args.empty() && args[0] == "prefs")
+    const std::string& verb = args[0];
+    if (verb == "dump") {
+        if (args.size() != 2) return UsageError("dump expects FILE.dat");
+        return Dump(args[1]);
+    }
+    if (verb == "write") {
+        if (args.size() == 3) return Write(args[1], args[2], tenfold::kGameDataLibrary);
+        if (args.size() == 5 && args[3] == "--library") return Write(args[1], args[2], args[4]);
+        if (args.size() >= 4 && args[3] != "--library")
+            return UsageError("unknown option " + args[3]);
+        return UsageError("write expects IN.json OUT.dat [--library NAME]");
+    }
+    if (verb == "prefs")
         return PrefsCommand(std::vector<std::string>(args.begin() + 1, args.end()), dataDir);
-    return Usage();
+    return UsageError("unknown command " + verb);
 }

@@ -4,6 +4,8 @@
 #include <iostream>
 #include <memory>
 
+#include "app/exit_codes.h"
+#include "app/version.h"
 #include "content/bot/bot.h"
 #include "engine/engine.h"
 #include "engine_services.h"
@@ -45,13 +47,12 @@ HeadlessPlatform InstallHeadlessPlatform(const HeadlessOptions& options) {
     bundle->clock = std::move(clock);
     result.seed = options.seed ? *options.seed : static_cast<std::uint64_t>(now);
     bundle->random = std::make_unique<platform::SeededRandom>(result.seed);
-    bundle->storage = std::make_unique<platform::Storage>(
-        options.dataDir.empty() ? platform::Storage::DefaultDataDir()
-                                : std::filesystem::path(options.dataDir));
+    bundle->storage = std::make_unique<platform::Storage>(std::filesystem::path(options.dataDir));
     auto log = std::make_unique<platform::MemoryLog>(std::make_unique<platform::StreamLog>(
         bundle->storage->PathOf("tenfold.log").string(), /*toStderr=*/false));
     result.log = log.get();
     bundle->log = std::move(log);
+    bundle->log->Info(std::string("Tenfold ") + kVersion);
     platform::Install(std::move(bundle));
     return result;
 }
@@ -61,12 +62,12 @@ int RunScriptFile(const HeadlessOptions& options, const HeadlessPlatform& headle
     const auto text = scripting::ReadScriptFile(options.script, &why);
     if (!text) {
         std::fprintf(stderr, "tenfold: script %s: %s\n", options.script.c_str(), why.c_str());
-        return 2;
+        return kExitUsage;
     }
     const scripting::ParsedScript script = scripting::ParseScript(*text);
     if (!script.error.empty()) {
         std::fprintf(stderr, "tenfold: %s: %s\n", options.script.c_str(), script.error.c_str());
-        return 2;
+        return kExitUsage;
     }
     engine::Engine engine;
     EngineServices services(engine);
@@ -77,7 +78,7 @@ int RunScriptFile(const HeadlessOptions& options, const HeadlessPlatform& headle
             engine, options.record, headless.seed, headless.clock->LocalNow(), "Home");
         if (!recorder->Ok()) {
             std::fprintf(stderr, "tenfold: %s\n", recorder->Error().c_str());
-            return 2;
+            return kExitUsage;
         }
     }
     scripting::ScriptRunner::ShotFunction shot;
@@ -107,13 +108,9 @@ int RunScriptFile(const HeadlessOptions& options, const HeadlessPlatform& headle
 int RunHeadless(const HeadlessOptions& options) {
     if (options.script.empty() == !options.bot) {
         std::fprintf(stderr, "tenfold: --headless needs either --script FILE or --bot\n");
-        return 2;
+        return kExitUsage;
     }
     if (options.bot) {
-        if (options.dataDir.empty()) {
-            std::fprintf(stderr, "tenfold: the bot needs a data folder (--data-dir DIR)\n");
-            return 2;
-        }
         content::bot::BotOptions bot;
         bot.seed = options.seed ? *options.seed : 1;
         bot.games = options.games;

@@ -13,7 +13,7 @@ struct HeadlessOptions {
     int games = 1;                      // bot games
     int moves = 0;                      // bot moves per game, 0 = to the end
     std::optional<std::uint64_t> seed;  // random seed (default: from the clock)
-    std::string dataDir;                // persistent data folder ("" = the OS default)
+    std::string dataDir;                // persistent data folder (always named by main)
     std::string record;                 // write the session as a replayable script
 };
 

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/exit_codes.h"
+#include "app/version.h"
 #include "content/art/atlas.h"
 #include "engine/engine.h"
 #include "engine_services.h"
@@ -28,19 +31,15 @@
 
 namespace {
 
-using tenfold::app::Options;
-
-// The exit code of a start refused because another instance holds the data folder.
-constexpr int kDataFolderInUse = 3;
+using namespace tenfold::app;
 
 // Returns the seed of the random dealing, so a recording can name it.
 std::uint64_t InstallPlatform(const Options& options) {
     auto bundle = std::make_unique<platform::Platform>();
-    bundle->storage = std::make_unique<platform::Storage>(
-        options.dataDir.empty() ? platform::Storage::DefaultDataDir()
-                                : std::filesystem::path(options.dataDir));
+    bundle->storage = std::make_unique<platform::Storage>(std::filesystem::path(options.dataDir));
     bundle->log = std::make_unique<platform::StreamLog>(
         bundle->storage->PathOf("tenfold.log").string(), /*toStderr=*/true);
+    bundle->log->Info(std::string("Tenfold ") + kVersion);
     const std::uint64_t seed =
         options.seed ? *options.seed
                      : static_cast<std::uint64_t>(platform::SystemClock().UtcMilliseconds());
@@ -76,13 +75,13 @@ int RunScreenshot(const Options& options, const tenfold::content::Atlas& atlas,
     frontend::SdlSession sdl(/*video=*/false, /*audio=*/false);
     if (!sdl.Ok()) {
         std::fprintf(stderr, "tenfold: SDL failed to start: %s\n", sdl.Error().c_str());
-        return 1;
+        return kExitFailed;
     }
     engine::Engine engine;
     tenfold::app::EngineServices services(engine);
     if (!LoadStartScene(engine, options)) {
         std::fprintf(stderr, "tenfold: no scene named %s\n", options.scene.c_str());
-        return 2;
+        return kExitUsage;
     }
     frontend::ScreenshotJob job;
     job.path = options.screenshot;
@@ -92,7 +91,7 @@ int RunScreenshot(const Options& options, const tenfold::content::Atlas& atlas,
     std::string error;
     if (!frontend::RenderScreenshot(engine, atlas, fonts, job, &error)) {
         std::fprintf(stderr, "tenfold: screenshot failed: %s\n", error.c_str());
-        return 1;
+        return kExitFailed;
     }
     platform::GetLog().Info("Screenshot: " + options.screenshot);
     return 0;
@@ -106,14 +105,14 @@ int RunGame(const Options& options, std::uint64_t seed, const tenfold::content::
                      "tenfold: cannot open a window (%s); render offscreen with --screenshot "
                      "FILE.png --scene NAME --frames N, or run without a window with --headless\n",
                      sdl.Error().c_str());
-        return 1;
+        return kExitFailed;
     }
     frontend::MixerAudio audio;  // outlives the engine, whose players stop on teardown
     engine::Engine engine(&audio);
     tenfold::app::EngineServices services(engine);
     if (!LoadStartScene(engine, options)) {
         std::fprintf(stderr, "tenfold: no scene named %s\n", options.scene.c_str());
-        return 2;
+        return kExitUsage;
     }
     std::unique_ptr<tenfold::scripting::SessionRecorder> recorder;
     if (!options.record.empty()) {
@@ -122,7 +121,7 @@ int RunGame(const Options& options, std::uint64_t seed, const tenfold::content::
             options.scene.empty() ? "Home" : options.scene);
         if (!recorder->Ok()) {
             std::fprintf(stderr, "tenfold: %s\n", recorder->Error().c_str());
-            return 2;
+            return kExitUsage;
         }
     }
     frontend::WindowSettings settings;
@@ -142,34 +141,83 @@ int RunGame(const Options& options, std::uint64_t seed, const tenfold::content::
 }
 #endif
 
+// A screenshot or headless run without --data-dir never touches the player's folder: it gets a
+// fresh temporary one, removed at exit, and says so.
+class TemporaryDataFolder {
+public:
+    TemporaryDataFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tenfold-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) _path = pattern;
+    }
+    ~TemporaryDataFolder() {
+        std::error_code ec;
+        if (!_path.empty()) std::filesystem::remove_all(_path, ec);
+    }
+    TemporaryDataFolder(const TemporaryDataFolder&) = delete;
+    TemporaryDataFolder& operator=(const TemporaryDataFolder&) = delete;
+    const std::filesystem::path& Path() const { return _path; }
+
+private:
+    std::filesystem::path _path;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string_view> args(argv + 1, argv + argc);
-    tenfold::app::ParseResult parsed = tenfold::app::ParseOptions(args);
+    ParseResult parsed = ParseOptions(args);
     if (!parsed.error.empty()) {
-        std::fprintf(stderr, "tenfold: %s\n%s", parsed.error.c_str(),
-                     tenfold::app::Usage().c_str());
-        return 2;
+        std::fprintf(stderr, "tenfold: %s\n(tenfold --help lists the options)\n",
+                     parsed.error.c_str());
+        return kExitUsage;
     }
-    const Options& options = parsed.options;
+    Options options = parsed.options;
     if (options.help) {
-        std::fputs(tenfold::app::Usage().c_str(), stdout);
-        return 0;
+        std::fputs((Usage() + "\n" + ExitCodeHelp()).c_str(), stdout);
+        return kExitOk;
+    }
+    if (options.version) {
+        std::printf("tenfold %s\n", kVersion);
+        return kExitOk;
     }
     if ((options.bot || !options.script.empty()) && !options.headless) {
         std::fprintf(stderr, "tenfold: --script and --bot run with --headless\n");
-        return 2;
+        return kExitUsage;
     }
+    // Static, as the lock below: both outlive the platform's last save.
+    static std::unique_ptr<TemporaryDataFolder> temporary;
+    if (options.dataDir.empty() && (options.headless || !options.screenshot.empty())) {
+        temporary = std::make_unique<TemporaryDataFolder>();
+        if (temporary->Path().empty()) {
+            std::fprintf(stderr, "tenfold: cannot make a temporary data folder\n");
+            return kExitFailed;
+        }
+        std::fprintf(stderr,
+                     "tenfold: no --data-dir: this run keeps its data in %s (removed at exit)\n",
+                     temporary->Path().c_str());
+        options.dataDir = temporary->Path().string();
+    }
+    if (options.dataDir.empty()) options.dataDir = platform::Storage::DefaultDataDir().string();
     // Held until the process ends; a second game on the same folder would tear its saves. Made
     // before the platform, it is let go only after the platform's last save is written.
-    static const platform::DataFolderLock lock(options.dataDir.empty()
-                                                   ? platform::Storage::DefaultDataDir()
-                                                   : std::filesystem::path(options.dataDir));
-    if (!lock.Held()) {
-        std::fprintf(stderr, "tenfold: %s; close it or pass another --data-dir\n",
-                     lock.Error().c_str());
-        return kDataFolderInUse;
+    static const platform::DataFolderLock lock{std::filesystem::path(options.dataDir)};
+    switch (lock.State()) {
+        case platform::DataFolderLock::Status::Held:
+            break;
+        case platform::DataFolderLock::Status::ReadOnly:
+            std::fprintf(stderr, "tenfold: %s: playing from memory, progress will not be kept\n",
+                         lock.Error().c_str());
+            break;
+        case platform::DataFolderLock::Status::InUse:
+            std::fprintf(stderr, "tenfold: %s; close it or pass another --data-dir\n",
+                         lock.Error().c_str());
+            return kExitDataFolderInUse;
+        case platform::DataFolderLock::Status::NotAFolder:
+            std::fprintf(stderr, "tenfold: --data-dir: %s\n", lock.Error().c_str());
+            return kExitNotAFolder;
+        case platform::DataFolderLock::Status::Failed:
+            std::fprintf(stderr, "tenfold: %s\n", lock.Error().c_str());
+            return kExitFailed;
     }
     if (options.headless) return RunHeadless(options);
     const std::uint64_t seed = InstallPlatform(options);
@@ -178,7 +226,7 @@ int main(int argc, char** argv) {
     std::optional<frontend::FontFiles> fonts = frontend::LocateFonts(&fontError);
     if (!fonts) {
         std::fprintf(stderr, "tenfold: %s\n", fontError.c_str());
-        return 1;
+        return kExitFailed;
     }
     const tenfold::content::Atlas atlas = tenfold::content::BuildAtlas();
     if (!options.screenshot.empty()) return RunScreenshot(options, atlas, *fonts);
@@ -186,6 +234,6 @@ int main(int argc, char** argv) {
 #else
     (void)seed;
     std::fprintf(stderr, "tenfold: built without SDL; no window or screenshot mode\n");
-    return 1;
+    return kExitFailed;
 #endif
 }

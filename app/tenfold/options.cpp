@@ -40,7 +40,9 @@ const std::vector<OptionSpec>& OptionSpecs() {
          [](Options& o, std::string_view v) { return NotEmpty(v, o.scene); }},
         {"--frames", "N", "frames to run before the screenshot (default 2)",
          [](Options& o, std::string_view v) { return ReadInt(v, 1, 100000, o.frames); }},
-        {"--data-dir", "DIR", "the folder for saves and settings",
+        {"--data-dir", "DIR",
+         "the folder for saves and settings (default ~/.local/share/tenfold; a temporary one "
+         "with --screenshot or --headless)",
          [](Options& o, std::string_view v) { return NotEmpty(v, o.dataDir); }},
         {"--width", "W", "window width (default 540) or screenshot width (1080)",
          [](Options& o, std::string_view v) { return ReadInt(v, 90, 16384, o.width); }},
@@ -53,7 +55,7 @@ const std::vector<OptionSpec>& OptionSpecs() {
          }},
         {"--script", "FILE", "run an input script against the real scenes (with --headless)",
          [](Options& o, std::string_view v) { return NotEmpty(v, o.script); }},
-        {"--bot", "", "let the bot play (with --headless and --data-dir)",
+        {"--bot", "", "let the bot play (with --headless)",
          [](Options& o, std::string_view) {
              o.bot = true;
              return std::string();
@@ -69,6 +71,11 @@ const std::vector<OptionSpec>& OptionSpecs() {
         {"--help", "", "show this help",
          [](Options& o, std::string_view) {
              o.help = true;
+             return std::string();
+         }},
+        {"--version", "", "print the version",
+         [](Options& o, std::string_view) {
+             o.version = true;
              return std::string();
          }},
     };

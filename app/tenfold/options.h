@@ -15,17 +15,19 @@ struct Options {
     std::string screenshot;  // write this PNG offscreen instead of opening a window
     std::string scene;       // the scene to start in ("" = the default)
     int frames = 2;          // frames to run before the screenshot
-    std::string dataDir;     // the persistent data folder ("" = the OS default)
+    std::string dataDir;     // the persistent data folder ("" = the OS default; a temporary
+                             // one for a screenshot or a headless run)
     int width = 0;           // window units, or screenshot pixels (0 = the mode's default)
     int height = 0;
     bool help = false;
-    bool headless = false;               // no window: run a script or the bot
-    std::string script;                  // the input script to run headless
-    bool bot = false;                    // let the bot play headless
-    int games = 1;                       // bot games
-    int moves = 0;                       // bot moves per game, 0 = to the end
-    std::optional<std::uint64_t> seed;   // random seed (default: from the clock)
-    std::string record;                  // write the session as a replayable script
+    bool version = false;
+    bool headless = false;              // no window: run a script or the bot
+    std::string script;                 // the input script to run headless
+    bool bot = false;                   // let the bot play headless
+    int games = 1;                      // bot games
+    int moves = 0;                      // bot moves per game, 0 = to the end
+    std::optional<std::uint64_t> seed;  // random seed (default: from the clock)
+    std::string record;                 // write the session as a replayable script
 };
 
 /// One option: its name ("--frames"), the value it takes ("" for a flag), a line of help and what

@@ -1,7 +1,8 @@
 #include "frontend/sdl/font_locator.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <system_error>
 
@@ -16,16 +17,32 @@ bool IsFile(const fs::path& p) {
     return !p.empty() && fs::is_regular_file(p, ec);
 }
 
-// fontconfig's best file for a pattern, when fc-match is installed.
-fs::path FontconfigMatch(const char* pattern) {
-    std::string command = std::string("fc-match -f '%{file}' '") + pattern + "' 2>/dev/null";
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return {};
-    std::string out;
-    std::array<char, 512> buf{};
-    while (std::fgets(buf.data(), int(buf.size()), pipe)) out += buf.data();
-    pclose(pipe);
-    return out;
+// fontconfig's file for a family (and style), or empty when it has no font of that family:
+// its best match for a family it lacks is some other font.
+fs::path FontconfigFile(const char* family, bool bold) {
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) return {};
+    fs::path found;
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
+        FcChar8* file = nullptr;
+        FcChar8* name = nullptr;
+        bool sameFamily = false;  // a font may name its family in several languages
+        for (int i = 0;
+             !sameFamily && FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i)
+            sameFamily = FcStrCmpIgnoreCase(name, reinterpret_cast<const FcChar8*>(family)) == 0;
+        if (sameFamily && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
+            found = reinterpret_cast<const char*>(file);
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+    FcConfigDestroy(config);
+    return found;
 }
 
 std::optional<FontFiles> LocateMainFonts(std::string* error, const std::string& setting) {
@@ -38,17 +55,18 @@ std::optional<FontFiles> LocateMainFonts(std::string* error, const std::string& 
         return std::nullopt;
     }
 
+    // fontconfig knows where the system keeps its fonts; the usual DejaVu folders are the
+    // fallback for a system without its configuration.
+    if (fs::path regular = FontconfigFile("DejaVu Sans", false); IsFile(regular)) {
+        fs::path bold = FontconfigFile("DejaVu Sans", true);
+        return FontFiles{regular, IsFile(bold) && bold != regular ? bold : regular, {}};
+    }
     const std::array<fs::path, 4> folders = {"/usr/share/fonts/truetype/dejavu",
                                              "/usr/share/fonts/TTF", "/usr/share/fonts/dejavu",
                                              "/usr/local/share/fonts/dejavu"};
     for (const fs::path& dir : folders) {
         fs::path regular = dir / "DejaVuSans.ttf", bold = dir / "DejaVuSans-Bold.ttf";
         if (IsFile(regular)) return FontFiles{regular, IsFile(bold) ? bold : regular, {}};
-    }
-    fs::path regular = FontconfigMatch("DejaVu Sans");
-    if (IsFile(regular)) {
-        fs::path bold = FontconfigMatch("DejaVu Sans:bold");
-        return FontFiles{regular, IsFile(bold) ? bold : regular, {}};
     }
     if (error)
         *error =
@@ -62,6 +80,8 @@ std::optional<FontFiles> LocateMainFonts(std::string* error, const std::string& 
 
 std::filesystem::path LocateFallbackFont() {
     if (const char* env = std::getenv("TENFOLD_FALLBACK_FONT"); env && IsFile(env)) return env;
+    for (const char* family : {"Droid Sans Fallback", "Noto Sans CJK SC"})
+        if (fs::path found = FontconfigFile(family, false); IsFile(found)) return found;
     const std::array<fs::path, 5> files = {
         "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
         "/usr/share/fonts-droid-fallback/truetype/DroidSansFallback.ttf",
@@ -70,13 +90,6 @@ std::filesystem::path LocateFallbackFont() {
         "/usr/share/fonts/google-droid/DroidSansFallback.ttf"};
     for (const fs::path& file : files)
         if (IsFile(file)) return file;
-    for (const char* family : {"Droid Sans Fallback", "Noto Sans CJK SC"}) {
-        fs::path found = FontconfigMatch(family);
-        // fontconfig answers with its best match even for a family it lacks.
-        if (IsFile(found) && (found.filename().string().find("Droid") != std::string::npos ||
-                              found.filename().string().find("CJK") != std::string::npos))
-            return found;
-    }
     return {};
 }
 

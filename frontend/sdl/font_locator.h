@@ -1,7 +1,7 @@
 #pragma once
-// Finds the game's font on the system: the TENFOLD_FONT setting, the usual DejaVu places, or
-// fontconfig's answer; and a fallback font for other scripts (Droid Sans Fallback or Noto CJK,
-// found the same way, or TENFOLD_FALLBACK_FONT).
+// Finds the game's font on the system: the TENFOLD_FONT setting, else fontconfig's DejaVu Sans,
+// else the usual DejaVu places; and a fallback font for other scripts (TENFOLD_FALLBACK_FONT, or
+// Droid Sans Fallback or Noto CJK found the same way).
 
 #include <filesystem>
 #include <optional>

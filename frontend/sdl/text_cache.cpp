@@ -5,6 +5,7 @@
 
 #include "frontend/sdl/text_fit.h"
 #include "platform/platform.h"
+#include "platform/utf8.h"
 
 namespace frontend {
 
@@ -60,11 +61,9 @@ std::vector<TextCache::Run> TextCache::Runs(const std::string& line, int pixelSi
     std::vector<Run> runs;
     for (std::size_t i = 0; i < line.size();) {
         // One UTF-8 character: its bytes and its code point.
-        const unsigned char lead = static_cast<unsigned char>(line[i]);
-        const std::size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        std::uint32_t cp = n == 1 ? lead : lead & (0x3F >> (n - 1));
-        for (std::size_t k = 1; k < n && i + k < line.size(); ++k)
-            cp = (cp << 6) | (static_cast<unsigned char>(line[i + k]) & 0x3F);
+        const platform::Utf8Char c = platform::DecodeUtf8OrReplacement(line, i);
+        const std::size_t n = c.length;
+        const std::uint32_t cp = c.codePoint;
         TTF_Font* font = main;
         if (main && !TTF_GlyphIsProvided32(main, cp))
             if (TTF_Font* other = Font(pixelSize, bold, true);

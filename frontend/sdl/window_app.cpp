@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "frontend/sdl/offscreen.h"
 #include "frontend/sdl/renderer.h"
+#include "frontend/sdl/window_icon.h"
 #include "platform/platform.h"
 
 namespace frontend {
@@ -59,6 +60,7 @@ GameWindow::GameWindow(const tenfold::content::Atlas& atlas, const FontFiles& fo
         return;
     }
     SDL_SetWindowMinimumSize(_window, 180, 320);
+    SetWindowIcon(_window);
     // An explicit SDL_RENDER_DRIVER is the user's choice; otherwise emulated GL is skipped, and
     // so is SDL's probe of it for the window surface (it alone maps tens of MB of driver).
     if (!SDL_getenv("SDL_RENDER_DRIVER") && GlIsEmulated()) {

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/utf8.h"
+
 namespace frontend::web {
 
 struct TextRasterizer::Face {
@@ -23,22 +25,9 @@ constexpr int kMaxPixelSize = 512;
 std::vector<char32_t> Decode(const std::string& text) {
     std::vector<char32_t> out;
     for (std::size_t i = 0; i < text.size();) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        int length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        if (length == 0 || i + length > text.size()) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        char32_t cp = length == 1 ? c : c & (0x7F >> length);
-        bool ok = true;
-        for (int k = 1; k < length; ++k) {
-            const unsigned char next = static_cast<unsigned char>(text[i + k]);
-            ok = ok && (next >> 6) == 2;
-            cp = (cp << 6) | (next & 0x3F);
-        }
-        out.push_back(ok ? cp : 0xFFFD);
-        i += ok ? length : 1;
+        const platform::Utf8Char c = platform::DecodeUtf8OrReplacement(text, i);
+        out.push_back(c.codePoint);
+        i += c.length;
     }
     return out;
 }

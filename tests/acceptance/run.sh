@@ -33,6 +33,8 @@ if [ -f "$dir/$name.save.json" ]; then
 fi
 
 for variable in $(compgen -e | grep '^TENFOLD_'); do unset "$variable"; done
+# Nor does the machine's own configuration folder reach in.
+export XDG_CONFIG_HOME=$work/$name.config
 TZ=UTC "$tenfold" --headless --script "$script" --data-dir "$data" --seed 7 >"$output" 2>&1
 code=$?
 {

@@ -21,6 +21,7 @@
 #include "platform/http_client.h"
 #include "tests/support/harness.h"
 #include "tests/support/loopback_server.h"
+#include "tests/support/param_name.h"
 
 namespace tenfold {
 namespace {
@@ -188,7 +189,8 @@ TEST_P(ShowTest, ShowReportsWhetherTheRewardWasEarned) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fills, ShowTest,
-                         ::testing::Values(ShowCase{"video", true}, ShowCase{"closeEarly", false}));
+                         ::testing::Values(ShowCase{"video", true}, ShowCase{"closeEarly", false}),
+                         [](const auto& info) { return support::ParamName(info.param.fill); });
 
 TEST_F(AdsTest, RequestRewardVideoAnswersWhetherAnotherNetworkFollows) {
     Boot(Settings("video", "video"));
@@ -222,7 +224,11 @@ INSTANTIATE_TEST_SUITE_P(
     Draws, PercentTest,
     ::testing::Values(PercentCase{true, 0, "Admob"}, PercentCase{true, 69, "Admob"},
                       PercentCase{true, 70, "IronSource"}, PercentCase{true, 99, "IronSource"},
-                      PercentCase{false, 0, "IronSource"}, PercentCase{false, 29, "IronSource"}));
+                      PercentCase{false, 0, "IronSource"}, PercentCase{false, 29, "IronSource"}),
+    [](const auto& info) {
+        return std::string(info.param.firstReady ? "FirstReady" : "FirstNotReady") + "_Draw" +
+               std::to_string(info.param.draw);
+    });
 
 TEST_F(AdsTest, FtpUrlIsTreatedAsNone) {
     Boot(Settings("video", "video", 0, "ftp://example.invalid/ads.json"));

@@ -126,7 +126,8 @@ INSTANTIATE_TEST_SUITE_P(Tutorial, TutorialBoards,
                                            TutorialStep{2, 16, {44, 45, 54, 55}},
                                            TutorialStep{3, 32, {44, 45, 54, 55}},
                                            TutorialStep{4, 36, {43, 44, 45, 46}},
-                                           TutorialStep{5, 64, Step5Free()}));
+                                           TutorialStep{5, 64, Step5Free()}),
+                         [](const auto& info) { return "Step" + std::to_string(info.param.step); });
 
 TEST(TutorialPieces, GoInTheMiddleSlot) {
     EXPECT_EQ(TutorialUtils::Step1ShapeData(),

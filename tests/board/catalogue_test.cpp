@@ -5,6 +5,7 @@
 
 #include "board/shape_catalogue.h"
 #include "content/catalogue/piece_catalogue.h"
+#include "tests/support/param_name.h"
 
 namespace tenfold {
 namespace {
@@ -110,7 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
         // A group missing its last member does not close the turn.
         BadCatalogue{R"({"pieces": [{"name": "T1", "group": 3, "cells": ["X.", "XX"]},
                                     {"name": "T2", "group": 3, "cells": ["XX", "X."]}]})",
-                     "\"T2\": turned clockwise it is not \"T1\""}));
+                     "\"T2\": turned clockwise it is not \"T1\""}),
+    [](const auto& info) { return support::ParamName(info.param.message); });
 
 }  // namespace
 }  // namespace tenfold

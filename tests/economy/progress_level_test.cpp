@@ -20,6 +20,7 @@
 #include "engine/scene.h"
 #include "engine/slider.h"
 #include "tests/support/harness.h"
+#include "tests/support/param_name.h"
 
 namespace tenfold {
 namespace {
@@ -120,7 +121,11 @@ INSTANTIATE_TEST_SUITE_P(
                       LevelCase{1000, std::numeric_limits<std::int64_t>::max(), 135818791,
                                 9223371926441445000.0},
                       LevelCase{1, std::numeric_limits<std::int64_t>::max(),
-                                std::numeric_limits<int>::max(), 2305843005992468480.0}));
+                                std::numeric_limits<int>::max(), 2305843005992468480.0}),
+    [](const auto& info) {
+        return "Threshold" + support::ParamName(std::to_string(info.param.threshold)) + "_Score" +
+               support::ParamName(std::to_string(info.param.score));
+    });
 
 TEST_F(ProgressLevel, LevelChangeIsRecordedAsHighest) {
     Data().highestLevel = 2;

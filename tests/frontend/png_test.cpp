@@ -61,7 +61,11 @@ TEST_P(PngRoundTrip, DecodesToTheSameColoursOpaque) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PngRoundTrip,
                          ::testing::Values(std::pair{1, 1}, std::pair{3, 2}, std::pair{257, 1},
-                                           std::pair{200, 100}, std::pair{129, 301}));
+                                           std::pair{200, 100}, std::pair{129, 301}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.first) + "x" +
+                                    std::to_string(info.param.second);
+                         });
 
 TEST(PngFile, AFullScreenPictureIsCompressed) {
     // A phone-sized screenshot of smooth colour, like the game's sky: stored pixels would take

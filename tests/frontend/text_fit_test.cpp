@@ -183,7 +183,8 @@ TEST_F(LabelsFit, CelebrationWordsStayInsideTheWindowWhileTheyAnimate) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, LabelsFit, ::testing::Values("Home", "Game"));
+INSTANTIATE_TEST_SUITE_P(Scenes, LabelsFit, ::testing::Values("Home", "Game"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
 }  // namespace frontend

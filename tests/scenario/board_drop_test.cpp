@@ -111,7 +111,11 @@ TEST_P(LineBonuses, OneDropCompletingNLinesScoresTheTableBonus) {
 INSTANTIATE_TEST_SUITE_P(Board, LineBonuses,
                          ::testing::Values(LineCase{1, false, 30}, LineCase{2, false, 50},
                                            LineCase{3, false, 100}, LineCase{4, false, 250},
-                                           LineCase{5, false, 500}, LineCase{5, true, 500}));
+                                           LineCase{5, false, 500}, LineCase{5, true, 500}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.rows) + "Rows" +
+                                    (info.param.column ? "AndAColumn" : "");
+                         });
 
 TEST_F(BoardScenario, TheLastTrayPieceDealsBeforeTheLineCheck) {
     std::vector<std::string> order;

@@ -86,6 +86,19 @@ TEST_F(LeaderboardName, FieldStopsAtThirtyTwoCharacters) {
     EXPECT_EQ(field.Value(), std::string(31, 'x') + "é");
 }
 
+// A broken byte in typed text is dropped alone; the characters after it still arrive.
+TEST_F(LeaderboardName, ABrokenByteDropsOnlyItself) {
+    EnterAs(0, "", 0);
+    OpenLeaderboard();
+    auto& field = *h.Get(kName + "/NameField").GetComponent<NameInputField>();
+    field.SetText("");
+    NameInputText(h.Engine(),
+                  "\xFF"
+                  "Ann\xC3"
+                  "e\xE2\x82\xAC");
+    EXPECT_EQ(field.Value(), "Anne\xE2\x82\xAC");
+}
+
 TEST_F(LeaderboardName, ClosingSavesNothing) {
     EnterAs(0, "", 0);
     OpenLeaderboard();

@@ -66,6 +66,12 @@ describe('the web build', () => {
                  `(${Date.now() - loadStart} ms by the test's clock)`);
     const play = await node(phone.page, 'PlayButton');
     assert.ok(play.found && play.active, 'the play button is shown');
+    const icon = await phone.page.evaluate(async () => {
+      const link = document.querySelector('link[rel="icon"]');
+      const response = await fetch(link.href);
+      return {type: response.headers.get('content-type'), size: (await response.arrayBuffer()).byteLength};
+    });
+    assert.deepEqual([icon.type, icon.size > 1000], ['image/png', true], 'the page has the game\'s icon');
     await phone.page.waitForTimeout(500);  // past the scene's entrance
     await phone.touchTap(play);
     const game = await waitFor(phone.page, 'the Game scene', (s) => s.scene === 'Game' && !s.loading);

@@ -61,6 +61,12 @@ if (import.meta.url === pathToFileURL(process.argv[1]).href) {
     console.error('usage: node serve.mjs DIR [PORT]');
     process.exit(2);
   }
-  const {url} = await serve(dir, Number(port ?? 8080));
-  console.log(`Tenfold is served at ${url} (Ctrl+C stops it)`);
+  try {
+    const {url} = await serve(dir, Number(port ?? 8080));
+    console.log(`Tenfold is served at ${url} (Ctrl+C stops it)`);
+  } catch (error) {
+    // One line, as the leaderboard server says it: a port in use is not a crash.
+    console.error(`Cannot listen: ${error.message}`);
+    process.exit(1);
+  }
 }
