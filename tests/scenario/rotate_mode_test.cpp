@@ -308,7 +308,8 @@ TEST_F(RotateScenario, ARotationCountNeverGoesBelowZero) {
         int rotations;
         int rotatesGetFromChest;
         int afterCase;
-    } cases[] = {{"a damaged save", -3, 5, 5}, {"a negative case reward", 1, -5, 1}};
+    } cases[] = {{"a damaged save", -3, 5, 5},
+                 {"a negative case reward takes the default", 1, -5, 6}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         sounds.clear();
