@@ -120,6 +120,23 @@ TEST_F(LeaderboardHostile, LongNamesAreCutToFitEveryLabel) {
     EXPECT_TRUE(EndsWith(Text(kPopup + "/Podium/Top1/Name"), kEllipsis));
 }
 
+// A podium name shrinks to its label's smallest size before it is cut: one that fits at that
+// size stays whole, wherever the player stands; only one too long even then ends in "…".
+TEST_F(LeaderboardHostile, PodiumNamesShrinkBeforeTheyAreCut) {
+    EnterAs(99, "MeMyself", 999);
+    Seed({{1, "Ann", 300}, {2, "Wilhelmina", 200}, {3, std::string(32, 'W'), 180}});
+    OpenLeaderboard();
+    EXPECT_EQ(Text(kPopup + "/Podium/Top1/Name"), "MeMyself");
+    EXPECT_EQ(Text(kPopup + "/Podium/Top3/Name"), "Wilhelmina");
+    EXPECT_EQ(Text(kPopup + "/CurrentUserRank/HaveRank/Name"), "MeMyself");
+    EXPECT_TRUE(EndsWith(Rows().at(0), kEllipsis + " 180")) << Rows().at(0);
+    for (const char* label : {"/Podium/Top1/Name", "/Podium/Top1/Score"}) {
+        const auto& text = *h.Get(kPopup + label).GetComponent<engine::Text>();
+        EXPECT_GT(text.minFontSize, 0) << label << ": declares its smallest size";
+        EXPECT_LT(text.minFontSize, text.fontSize) << label;
+    }
+}
+
 // A read that fails shows the message and leaves the store as it was.
 class LeaderboardFailedRead : public LeaderboardScenario {
 protected:
