@@ -183,7 +183,7 @@ TEST_F(TutorialScenario, StepFiveParksThePieceShowsTheBannerAndStartsANormalGame
     EXPECT_FALSE(Banner().ActiveSelf());
 
     GameManager::OnAddKey(4);  // keys earned during the tutorial are kept when it ends
-    h.StepSeconds(0.6);  // the step's piece pops in first
+    h.StepSeconds(0.6);        // the step's piece pops in first
     DropAtPoint(1, {frame.x, frame.y - content::kHeldPieceLift});
     EXPECT_EQ(Count("MoveBack"), 0);
     EXPECT_TRUE(Banner().ActiveSelf());
