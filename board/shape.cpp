@@ -279,6 +279,8 @@ bool Shape::TryPickUp(const engine::PointerEvent& e) {
 
 void Shape::OnPointerDown(const engine::PointerEvent& e) {
     _isHeld = false;
+    // A new press: a drag or long press before it (refused or not) must not swallow its tap.
+    _isShapeDragged = false;
     if (_isClickRotateButton) {
         // A tap turns the piece; only a held press or a drag picks it up.
         _isShapePressed = true;
@@ -299,18 +301,22 @@ void Shape::OnLongPress(const engine::PointerEvent& eventData) {
     TryPickUp(eventData);
 }
 
-void Shape::OnBeginDrag(const engine::PointerEvent& e) {
+void Shape::PlayPickUpSound() {
     GameEvents::PlaySound("PickUp", 1.0f, false);
+}
+
+void Shape::OnBeginDrag(const engine::PointerEvent& e) {
     if (_isClickRotateButton) {
         GameEvents::OnHideShapeIcon(GetIndexOfShape());
         _isShapeDragged = true;
-        TryPickUp(e);
+        if (TryPickUp(e)) PlayPickUpSound();
         return;
     }
     if (!_isHeld) {
-        TryPickUp(e);
+        if (TryPickUp(e)) PlayPickUpSound();
         return;
     }
+    PlayPickUpSound();
     GetEngine().Tweens().Scale(GetNode(), shapeSelectedScale, 0.1f);
     SetShapeSquareIsDragging(true);
 }
@@ -323,7 +329,10 @@ engine::Routine Shape::DoCheckShapeCanPlace() {
 
 void Shape::OnDrag(const engine::PointerEvent& e) {
     if (_isClickRotateButton) _isShapeDragged = true;
+    const bool wasHeld = _isHeld;
     if (!TryPickUp(e)) return;
+    // Lifted only now, once the pop-in or the way back has ended.
+    if (!wasHeld) PlayPickUpSound();
     StartRoutine(DoCheckShapeCanPlace());
     engine::Node& node = GetNode();
     node.transform.anchorMin = node.transform.anchorMax = node.transform.pivot = {0.5f, 0.5f};

@@ -122,6 +122,8 @@ private:
     void PlaceAtPointer(const engine::PointerEvent& e);
     void PickUp(const engine::PointerEvent& e);
     bool TryPickUp(const engine::PointerEvent& e);
+    // Only a lift sounds: a drag that finds the piece still moving picks up nothing.
+    static void PlayPickUpSound();
     void Turn();
     engine::Routine DoCheckShapeCanPlace();
 

@@ -94,8 +94,11 @@ void BuildPodium(Node& popup, Ranking& ranking) {
                              {"Top3", 250, &ranking.top3Name, &ranking.top3Score}};
     for (const auto& p : places) {
         Node& spot = Place(podium, p.name, {p.x, -100}, {240, 120});
+        // A long name or score shrinks this far before anything is cut.
         *p.label = &AddText(spot, "Name", {0, 25}, {240, 60}, "-", 38);
+        (*p.label)->minFontSize = 22;
         *p.score = &AddText(spot, "Score", {0, -30}, {240, 60}, "0", 42);
+        (*p.score)->minFontSize = 26;
         Outline(**p.score, kInk);  // gold and peach on the podium
     }
 }

@@ -68,6 +68,19 @@ void KeepRotationsNonNegative(GameData& data) {
     }
 }
 
+// The tutorial lends one rotation for its fourth step, spent when that step's turned piece
+// lands; every other rotation the record holds is the player's own.
+std::int32_t RotationsOwnedBeyondTutorial(const GameData& data) {
+    const auto inTray = [&data](std::size_t slot) {
+        return slot < data.shapeData.size() && data.shapeData[slot] &&
+               !data.shapeData[slot]->empty();
+    };
+    const bool fourthStepPieceLeft = inTray(0) || inTray(1) || inTray(2);
+    const bool lentRotationSpent =
+        data.currentTutorialStep > 4 || (data.currentTutorialStep == 4 && !fourthStepPieceLeft);
+    return std::max(0, data.numberOfRotation - (lentRotationSpent ? 0 : 1));
+}
+
 }  // namespace
 
 GameData& GameManager::CurrentGameData() {
@@ -203,10 +216,12 @@ void GameManager::UpdateAdsConfig(
 }
 
 void GameManager::DoneTutorial() {
+    // The tutorial's own rotation is gone; the ones the player got meanwhile stay.
+    const std::int32_t owned = RotationsOwnedBeyondTutorial(CurrentGameData());
     ClearGameData();
     GameData& data = CurrentGameData();
     data.isTutorialDone = true;
-    data.numberOfRotation = 0;
+    data.numberOfRotation = owned;
     SaveGameData();
     ReloadScence();
 }
@@ -218,9 +233,10 @@ void GameManager::ClearGameData() {
     d.currentScore = 0;
     d.level = 1;
     d.highestLevel = 1;
-    // Keys are kept: a fresh record has none, and any earned before the tutorial ends (a
-    // check-in claim, the daily gift) are the player's.
-    d.numberOfRotation = 1;
+    // Keys and rotations are kept: a fresh record has no keys, and keys earned before the
+    // tutorial ends (a check-in claim, the daily gift) and rotations bought with them are the
+    // player's. The tutorial lends its one rotation again for its fourth step.
+    d.numberOfRotation = SaturatingAdd<std::int32_t>(RotationsOwnedBeyondTutorial(d), 1);
     d.session = 0;
     d.showAdsAfterMilliseconds = 0;
     d.intervalBetweenBannerAds = 0;

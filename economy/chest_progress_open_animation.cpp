@@ -21,6 +21,8 @@ void Show(engine::Node* node, bool shown) {
 }  // namespace
 
 void ChestProgressOpenAnimation::OnEnable() {
+    // The game's end cuts the shows short; the counters must not wait for their keys.
+    _subscriptions.Add(GameEvents::GameOver, [this] { _unshown.ShowNow(); });
     _subscriptions.Add(GameEvents::OnTriggerProgressChestOpenAnimation,
                        [this](const std::string& name, int numberKey) {
                            OnTriggerProgressChestOpenAnimation(name, numberKey);
@@ -50,6 +52,7 @@ void ChestProgressOpenAnimation::OnTriggerProgressChestOpenAnimation(const std::
         GameEvents::OnKeyChange();
         return;
     }
+    _unshown.Credited();
     // Two rewards never share the stage: a second one waits behind this one.
     CelebrationQueue::ShowIn(
         celebrations, *this, {kShowSpacing, 0, false},
@@ -122,7 +125,7 @@ void ChestProgressOpenAnimation::JustOpenChest(const Copy& copy, int numberKey, 
 
 void ChestProgressOpenAnimation::ShowKeyAnimation(std::int64_t keys) {
     FlyRewardKeys(GetEngine(), {followObject, centerPosition, &key, targetKeyObject}, keys,
-                  _keyObjects);
+                  _keyObjects, [this] { _unshown.Landed(); });
 }
 
 }  // namespace tenfold

@@ -78,6 +78,7 @@ private:
     engine::Node* _lightBack = nullptr;
     engine::Node* _chestObject = nullptr;
     std::vector<engine::Node*> _keyObjects;
+    UnshownRewards _unshown;
     engine::Subscriptions _subscriptions;
 };
 

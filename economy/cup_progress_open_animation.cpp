@@ -29,6 +29,8 @@ std::int64_t CompletedLevel() {
 }  // namespace
 
 void CupProgressOpenAnimation::OnEnable() {
+    // The game's end cuts the shows short; the counters must not wait for their keys.
+    _subscriptions.Add(GameEvents::GameOver, [this] { _unshown.ShowNow(); });
     _subscriptions.Add(GameEvents::OnTriggerProgressCupOpenAnimation,
                        [this](int numberKey) { OnTriggerProgressCupOpenAnimation(numberKey); });
 }
@@ -49,6 +51,7 @@ void CupProgressOpenAnimation::OnTriggerProgressCupOpenAnimation(int numberKey) 
         GameEvents::OnKeyChange();
         return;
     }
+    _unshown.Credited();
     // Two rewards never share the stage: a second one waits behind this one.
     CelebrationQueue::ShowIn(
         celebrations, *this, {kShowSpacing, 0, false},
@@ -144,7 +147,7 @@ void CupProgressOpenAnimation::ShowLevelComplete(const Copy& copy) {
 
 void CupProgressOpenAnimation::ShowKeyAnimation(std::int64_t keys) {
     FlyRewardKeys(GetEngine(), {followObject, centerPosition, &key, targetKeyObject}, keys,
-                  _keyObjects);
+                  _keyObjects, [this] { _unshown.Landed(); });
 }
 
 }  // namespace tenfold

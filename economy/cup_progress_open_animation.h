@@ -83,6 +83,7 @@ private:
     engine::Node* _levelComplete = nullptr;
     engine::Node* _cupObject = nullptr;
     std::vector<engine::Node*> _keyObjects;
+    UnshownRewards _unshown;
     engine::Subscriptions _subscriptions;
 };
 

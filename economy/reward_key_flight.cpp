@@ -19,9 +19,10 @@ std::int64_t CreditRewardKeys(std::int64_t multiplier, std::int64_t level) {
 }
 
 void FlyRewardKeys(engine::Engine& engine, const KeyFlight& flight, std::int64_t keys,
-                   std::vector<engine::Node*>& flying) {
+                   std::vector<engine::Node*>& flying, std::function<void()> landed) {
     const std::int64_t count = std::clamp<std::int64_t>(keys, 0, kMaxFlyingKeys);
     if (count == 0 || !flight.followObject || !flight.key || !*flight.key) {
+        if (landed) landed();
         GameEvents::OnKeyChange();
         return;
     }
@@ -42,14 +43,21 @@ void FlyRewardKeys(engine::Engine& engine, const KeyFlight& flight, std::int64_t
             .Insert(0.05f, tweens.Move(copy, target, 0.7f))
             .Insert(0.05f, tweens.Scale(copy, 0.7f, 0.7f));
     }
-    swarm.OnComplete([batch, &flying] {
+    swarm.OnComplete([batch, &flying, landed = std::move(landed)] {
         // Only this swarm's keys: another reward's may still be on its way.
         for (engine::Node* k : *batch) {
             std::erase(flying, k);
             k->Destroy();
         }
+        if (landed) landed();
         GameEvents::OnKeyChange();
     });
+}
+
+void UnshownRewards::ShowNow() {
+    if (_count == 0) return;
+    _count = 0;
+    GameEvents::OnKeyChange();
 }
 
 }  // namespace tenfold

@@ -2,16 +2,14 @@
 
 #include <string>
 
-#include "online/name_input.h"
+#include "online/label_name.h"
 
 namespace tenfold {
 
 void CurrentUserRank::SetUpData(const UserData& userData, int index, bool isHaveRank) {
     _userData = userData;
     const std::string name = userData.Name.value_or(std::string());
-    auto fit = [&](engine::Text* label) {
-        return FitName(name, label->GetNode().transform.size.x, label->fontSize);
-    };
+    auto fit = [&](engine::Text* label) { return FitNameToLabel(name, *label); };
     const std::string point = std::to_string(userData.Point);
     if (haveRankObject) haveRankObject->SetActive(isHaveRank);
     if (noRankObject) noRankObject->SetActive(!isHaveRank);

@@ -3,16 +3,14 @@
 #include <string>
 
 #include "engine/node.h"
-#include "online/name_input.h"
+#include "online/label_name.h"
 
 namespace tenfold {
 
 void RankData::SetUpData(const UserData& userData, int index, bool isCurrentUser) {
     _userData = userData;
     if (_index) _index->text = std::to_string(index + 3);
-    if (_name)
-        _name->text = FitName(userData.Name.value_or(std::string()),
-                              _name->GetNode().transform.size.x, _name->fontSize);
+    if (_name) _name->text = FitNameToLabel(userData.Name.value_or(std::string()), *_name);
     if (_point) _point->text = std::to_string(userData.Point);
     if (isCurrentUser) {
         constexpr engine::Color kGold{1, 0.8392157f, 0, 1};

@@ -6,7 +6,7 @@
 #include "core/game_manager.h"
 #include "engine/engine.h"
 #include "online/firebase_data_hanlder.h"
-#include "online/name_input.h"
+#include "online/label_name.h"
 #include "online/rank_data.h"
 
 namespace tenfold {
@@ -19,9 +19,9 @@ void SetText(engine::Text* label, const std::string& text) {
     if (label) label->text = text;
 }
 
-// A name cut with an ellipsis to the label's width.
+// A name cut with an ellipsis only where even the label's smallest size cannot hold it.
 void SetName(engine::Text* label, const std::string& name) {
-    if (label) label->text = FitName(name, label->GetNode().transform.size.x, label->fontSize);
+    if (label) label->text = FitNameToLabel(name, *label);
 }
 
 void SetColor(engine::Text* label, engine::Color color) {

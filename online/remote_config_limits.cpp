@@ -26,8 +26,8 @@ struct Limit {
     bool onlyEnds = false;
 };
 
-// Rewards and counts are never below zero; prices and lengths at least one. The banner and
-// interstitial timings are only stored, so they are kept as they come.
+// The sound range of each key: rewards and counts are never below zero; prices and lengths at
+// least one. The banner and interstitial timings are only stored, so they are kept as they come.
 const std::array<Limit, 21> kLimits = {{
     {"Limit_Request_Reward_Ads", &GameData::limitRequestRewardAds, 0, kDayMs, 60000},
     {"Target1_x", &GameData::target1, 0, 1000, 1},
@@ -65,11 +65,11 @@ bool IsNarrow(const Limit& limit) {
 std::int64_t Bound(const Limit& limit, std::int64_t value) {
     const bool beyondField = IsNarrow(limit) && (value < std::numeric_limits<std::int32_t>::min() ||
                                                  value > std::numeric_limits<std::int32_t>::max());
-    std::int64_t bounded = value;
-    if (beyondField || (limit.onlyEnds && value != limit.min && value != limit.max))
-        bounded = limit.fallback;
-    else
-        bounded = std::clamp(value, limit.min, limit.max);
+    // A slip takes the built-in value, never the nearest end: a level length of 1 or a reward
+    // of 0 would be as wrong as the slip itself.
+    const bool outside = beyondField || value < limit.min || value > limit.max ||
+                         (limit.onlyEnds && value != limit.min && value != limit.max);
+    const std::int64_t bounded = outside ? limit.fallback : value;
     if (bounded != value)
         platform::GetLog().Error("Remote config: \"" + std::string(limit.key) +
                                  "\" = " + std::to_string(value) + " is out of range; using " +

@@ -11,9 +11,9 @@
 
 namespace tenfold::remote_limits {
 
-/// The value to store for a remote integer key: a value beyond its record field's width or an
-/// unknown check-in type takes the key's default, anything else is clamped into the key's range.
-/// A changed value is logged once, naming the key. Keys without a range pass unchanged.
+/// The value to store for a remote integer key: a value outside the key's range (beyond its
+/// record field's width, an unknown check-in type) takes the key's built-in default. A changed
+/// value is logged once, naming the key. Keys without a range pass unchanged.
 std::int64_t Bounded(std::string_view key, std::int64_t value);
 
 /// Bounds every remote parameter held in the record the same way; returns whether any changed.

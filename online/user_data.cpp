@@ -48,13 +48,15 @@ std::optional<UserData> UserData::FromStoredDocument(const platform::Document& d
     if (!point || !std::holds_alternative<std::int64_t>(*point) ||
         std::get<std::int64_t>(*point) < 0)
         return std::nullopt;
-    if (name && !std::holds_alternative<std::string>(*name)) return std::nullopt;
+    // A record without a name is never listed, written or deleted: a blank on the board.
+    if (!name || !std::holds_alternative<std::string>(*name)) return std::nullopt;
     UserData data;
     data.ID = static_cast<std::uint64_t>(std::get<std::int64_t>(*id));
     // Another id would make the trim delete someone else's document.
     if (data.DocumentId() != document.id) return std::nullopt;
     data.Point = static_cast<std::uint64_t>(std::get<std::int64_t>(*point));
-    if (name) data.Name = CleanName(std::get<std::string>(*name));
+    data.Name = CleanName(std::get<std::string>(*name));
+    if (data.Name->empty()) return std::nullopt;
     return data;
 }
 

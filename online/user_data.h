@@ -29,8 +29,9 @@ struct UserData {
     /// The record a document holds; missing or mistyped fields keep their defaults.
     static UserData FromDocument(const platform::Document& document);
     /// The record a document written by any client holds, if it is one: "ID" an integer whose
-    /// decimal is the document's id, "Point" a non-negative integer, "Name" text or absent
-    /// (cleaned, see CleanName). Nothing for a document of wrong types or out of range.
+    /// decimal is the document's id, "Point" a non-negative integer, "Name" text that is not
+    /// empty once cleaned (see CleanName). Nothing for a document of wrong types, out of range
+    /// or without a name.
     static std::optional<UserData> FromStoredDocument(const platform::Document& document);
 
     friend bool operator==(const UserData&, const UserData&) = default;

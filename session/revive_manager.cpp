@@ -52,15 +52,24 @@ void ReviveManager::OnShowRevivePopup() {
     tweens.Scale(*revivePopup, 1, kPopDuration)
         .SetEase(engine::Ease::InOutBack)
         .OnStart([this] {
-            if (textCountDown) textCountDown->GetNode().SetActive(true);
+            // The offer pops in showing the number its countdown will start from.
+            if (progressCountDown) progressCountDown->fillAmount = 1;
+            if (textCountDown) {
+                textCountDown->text = std::to_string(CountDownSeconds());
+                textCountDown->GetNode().SetActive(true);
+            }
             revivePopup->SetActive(true);
         })
         .OnComplete([this] { StartCountDown(); });
 }
 
-void ReviveManager::StartCountDown() {
+int ReviveManager::CountDownSeconds() {
     const int recorded = GameManager::CurrentGameData().timeReviveCountDown;
-    const int n = recorded < 0 ? TIME_COUNT_DOWN : recorded;
+    return recorded < 0 ? TIME_COUNT_DOWN : recorded;
+}
+
+void ReviveManager::StartCountDown() {
+    const int n = CountDownSeconds();
     if (progressCountDown) progressCountDown->fillAmount = 1;
     if (textCountDown) textCountDown->text = std::to_string(n);
     if (_countDown) StopRoutine(_countDown);

@@ -66,6 +66,8 @@ public:
     bool IsCountingDown() const { return static_cast<bool>(_countDown); }
 
 private:
+    // Seconds the countdown starts from: the record's, or TIME_COUNT_DOWN when it is negative.
+    static int CountDownSeconds();
     void StartCountDown();
     engine::Routine DoCountDown(float n);
     engine::Routine TriggerHandleIfFbAdsNotCallBack(float seconds);

@@ -77,7 +77,10 @@ TEST(LeaderboardRecords, DocumentsOfWrongTypesOrRangesAreNotRecords) {
     };
     const Case cases[] = {
         {{"5", {{"ID", 5}, {"Name", "ok"}, {"Point", 7}}, {}}, UserData{5, "ok", 7}},
-        {{"5", {{"ID", 5}, {"Point", 7}}, {}}, UserData{5, std::nullopt, 7}},
+        {{"5", {{"ID", 5}, {"Name", "\tok\n"}, {"Point", 7}}, {}}, UserData{5, "ok", 7}},
+        {{"5", {{"ID", 5}, {"Point", 7}}, {}}, std::nullopt},
+        {{"5", {{"ID", 5}, {"Name", ""}, {"Point", 7}}, {}}, std::nullopt},
+        {{"5", {{"ID", 5}, {"Name", "\r\n"}, {"Point", 7}}, {}}, std::nullopt},
         {{"5", {{"ID", 5}, {"Name", "x"}, {"Point", -5}}, {}}, std::nullopt},
         {{"5", {{"ID", 5}, {"Name", "x"}}, {}}, std::nullopt},
         {{"5", {{"ID", "5"}, {"Name", "x"}, {"Point", 1}}, {}}, std::nullopt},

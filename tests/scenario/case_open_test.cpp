@@ -38,8 +38,9 @@ TEST_P(CaseHomeBar, ShowsKeysAgainstThePrice) {
     record.keysToOpenChest = c.price;
     const std::int32_t rotations = record.numberOfRotation;
     EnterWith(record, "Home");
-    // A saved price below 1 would make cases free; it is held at 1 when the record is read.
-    const std::int32_t price = std::max(c.price, 1);
+    // A saved price below 1 would make cases free; it takes the default price when the
+    // record is read.
+    const std::int32_t price = c.price >= 1 ? c.price : 25;
     EXPECT_FLOAT_EQ(SliderOf(kHomeBar), c.bar);
     EXPECT_EQ(TextOf(std::string(kHomeBar) + "/NumberKeys"),
               std::to_string(c.keys) + "/" + std::to_string(price));
@@ -58,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, CaseHomeBar,
                                            HomeBarCase{"OneShort", 24, 25, 0.96f, false},
                                            HomeBarCase{"Exact", 25, 25, 1.0f, true},
                                            HomeBarCase{"More", 60, 25, 1.0f, true},
-                                           HomeBarCase{"FreePrice", 10, 0, 1.0f, true}),
+                                           HomeBarCase{"FreePrice", 10, 0, 0.4f, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CaseOpen, HomeOpeningBlocksAndRefreshesAtOnce) {

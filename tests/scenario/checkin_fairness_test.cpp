@@ -156,9 +156,10 @@ TEST_F(CheckinFairness, TheFirstTimeHandsFlagIsSavedAtOnce) {
     EXPECT_FALSE(h.Get(std::string(kPopup) + "/Hand").ActiveSelf());
 }
 
-// Negative rewards left in the save (by a fetch before they were bounded, or a damaged file) are
-// held at zero when the record is read: no "-5 key" tile, no keys taken, one line naming the key.
-TEST_F(CheckinFairness, ANegativeSavedRewardIsHeldAtZero) {
+// Negative rewards left in the save (by a fetch before they were bounded, or a damaged file)
+// take the day's default when the record is read: no "-5 key" tile, no keys taken, one line
+// naming the key.
+TEST_F(CheckinFairness, ANegativeSavedRewardTakesItsDefault) {
     GameData record = ClaimedRecord(1, 3, 10);
     record.keys = 7;
     record.checkinDay4 = -5;
@@ -167,11 +168,11 @@ TEST_F(CheckinFairness, ANegativeSavedRewardIsHeldAtZero) {
     SetNow(At(11, 9));
     Enter();
     OpenPopup();
-    EXPECT_EQ(KeysText(4, "Available"), "0 key");
+    EXPECT_EQ(KeysText(4, "Available"), "5 keys");
     EXPECT_EQ(Looks(), "CCCAOOO") << "an unknown type is the default one";
     TapTile(4);
-    EXPECT_EQ(GameManager::CurrentGameData().keys, 7);
-    EXPECT_TRUE(h.Log().Contains("\"Checkin_Day4\" = -5 is out of range; using 0"));
+    EXPECT_EQ(GameManager::CurrentGameData().keys, 12);
+    EXPECT_TRUE(h.Log().Contains("\"Checkin_Day4\" = -5 is out of range; using 5"));
     EXPECT_TRUE(h.Log().Contains("\"Checkin_Type\" = 9 is out of range; using 1"));
 }
 

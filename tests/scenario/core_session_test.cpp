@@ -203,11 +203,13 @@ TEST_F(CoreSession, ThirdLaterAnswerMarksTheGameRated) {
     }
 }
 
-// The tutorial's end clears its results, keeps no rotation and starts a normal game.
+// The tutorial's end clears its results, keeps no rotation of its own (step 4 spent it) and
+// starts a normal game.
 TEST_F(CoreSession, DoneTutorialStartsANormalGame) {
     Enter("Game");
     GameData& data = GameManager::CurrentGameData();
     data.currentTutorialStep = 5;
+    data.numberOfRotation = 0;
     data.currentScore = 40;
     data.gridStatus[7] = true;
     GameManager::DoneTutorial();

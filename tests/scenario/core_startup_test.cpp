@@ -136,8 +136,9 @@ TEST_F(CoreStartup, TuneByTheNewBestRule) {
     }
 }
 
-// Leaving during the tutorial: the next start runs it from step 1 and keeps the settings and
-// the keys already earned.
+// Leaving during the tutorial: the next start runs it from step 1 and keeps the settings, the
+// keys already earned and the rotations beyond the one the tutorial lends (its step-4 piece is
+// still in the tray, so that one was not spent).
 TEST_F(CoreStartup, RecordLeftInTheTutorialRestartsIt) {
     GameData record;
     record.isTutorialDone = false;
@@ -157,7 +158,7 @@ TEST_F(CoreStartup, RecordLeftInTheTutorialRestartsIt) {
         EXPECT_EQ(data->currentTutorialStep, 1);
         EXPECT_EQ(data->keys, 9);
         EXPECT_EQ(data->currentScore, 0);
-        EXPECT_EQ(data->numberOfRotation, 1);
+        EXPECT_EQ(data->numberOfRotation, 3);
         EXPECT_FALSE(data->gridStatus[12]);
         EXPECT_FALSE(data->shapeData[0].has_value());
         EXPECT_FALSE(data->isMusicOn);

@@ -74,23 +74,33 @@ TEST_F(LeaderboardHostile, WrongTypesAndRangesAreSkippedAndNamesCleaned) {
     EXPECT_EQ(cut.substr(0, cut.size() - kEllipsis.size()),
               std::string(cut.size() - kEllipsis.size(), 'W'));
     EXPECT_EQ(Text(kPopup + "/Podium/Top3/Name"), "me");
-    EXPECT_EQ(Rows(), (std::vector<std::string>{"4  100", "5 lone \xEF\xBF\xBD half 50"}));
-    EXPECT_TRUE(h.Log().Contains("6 documents are not records and were skipped"));
+    // A document without a name is skipped like the others, not listed as a blank.
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"4 lone \xEF\xBF\xBD half 50"}));
+    EXPECT_TRUE(h.Log().Contains("7 documents are not records and were skipped"));
     // Skipped documents are left alone; the player's own is written.
     StepUntil([&] { return Stored().size() == 11; });
 }
 
-TEST_F(LeaderboardHostile, DocumentsWithoutANameAreTrimmedToo) {
+// Records without a name are never listed, written or deleted: twelve of them above the player
+// leave the podium to the named entries and stay stored.
+TEST_F(LeaderboardHostile, DocumentsWithoutANameAreNeitherListedNorTrimmed) {
     std::string docs;
     for (int i = 1; i <= 12; ++i) {
         if (i > 1) docs += ",";
         docs += nlohmann::json{{"_id", std::to_string(i)}, {"ID", i}, {"Point", 100 - i}}.dump();
     }
+    docs += R"(, {"_id": "20", "ID": 20, "Name": "", "Point": 500})";
+    docs += R"(, {"_id": "21", "ID": 21, "Name": "Ann", "Point": 60})";
     PostRaw(docs);
-    EnterAs(99, "me", 5);  // thirteenth
+    EnterAs(99, "me", 5);
     OpenLeaderboard();
-    StepUntil([&] { return Stored().size() == 10; });
-    EXPECT_EQ(Stored().size(), 10u);
+    StepUntil([&] { return Stored().size() == 15; });  // the player's own is written
+    EXPECT_EQ(Text(kPopup + "/Podium/Top1/Name"), "Ann");
+    EXPECT_EQ(Text(kPopup + "/Podium/Top2/Name"), "me");
+    EXPECT_EQ(Text(kPopup + "/Podium/Top3/Name"), "-");
+    EXPECT_TRUE(Rows().empty());
+    EXPECT_TRUE(h.Log().Contains("13 documents are not records and were skipped"));
+    EXPECT_EQ(Stored().size(), 15u);
 }
 
 TEST_F(LeaderboardHostile, LongNamesAreCutToFitEveryLabel) {
@@ -108,6 +118,23 @@ TEST_F(LeaderboardHostile, LongNamesAreCutToFitEveryLabel) {
     EnterAs(99, longest, 999);
     OpenLeaderboard();
     EXPECT_TRUE(EndsWith(Text(kPopup + "/Podium/Top1/Name"), kEllipsis));
+}
+
+// A podium name shrinks to its label's smallest size before it is cut: one that fits at that
+// size stays whole, wherever the player stands; only one too long even then ends in "…".
+TEST_F(LeaderboardHostile, PodiumNamesShrinkBeforeTheyAreCut) {
+    EnterAs(99, "MeMyself", 999);
+    Seed({{1, "Ann", 300}, {2, "Wilhelmina", 200}, {3, std::string(32, 'W'), 180}});
+    OpenLeaderboard();
+    EXPECT_EQ(Text(kPopup + "/Podium/Top1/Name"), "MeMyself");
+    EXPECT_EQ(Text(kPopup + "/Podium/Top3/Name"), "Wilhelmina");
+    EXPECT_EQ(Text(kPopup + "/CurrentUserRank/HaveRank/Name"), "MeMyself");
+    EXPECT_TRUE(EndsWith(Rows().at(0), kEllipsis + " 180")) << Rows().at(0);
+    for (const char* label : {"/Podium/Top1/Name", "/Podium/Top1/Score"}) {
+        const auto& text = *h.Get(kPopup + label).GetComponent<engine::Text>();
+        EXPECT_GT(text.minFontSize, 0) << label << ": declares its smallest size";
+        EXPECT_LT(text.minFontSize, text.fontSize) << label;
+    }
 }
 
 // A read that fails shows the message and leaves the store as it was.

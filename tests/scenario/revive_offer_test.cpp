@@ -90,9 +90,11 @@ TEST_P(ReviveCountDown, TheCountdownRunsItsSecondsThenEndsWithoutARevive) {
     DropAt(0, 1);
     h.StepSeconds(2.5);
     ASSERT_TRUE(OfferShown());
-    h.StepSeconds(0.8);  // the pop-in
     const engine::Text& number = *Revive().textCountDown;
     const int n = c.timeReviveCountDown < 0 ? 5 : c.timeReviveCountDown;
+    ASSERT_LT(Revive().revivePopup->transform.localScale.x, 0.9f) << "still popping in";
+    EXPECT_EQ(number.text, std::to_string(n)) << "the number the countdown starts from";
+    h.StepSeconds(0.8);  // the pop-in
     if (n > 0) {
         EXPECT_EQ(number.text, std::to_string(n));
         EXPECT_GT(Revive().progressCountDown->fillAmount, 0.9f);
@@ -114,6 +116,7 @@ TEST_P(ReviveCountDown, TheCountdownRunsItsSecondsThenEndsWithoutARevive) {
 INSTANTIATE_TEST_SUITE_P(Revive, ReviveCountDown,
                          ::testing::Values(CountDownCase{"MinusOneCountsFive", -1, 4.9, 5.1},
                                            CountDownCase{"Two", 2, 1.9, 2.1},
+                                           CountDownCase{"Three", 3, 2.9, 3.1},
                                            CountDownCase{"ZeroEndsAtTheFirstStep", 0, 0, 0.1}),
                          [](const auto& info) { return std::string(info.param.name); });
 

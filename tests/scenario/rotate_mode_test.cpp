@@ -192,6 +192,31 @@ TEST_F(RotateScenario, OnlyAHeldPressPicksUpAndATurnIsNotRestartedWhileRunning) 
     EXPECT_NEAR(Turn(0), -90, 1e-3f);
 }
 
+// A drag ends without a tap; the press after it starts afresh, so its tap turns the piece,
+// whether the drag was refused or the piece was dragged after a long press.
+TEST_F(RotateScenario, TheTapAfterADragTurnsThePiece) {
+    for (const bool longPressFirst : {false, true}) {
+        SCOPED_TRACE(longPressFirst);
+        clicks.clear();
+        StartWith({"Shape8.1"}, 2, {0, 1, 2, 3});
+        TapButton();
+        if (longPressFirst) {
+            h.Press(RestPoint(0));
+            h.StepSeconds(0.35);  // picked up
+            h.Move(PointerFor(0, 0));
+            h.Release(PointerFor(0, 0));
+        } else {
+            DropAt(0, 0);
+        }
+        h.StepSeconds(0.3);
+        ASSERT_EQ(Count("MoveBack"), longPressFirst ? 2 : 1);  // occupied: refused
+        ASSERT_TRUE(Piece(0).IsOnStartPosition());
+        TapPiece(0);
+        EXPECT_EQ(clicks, std::vector<int>{0});
+        EXPECT_EQ(Name(0), "Shape8.2");
+    }
+}
+
 TEST_F(RotateScenario, ATurnedPieceThatIsRefusedStaysTurnedAndProvisional) {
     StartWith({"Shape8.1"}, 2, {0, 1, 2, 3});
     TapButton();
@@ -308,7 +333,8 @@ TEST_F(RotateScenario, ARotationCountNeverGoesBelowZero) {
         int rotations;
         int rotatesGetFromChest;
         int afterCase;
-    } cases[] = {{"a damaged save", -3, 5, 5}, {"a negative case reward", 1, -5, 1}};
+    } cases[] = {{"a damaged save", -3, 5, 5},
+                 {"a negative case reward takes the default", 1, -5, 6}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         sounds.clear();

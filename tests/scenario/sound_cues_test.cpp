@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/game_board.h"
+#include "content/rotation_view.h"
 #include "tests/scenario/board_support.h"
 #include "tests/scenario/checkin_support.h"
 
@@ -30,6 +31,33 @@ TEST_F(PieceSounds, LiftingParkingAndTurningAPieceEachSound) {
     GameEvents::OnRotateShape(&Piece(1), Piece(1).CurrentShapeData);
     h.Step();
     EXPECT_EQ(Played(h, "Turn"), 1);
+}
+
+// A drag that finds the piece still popping in lifts nothing and so sounds nothing; once the
+// piece rests, a drag lifts it with the sound.
+TEST_F(PieceSounds, OnlyALiftSoundsThePickUp) {
+    for (const bool rotateMode : {false, true}) {
+        SCOPED_TRACE(rotateMode);
+        GameData record = Record({}, {"Shape7.1", "Shape1", "Shape2.1"});
+        record.numberOfRotation = 2;
+        Start(record);
+        if (rotateMode) {
+            h.Tap({content::kRotateButtonX, content::kRotateButtonY});
+            h.StepSeconds(0.3);
+        }
+        GameEvents::RequestNewShapes();
+        h.Step();
+        h.Audio().ClearRequests();
+        const engine::Vec2 rest = RestPoint(0);
+        h.Press(rest);
+        h.Move({rest.x, rest.y + 100});
+        EXPECT_TRUE(Piece(0).IsOnStartPosition()) << "still popping in: not lifted";
+        h.Release({rest.x, rest.y + 100});
+        EXPECT_EQ(Played(h, "PickUp"), 0);
+        h.StepSeconds(1);
+        DropAt(0, 0);
+        EXPECT_EQ(Played(h, "PickUp"), 1);
+    }
 }
 
 class CheckinSounds : public CheckinScenario {};

@@ -69,6 +69,9 @@ protected:
         h.Tap(RestPoint(1));
         h.StepSeconds(0.25);
     }
+    std::string Button(std::string_view label) {
+        return h.Get(label).GetComponent<engine::Text>()->text;
+    }
     std::vector<int> lineBonuses;
     Position handFrom{}, handTo{}, punchAt{};
 };
@@ -341,6 +344,95 @@ TEST_F(TutorialScenario, EachStepSaysWhatToDoAndTheHandStepsAsideDuringADrag) {
     DropAtPoint(1, {frame.x, frame.y - content::kHeldPieceLift});
     h.StepSeconds(2);
     EXPECT_FALSE(line.ActiveSelf());  // the tutorial is over
+}
+
+// In step 4 a player who first drags the upright piece (refused: it fits no target) is not
+// stuck for a tap: the next tap turns the piece.
+TEST_F(TutorialScenario, ATapAfterARefusedDragInStepFourTurnsThePiece) {
+    StartFirstRun();
+    PlayToStepFour();
+    ASSERT_EQ(Step(), 4);
+    h.Tap(RotateButtonAt());
+    h.StepSeconds(0.3);
+    DropAt(1, 43);  // still upright
+    h.StepSeconds(0.4);
+    EXPECT_EQ(Count("MoveBack"), 1);
+    ASSERT_TRUE(Piece(1).IsOnStartPosition());
+    TapPiece();
+    EXPECT_EQ(Piece(1).CurrentShapeData->name, "Shape8.2");
+    DropAt(1, 43);
+    h.StepSeconds(1.6);
+    EXPECT_EQ(Step(), 5);
+}
+
+// A player who has not finished the tutorial may open a case at home with check-in keys: the
+// rotations it gives outlast the tutorial's restart and its end; the tutorial lends its one
+// rotation for step 4 on top.
+TEST_F(TutorialScenario, ACaseBoughtBeforeTheTutorialEndsKeepsItsRotations) {
+    GameData record;
+    record.keys = 25;  // claimed at the check-in
+    ASSERT_TRUE(StoreGame(record));
+    ASSERT_TRUE(h.Boot("Home"));
+    h.StepSeconds(0.5);
+    h.Tap(h.CentreOf(h.Get("Canvas/HomeCase/HomeCaseButton")));
+    EXPECT_EQ(GameManager::CurrentGameData().numberOfRotation, 6);
+    h.StepSeconds(4);  // the opening
+    h.Tap(h.CentreOf(h.Get("Canvas/PlayButton")));
+    h.StepSeconds(1.5);
+    ASSERT_EQ(h.Engine().ActiveSceneName(), "Game");
+    ASSERT_EQ(Step(), 1);
+    EXPECT_EQ(GameManager::CurrentGameData().numberOfRotation, 6);
+    EXPECT_EQ(Button("RotateButton/Badge/Count"), "6");
+
+    PlayToStepFour();
+    h.Tap(RotateButtonAt());
+    h.StepSeconds(0.3);
+    TapPiece();
+    DropAt(1, 43);
+    EXPECT_EQ(GameManager::CurrentGameData().numberOfRotation, 5);
+    h.StepSeconds(1.6);
+    ASSERT_EQ(Step(), 5);
+    const engine::Vec2 frame = h.CentreOf(Frame().GetNode());
+    h.StepSeconds(0.6);
+    DropAtPoint(1, {frame.x, frame.y - content::kHeldPieceLift});
+    h.StepSeconds(3.5);  // the banner, then a normal game
+    ASSERT_TRUE(GameManager::CurrentGameData().isTutorialDone);
+    EXPECT_EQ(GameManager::CurrentGameData().numberOfRotation, 5);
+    EXPECT_EQ(Button("RotateButton/Badge/Count"), "5");
+}
+
+// What a restart of the tutorial keeps, by where the player left it: every rotation beyond the
+// one it lends, which step 4 spends when its turned piece lands.
+TEST_F(TutorialScenario, ARestartKeepsTheRotationsBeyondTheOneItLends) {
+    const struct {
+        const char* name;
+        int step;
+        bool pieceInTray;
+        int rotations;
+        int afterRestart;
+    } cases[] = {
+        {"a fresh start", 1, true, 1, 1},
+        {"five bought in step 2", 2, true, 6, 6},
+        {"five bought, step 4 not played", 4, true, 6, 6},
+        {"step 4's piece just landed", 4, false, 5, 6},
+        {"five bought after step 4", 5, true, 5, 6},
+        {"none bought after step 4", 5, true, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameData record;
+        record.currentTutorialStep = c.step;
+        record.numberOfRotation = c.rotations;
+        if (c.pieceInTray) record.shapeData[1] = "Shape4";
+        ASSERT_TRUE(StoreGame(record));
+        ASSERT_TRUE(h.Boot("Game"));
+        h.StepSeconds(0.8);
+        EXPECT_EQ(Step(), 1);
+        EXPECT_EQ(GameManager::CurrentGameData().numberOfRotation, c.afterRestart);
+        const auto stored = BinaryDataStream::Read(GameManager::gameDataKey);
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->numberOfRotation, c.afterRestart);
+    }
 }
 
 }  // namespace
