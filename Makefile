@@ -20,7 +20,7 @@ WEB_BUILD ?= build-web
 WEB_PORT ?= 8080
 WEB_ENV := NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH}
 
-.PHONY: deps node-deps fuzz-deps install-packages configure build play test bench test-asan bench-run fuzz format clean \
+.PHONY: deps node-deps fuzz-deps install-packages configure build play test bench test-asan test-tsan bench-run fuzz format clean \
 	web web-serve test-web web-test-deps leaderboard-server
 
 # Installs only the Debian packages that are missing, so a prepared machine skips apt.
@@ -84,6 +84,13 @@ test-asan: deps
 	@cmake --build build-asan -j $(JOBS)
 	@cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
 
+# The threads that carry data (the record writer, the document worker, HTTP workers, the inbox
+# watcher) under ThreadSanitizer; any report fails the test that caused it.
+test-tsan: deps
+	@cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTENFOLD_TSAN=ON -DTENFOLD_BENCH=OFF >/dev/null
+	@cmake --build build-tsan -j $(JOBS)
+	@cd build-tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ctest --output-on-failure -j $(JOBS)
+
 # Each fuzz target runs 30 s; no input may allocate more than 16 MB at once.
 fuzz: fuzz-deps
 	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -123,4 +130,4 @@ format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf build build-asan build-fuzz $(WEB_BUILD) tests/web/node_modules
+	rm -rf build build-asan build-tsan build-fuzz $(WEB_BUILD) tests/web/node_modules
