@@ -98,7 +98,8 @@ ServicesConfig ParseServicesConfig(const std::string& text, const char* document
         } else if (overridden && !settings.user.empty()) {
             // The environment shows in process listings; secrets stay in the file.
             config.documentsError =
-                "TENFOLD_DOCUMENTS_URL must not hold credentials; put them in services.json";
+                "an address given for one run (TENFOLD_DOCUMENTS_URL, the page's documents=) must "
+                "not hold credentials; put them in services.json";
         } else if (!overridden || (fileServerUsable && couch::RootUrl(settings.url) ==
                                                            couch::RootUrl(fileServer.url))) {
             config.documents =
