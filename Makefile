@@ -21,7 +21,7 @@ WEB_PORT ?= 8080
 WEB_ENV := NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH}
 
 .PHONY: deps node node-deps fuzz-deps install-packages configure build build-game play test test-native \
-	bench test-asan bench-run fuzz format clean web web-serve test-web web-test-deps leaderboard-server
+	bench test-asan test-tsan bench-run fuzz format clean web web-serve test-web web-test-deps leaderboard-server
 
 # Installs only the Debian packages that are missing, so a prepared machine skips apt. Node.js
 # is not among them: only the tests and the leaderboard server need it (node-deps).
@@ -119,6 +119,13 @@ test-asan: deps node-deps
 	@cmake --build build-asan -j $(JOBS)
 	@cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
 
+# The threads that carry data (the record writer, the document worker, HTTP workers, the inbox
+# watcher) under ThreadSanitizer; any report fails the test that caused it.
+test-tsan: deps node-deps
+	@cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTENFOLD_TSAN=ON -DTENFOLD_BENCH=OFF >/dev/null
+	@cmake --build build-tsan -j $(JOBS)
+	@cd build-tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ctest --output-on-failure -j $(JOBS)
+
 # Each fuzz target runs FUZZ_SECONDS (30 s); one line per target: runs, coverage, crashes (with
 # the path of each crashing input). libFuzzer's output is in build-fuzz/logs/.
 FUZZ_SECONDS ?= 30
@@ -156,4 +163,4 @@ format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf build build-asan build-fuzz $(WEB_BUILD) tests/web/node_modules
+	rm -rf build build-asan build-tsan build-fuzz $(WEB_BUILD) tests/web/node_modules

@@ -5,10 +5,32 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "platform/json_bounded.h"
+
 namespace platform::couch {
 namespace {
 
 using nlohmann::json;
+
+// A member of an object, or null when the value is no object or lacks it: answers are read
+// without assuming any member is there (a missing one read through [] is undefined).
+const json* Member(const json& value, const char* name) {
+    if (!value.is_object()) return nullptr;
+    const auto it = value.find(name);
+    return it == value.end() ? nullptr : &*it;
+}
+
+const std::string* TextMember(const json& value, const char* name) {
+    const json* member = Member(value, name);
+    return member && member->is_string() ? member->get_ptr<const std::string*>() : nullptr;
+}
+
+// The "rows" of a listing answer, or null.
+const json* Rows(const std::optional<json>& parsed) {
+    if (!parsed) return nullptr;
+    const json* rows = Member(*parsed, "rows");
+    return rows && rows->is_array() ? rows : nullptr;
+}
 
 // JSON's \u escapes of lone UTF-16 surrogates (how JavaScript writes a broken string) would
 // fail a whole page; each becomes U+FFFD instead.
@@ -57,6 +79,7 @@ std::string MendSurrogates(const std::string& body) {
 }  // namespace
 
 std::optional<json> Parse(const std::string& body) {
+    if (!NestsWithin(body)) return std::nullopt;
     try {
         return json::parse(MendSurrogates(body));
     } catch (const json::exception&) {
@@ -117,14 +140,20 @@ std::string RootUrl(std::string url) {
     return url;
 }
 
-Answer MakeAnswer(const std::string& method, bool ok, long status, std::string body) {
+Answer MakeAnswer(const std::string& method, bool ok, long status, std::string body,
+                  const std::string& failure) {
     Answer answer{ok, status, std::move(body), {}};
     if (!ok) {
-        answer.error = method + " failed: no answer from the server, or one too large";
+        answer.error =
+            method + " failed: " + (failure.empty() ? "no answer from the server" : failure);
     } else if (!IsSuccess(status)) {
         std::string reason;
-        if (auto parsed = Parse(answer.body); parsed && parsed->is_object())
-            reason = parsed->value("reason", parsed->value("error", ""));
+        if (auto parsed = Parse(answer.body)) {
+            if (const std::string* r = TextMember(*parsed, "reason"))
+                reason = *r;
+            else if (const std::string* e = TextMember(*parsed, "error"))
+                reason = *e;
+        }
         answer.error = method + " answered " + std::to_string(status) +
                        (reason.empty() ? "" : ": " + reason.substr(0, 200));
     }
@@ -170,35 +199,53 @@ std::string ReadRevision(const Answer& answer, std::string& rev) {
     rev.clear();
     if (answer.ok && answer.status == 404) return {};
     if (!answer.ok || !IsSuccess(answer.status)) return answer.error;
-    auto parsed = Parse(answer.body);
-    if (!parsed || !parsed->is_object() || !(*parsed)["_rev"].is_string())
-        return "GET answered a document without a revision";
-    rev = (*parsed)["_rev"].get<std::string>();
+    const auto parsed = Parse(answer.body);
+    const std::string* current = parsed ? TextMember(*parsed, "_rev") : nullptr;
+    if (!current) return "GET answered a document without a revision";
+    rev = *current;
     return {};
 }
 
-std::string PagePath(const std::string& db, std::size_t pageSize, bool first,
-                     const std::string& after) {
+std::string PagePath(const std::string& db, std::size_t pageSize, const Listing& listing) {
     std::string path = db + "/_all_docs?include_docs=true&limit=" + std::to_string(pageSize);
-    if (!first) path += "&skip=1&startkey=" + Escape(json(after).dump());
+    if (!listing.first) path += "&skip=1&startkey=" + Escape(json(listing.after).dump());
     return path;
 }
 
 std::string ReadPage(const Answer& answer, std::size_t pageSize, DocumentPage& page,
-                     std::string& after) {
+                     Listing& listing) {
     page = {};
     if (!answer.ok || !IsSuccess(answer.status)) return answer.error;
-    auto parsed = Parse(answer.body);
-    if (!parsed || !parsed->is_object() || !(*parsed)["rows"].is_array())
-        return "_all_docs answered something that is not a list of documents";
-    const json& rows = (*parsed)["rows"];
-    for (const json& row : rows) {
-        if (!row.is_object() || !row["id"].is_string()) continue;
-        after = row["id"].get<std::string>();
-        if (after.rfind("_design/", 0) == 0 || !row["doc"].is_object()) continue;
-        page.documents.push_back(ToDocument(after, row["doc"]));
+    ++listing.pages;
+    listing.bytes += answer.body.size();
+    if (listing.pages > kMaxPages || listing.bytes > kMaxListingBytes)
+        return "_all_docs goes on past " + std::to_string(kMaxPages) + " pages or " +
+               std::to_string(kMaxListingBytes / (1024 * 1024)) + " MB";
+    const auto parsed = Parse(answer.body);
+    const json* rows = Rows(parsed);
+    if (!rows) return "_all_docs answered something that is not a list of documents";
+    const std::string before = listing.after;
+    bool listed = false;
+    for (const json& row : *rows) {
+        // Rows of documents that are gone ("error": "not_found", "doc": null, a deleted
+        // value) and rows of other shapes are no documents.
+        const std::string* id = TextMember(row, "id");
+        if (!id || Member(row, "error")) continue;
+        listing.after = *id;
+        listed = true;
+        const json* doc = Member(row, "doc");
+        if (id->rfind("_design/", 0) == 0 || !doc || !doc->is_object()) continue;
+        page.documents.push_back(ToDocument(*id, *doc));
     }
-    page.last = rows.size() < pageSize;
+    page.last = rows->size() < pageSize;
+    listing.first = false;
+    if (page.last) return {};
+    // A full page must end past where the last one did, or the listing never ends.
+    const bool loops =
+        !listed || listing.after == before ||
+        std::find(listing.ends.begin(), listing.ends.end(), listing.after) != listing.ends.end();
+    if (loops) return "_all_docs does not move on from \"" + before.substr(0, 64) + "\"";
+    listing.ends.push_back(listing.after);
     return {};
 }
 
@@ -211,15 +258,19 @@ std::string RevisionsBody(const std::vector<std::string>& ids, std::size_t from,
 std::string DeletionsBody(const Answer& revisions, std::string& body) {
     body.clear();
     if (!revisions.ok || !IsSuccess(revisions.status)) return revisions.error;
-    auto parsed = Parse(revisions.body);
-    if (!parsed || !parsed->is_object() || !(*parsed)["rows"].is_array())
-        return "_all_docs answered something that is not a list of revisions";
+    const auto parsed = Parse(revisions.body);
+    const json* rows = Rows(parsed);
+    if (!rows) return "_all_docs answered something that is not a list of revisions";
     json docs = json::array();
-    for (const json& row : (*parsed)["rows"]) {
-        if (!row.is_object() || !row["id"].is_string() || !row["value"].is_object()) continue;
-        const json& value = row["value"];
-        if (value.value("deleted", false) || !value["rev"].is_string()) continue;
-        docs.push_back({{"_id", row["id"]}, {"_rev", value["rev"]}, {"_deleted", true}});
+    for (const json& row : *rows) {
+        // A key that is gone answers {"key": ..., "error": "not_found"}: nothing to delete.
+        const std::string* id = TextMember(row, "id");
+        const json* value = Member(row, "value");
+        if (!id || Member(row, "error") || !value) continue;
+        const json* deleted = Member(*value, "deleted");
+        const std::string* rev = TextMember(*value, "rev");
+        if ((deleted && deleted->is_boolean() && deleted->get<bool>()) || !rev) continue;
+        docs.push_back({{"_id", *id}, {"_rev", *rev}, {"_deleted", true}});
     }
     if (!docs.empty()) body = json{{"docs", docs}}.dump();
     return {};
@@ -227,13 +278,17 @@ std::string DeletionsBody(const Answer& revisions, std::string& body) {
 
 std::string BulkError(const Answer& answer) {
     if (!answer.ok || !IsSuccess(answer.status)) return answer.error;
-    auto results = Parse(answer.body);
+    const auto results = Parse(answer.body);
     if (results && results->is_array())
-        for (const json& r : *results)
+        for (const json& r : *results) {
+            const json* error = Member(r, "error");
             // A conflict means another client rewrote it meanwhile: theirs stands.
-            if (r.is_object() && r.contains("error") && r["error"] != "conflict")
-                return "_bulk_docs refused " + r.value("id", std::string("a document")) + ": " +
-                       r.value("reason", std::string("no reason"));
+            if (!error || (error->is_string() && *error == "conflict")) continue;
+            const std::string* id = TextMember(r, "id");
+            const std::string* reason = TextMember(r, "reason");
+            return "_bulk_docs refused " + (id ? id->substr(0, 64) : std::string("a document")) +
+                   ": " + (reason ? reason->substr(0, 200) : std::string("no reason"));
+        }
     return {};
 }
 

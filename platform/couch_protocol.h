@@ -26,6 +26,10 @@ namespace couch {
 inline constexpr std::size_t kMaxPageBytes = 8 * 1024 * 1024;
 /// Documents per page of a whole-collection read, and deletions per batch.
 inline constexpr std::size_t kBatch = 1000;
+/// Pages one whole-collection read may take, and the bytes of all its answers together; a
+/// listing that goes on beyond either is not a collection this game keeps.
+inline constexpr std::size_t kMaxPages = 100;
+inline constexpr std::size_t kMaxListingBytes = 32 * 1024 * 1024;
 
 /// The database a collection lives in: lowercase, letters, digits and '_' only, a letter first.
 std::string DatabaseName(std::string_view collection);
@@ -42,8 +46,10 @@ struct Answer {
     std::string body;
     std::string error;  // for the log: status and the server's reason, never credentials
 };
-/// Fills `error` for a failed exchange or a status other than 2xx.
-Answer MakeAnswer(const std::string& method, bool ok, long status, std::string body);
+/// Fills `error` for a failed exchange (with the client's `failure`, e.g. "connection
+/// refused") or a status other than 2xx.
+Answer MakeAnswer(const std::string& method, bool ok, long status, std::string body,
+                  const std::string& failure = {});
 
 /// Path of one document.
 std::string DocumentPath(const std::string& db, const std::string& id);
@@ -56,13 +62,22 @@ std::string ReadRevision(const Answer& answer, std::string& rev);
 /// Why a PUT of a database failed; empty when it exists now (412: another client made it).
 std::string CreateDatabaseError(const Answer& answer);
 
-/// The path of a page of `_all_docs` after `after` (the first page when `first`).
-std::string PagePath(const std::string& db, std::size_t pageSize, bool first,
-                     const std::string& after);
-/// Reads a page of `_all_docs`: its documents (design documents left out), `after` moved to
-/// its last id and `last` set when no page follows. Returns an error.
+/// Where a whole-collection read stands: the last id listed so far and what it has taken.
+struct Listing {
+    bool first = true;
+    std::string after;  // the last id of the previous page
+    std::size_t pages = 0;
+    std::size_t bytes = 0;
+    std::vector<std::string> ends;  // every page's last id, to see a listing that loops
+};
+
+/// The path of the next page of `_all_docs`.
+std::string PagePath(const std::string& db, std::size_t pageSize, const Listing& listing);
+/// Reads a page of `_all_docs`: its documents (design documents, deleted and missing rows left
+/// out), the listing moved past its last id and `last` set when no page follows. A page that
+/// does not move the listing forward, or one past kMaxPages or kMaxListingBytes, is an error.
 std::string ReadPage(const Answer& answer, std::size_t pageSize, DocumentPage& page,
-                     std::string& after);
+                     Listing& listing);
 
 /// The body asking for the current revisions of ids [from, to).
 std::string RevisionsBody(const std::vector<std::string>& ids, std::size_t from, std::size_t to);
@@ -76,7 +91,8 @@ std::string BulkError(const Answer& answer);
 /// Orders and limits a whole collection read as a query asks.
 void OrderAndLimit(std::vector<Document>& documents, const DocumentQuery& query);
 
-/// JSON text parsed, lone UTF-16 surrogate escapes read as U+FFFD.
+/// JSON text parsed, lone UTF-16 surrogate escapes read as U+FFFD; nothing for text that is
+/// not JSON or nests deeper than the game's bound.
 std::optional<nlohmann::json> Parse(const std::string& body);
 /// A JSON object as a document: integers and strings become fields; the server's own members
 /// (a leading underscore) are left out; other values are noted as unreadable.

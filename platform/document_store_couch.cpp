@@ -35,7 +35,8 @@ CouchDocumentStore::Answer CouchDocumentStore::Call(const std::string& method,
     request.password = _settings.password;
     request.maxBytes = maxBytes;
     HttpClient::Response response = CurlHttpClient::Exchange(request);
-    return MakeAnswer(method, response.ok, response.status, std::move(response.body));
+    return MakeAnswer(method, response.ok, response.status, std::move(response.body),
+                      response.error);
 }
 
 std::string CouchDocumentStore::CreateDatabase(const std::string& db) const {
@@ -122,17 +123,18 @@ std::string CouchDocumentStore::ReadAll(const std::string& collection, std::size
                                         const std::function<void(DocumentPage)>& onPage) {
     const std::string db = DatabaseName(collection);
     if (pageSize == 0) pageSize = 1;
-    std::string after;  // the last id of the previous page
-    for (bool first = true;; first = false) {
+    Listing listing;
+    for (;;) {
         if (_worker.Stopping()) return "closing";
-        const Answer answer = Call("GET", PagePath(db, pageSize, first, after), {}, kMaxPageBytes);
+        const bool first = listing.first;
+        const Answer answer = Call("GET", PagePath(db, pageSize, listing), {}, kMaxPageBytes);
         if (first && answer.ok && answer.status == 404) {
             if (auto e = CreateDatabase(db); !e.empty()) return e;
             onPage({true, {}, {}, true});
             return {};
         }
         DocumentPage page;
-        if (auto e = ReadPage(answer, pageSize, page, after); !e.empty()) return e;
+        if (auto e = ReadPage(answer, pageSize, page, listing); !e.empty()) return e;
         const bool last = page.last;
         onPage(std::move(page));
         if (last) return {};

@@ -36,6 +36,7 @@ public:
     /// DELETE with the current revision; a missing document counts as deleted.
     void Delete(const std::string& collection, const std::string& id, WriteDone done) override;
     /// `_all_docs?include_docs=true` page by page; a missing database is created, and empty.
+    /// A listing that does not move on, or goes past couch::kMaxPages, fails the read.
     void ReadPages(const std::string& collection, std::size_t pageSize, PageDone onPage) override;
     /// `_bulk_docs` deletions in batches.
     void DeleteMany(const std::string& collection, std::vector<std::string> ids,

@@ -46,17 +46,17 @@ void FetchCouchDocumentStore::Call(const std::string& method, const std::string&
     request.password = _settings.password;
     request.maxBytes = maxBytes;
     _http.Exchange(request, [method, then = std::move(then)](HttpClient::Response response) {
-        then(MakeAnswer(method, response.ok, response.status, std::move(response.body)));
+        then(MakeAnswer(method, response.ok, response.status, std::move(response.body),
+                        response.error));
     });
 }
 
-void FetchCouchDocumentStore::ReadAll(std::string db, std::size_t pageSize, bool first,
-                                      std::string after, std::function<void(DocumentPage)> onPage,
-                                      ErrorDone end) {
-    const std::string path = PagePath(db, pageSize, first, after);
+void FetchCouchDocumentStore::ReadAll(std::string db, std::size_t pageSize, Listing listing,
+                                      std::function<void(DocumentPage)> onPage, ErrorDone end) {
+    const std::string path = PagePath(db, pageSize, listing);
     Call("GET", path, {}, kMaxPageBytes,
-         [this, db, pageSize, first, after, onPage, end](Answer answer) mutable {
-             if (first && answer.ok && answer.status == 404) {
+         [this, db, pageSize, listing, onPage, end](Answer answer) mutable {
+             if (listing.first && answer.ok && answer.status == 404) {
                  Call("PUT", db, {}, HttpClient::kMaxTextBytes, [onPage, end](Answer created) {
                      const std::string error = CreateDatabaseError(created);
                      if (error.empty()) onPage({true, {}, {}, true});
@@ -65,11 +65,11 @@ void FetchCouchDocumentStore::ReadAll(std::string db, std::size_t pageSize, bool
                  return;
              }
              DocumentPage page;
-             if (auto e = ReadPage(answer, pageSize, page, after); !e.empty()) return end(e);
+             if (auto e = ReadPage(answer, pageSize, page, listing); !e.empty()) return end(e);
              const bool last = page.last;
              onPage(std::move(page));
              if (last) return end({});
-             ReadAll(std::move(db), pageSize, false, std::move(after), std::move(onPage),
+             ReadAll(std::move(db), pageSize, std::move(listing), std::move(onPage),
                      std::move(end));
          });
 }
@@ -79,7 +79,7 @@ void FetchCouchDocumentStore::Query(const std::string& collection, DocumentQuery
     Enqueue([this, collection, query = std::move(query), done = std::move(done)](auto next) {
         auto documents = std::make_shared<std::vector<Document>>();
         ReadAll(
-            DatabaseName(collection), kBatch, true, {},
+            DatabaseName(collection), kBatch, {},
             [documents](DocumentPage page) {
                 for (auto& d : page.documents) documents->push_back(std::move(d));
             },
@@ -104,7 +104,7 @@ void FetchCouchDocumentStore::ReadPages(const std::string& collection, std::size
         auto deliver = [this, onPage](DocumentPage page) {
             if (onPage) Finish([onPage, p = std::move(page)]() mutable { onPage(std::move(p)); });
         };
-        ReadAll(DatabaseName(collection), pageSize, true, {}, deliver,
+        ReadAll(DatabaseName(collection), pageSize, {}, deliver,
                 [deliver, next](std::string error) {
                     if (!error.empty()) deliver({false, error, {}, true});
                     next();

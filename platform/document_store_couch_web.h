@@ -47,7 +47,7 @@ private:
     void Call(const std::string& method, const std::string& path, const std::string& body,
               std::size_t maxBytes, std::function<void(Answer)> then);
     void Finish(std::function<void()> completion) const;
-    void ReadAll(std::string db, std::size_t pageSize, bool first, std::string after,
+    void ReadAll(std::string db, std::size_t pageSize, couch::Listing listing,
                  std::function<void(DocumentPage)> onPage, ErrorDone end);
     void Write(std::string db, Document document, int attempt, ErrorDone end);
     void Remove(std::string db, std::string id, int attempt, ErrorDone end);

@@ -64,6 +64,7 @@ void WebServices::LogEvent(const std::string& name,
         {"name", name},
         {"parameters", params},
         {"utc", DateTime::FromUnixMilliseconds(ms, 0, DateTimeKind::Utc).ToIsoString() + "Z"}};
+    RotateLogFileIfFull(AnalyticsPath());
     std::ofstream out(AnalyticsPath(), std::ios::app);
     out << line.dump() << '\n';
     // Stored with the next save: events are too frequent to copy the file out for each.

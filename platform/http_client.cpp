@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <cerrno>
 #include <utility>
 
 namespace platform {
@@ -38,13 +39,39 @@ bool IsLoopback(std::string_view host) {
     return dots == 3;
 }
 
-// False when the request failed or its body went over the limit (cut off and flagged). With a
-// request, its method, body and credentials are used and any status counts as an answer.
+// What a failed transfer tells the player's log, in words of our own: never the address, its
+// credentials or the answer.
+std::string FailureText(CURLcode code, long systemError, const Body& body) {
+    if (body.overflow) return "the answer is larger than " + std::to_string(body.limit) + " bytes";
+    switch (code) {
+        case CURLE_COULDNT_CONNECT:
+            return systemError == ECONNREFUSED ? "connection refused"
+                                               : "cannot connect to the server";
+        case CURLE_COULDNT_RESOLVE_HOST:
+            return "the server's name is not known";
+        case CURLE_OPERATION_TIMEDOUT:
+            return "no answer within " + std::to_string(HttpClient::kTimeoutMs / 1000) + " s";
+        case CURLE_GOT_NOTHING:
+            return "the server closed the connection without an answer";
+        default:
+            return curl_easy_strerror(code);
+    }
+}
+
+// False when the request failed or its body went over the limit (cut off and flagged), with
+// the reason in `failure`. With a request, its method, body and credentials are used and any
+// status counts as an answer.
 bool Perform(const std::string& url, Body& body, const HttpClient::Request* request = nullptr,
-             long* status = nullptr) {
-    if (!HttpClient::Allowed(url)) return false;
+             long* status = nullptr, std::string* failure = nullptr) {
+    if (!HttpClient::Allowed(url)) {
+        if (failure) *failure = "the address is neither https nor http on this machine";
+        return false;
+    }
     CURL* curl = curl_easy_init();
-    if (!curl) return false;
+    if (!curl) {
+        if (failure) *failure = "the HTTP client cannot start";
+        return false;
+    }
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     // A redirect never leaves the encrypted web (nor reaches the local machine in the clear).
@@ -78,9 +105,13 @@ bool Perform(const std::string& url, Body& body, const HttpClient::Request* requ
     }
     const CURLcode code = curl_easy_perform(curl);
     if (status) curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, status);
+    long systemError = 0;
+    curl_easy_getinfo(curl, CURLINFO_OS_ERRNO, &systemError);
     curl_easy_cleanup(curl);
     curl_slist_free_all(headers);
-    return code == CURLE_OK && !body.overflow;
+    const bool ok = code == CURLE_OK && !body.overflow;
+    if (!ok && failure) *failure = FailureText(code, systemError, body);
+    return ok;
 }
 
 }  // namespace
@@ -134,7 +165,8 @@ HttpClient::Response CurlHttpClient::Exchange(const Request& request) {
     Body body;
     body.limit = request.maxBytes;
     Response response;
-    response.ok = Perform(request.url, body, &request, &response.status) && !body.overflow;
+    response.ok =
+        Perform(request.url, body, &request, &response.status, &response.error) && !body.overflow;
     if (response.ok) response.body = std::move(body.text);
     return response;
 }

@@ -38,6 +38,7 @@ public:
         bool ok = false;
         long status = 0;
         std::string body;
+        std::string error;  // when not `ok`: what went wrong ("connection refused"), for the log
     };
 
     /// Largest text a fetch accepts; more counts as a failure.

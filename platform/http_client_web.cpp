@@ -78,8 +78,11 @@ void FetchHttpClient::Answer(std::uint32_t id, bool ok, long status, bool overfl
         finish = [done = std::move(pending.probe), answered] { done(answered); };
     } else if (pending.exchange) {
         // A longer answer than asked for is no answer, as the desktop client has it.
-        Response response{ok && !overflow, status, {}};
+        Response response{ok && !overflow, status, {}, {}};
         if (response.ok && body) response.body.assign(body, size);
+        // The page's fetch tells a refused connection from any other network failure not.
+        if (!response.ok)
+            response.error = overflow ? "the answer is too large" : "no answer from the server";
         finish = [done = std::move(pending.exchange), r = std::move(response)]() mutable {
             done(std::move(r));
         };

@@ -177,6 +177,7 @@ void LocalServices::LogEvent(const std::string& name,
     const nlohmann::json line = {
         {"name", name}, {"parameters", params}, {"utc", UtcIso(GetClock().UtcMilliseconds())}};
     std::string error;
+    RotateLogFileIfFull(AnalyticsPath());
     if (Storage::AppendToFile(
             AnalyticsPath(),
             line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + '\n', &error))
@@ -248,20 +249,23 @@ int LocalServices::PollInbox() {
     }
     std::error_code ec;
     std::vector<std::filesystem::path> files;
+    // Every name of a message, whatever it is: a FIFO or a link is reported and set aside too.
     for (const auto& entry : std::filesystem::directory_iterator(InboxPath(), ec))
-        if (entry.is_regular_file(ec) && entry.path().extension() == ".json")
-            files.push_back(entry.path());
+        if (entry.path().extension() == ".json") files.push_back(entry.path());
     std::sort(files.begin(), files.end());  // oldest name first, a stable delivery order
     int delivered = 0;
     for (const auto& path : files) {
         struct stat st {};
-        if (::stat(path.c_str(), &st) != 0) continue;
+        if (::lstat(path.c_str(), &st) != 0) continue;
         const FileMark mark{st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
         // Reported already and could not be set aside: quiet until it changes.
         if (auto it = _stuck.find(path); it != _stuck.end() && it->second == mark) continue;
         std::string reason;
         std::optional<PushMessage> message;
-        if (auto bytes = Storage::ReadFile(path, &reason, kMaxMessageBytes)) {
+        if (!S_ISREG(st.st_mode)) {
+            // Never opened: a FIFO would block the read, a link could lead anywhere.
+            reason = S_ISLNK(st.st_mode) ? "is a link, not a file" : "is not a regular file";
+        } else if (auto bytes = Storage::ReadFile(path, &reason, kMaxMessageBytes)) {
             const std::string_view text(reinterpret_cast<const char*>(bytes->data()),
                                         bytes->size());
             bool endedEarly = false;

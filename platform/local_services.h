@@ -1,7 +1,8 @@
 #pragma once
 // The embedded default of the hosted services: works offline on one machine.
 // Analytics are appended as JSON lines to "analytics.jsonl" in the data folder; push messages
-// are delivered from JSON files dropped in its "inbox/" folder, each removed once delivered;
+// are delivered from JSON files dropped in its "inbox/" folder, each removed once delivered (a
+// bad one, or anything under a message's name that is not a plain file, is set aside);
 // remote configuration values come from "remote_config.json" there.
 
 #include <atomic>

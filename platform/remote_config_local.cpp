@@ -76,9 +76,18 @@ std::optional<LocalRemoteConfig::Values> LocalRemoteConfig::ReadFile(std::string
         return Values{};  // nothing defined: defaults apply
     const auto bytes = Storage::ReadFile(path, reason, kMaxFileBytes);
     if (!bytes) return std::nullopt;
+    return Check(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
+                 reason);
+}
+
+std::optional<LocalRemoteConfig::Values> LocalRemoteConfig::Check(std::string_view text,
+                                                                  std::string* reason) const {
+    if (text.size() > kMaxFileBytes) {
+        *reason = std::string(kFileName) + " is larger than 64 KB";
+        return std::nullopt;
+    }
     std::string why;
-    const auto parsed = ParseBoundedJson(
-        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), &why);
+    const auto parsed = ParseBoundedJson(text, &why);
     if (!parsed) {
         *reason = std::string(kFileName) + " is malformed: " + why;
         return std::nullopt;
@@ -101,6 +110,33 @@ std::optional<LocalRemoteConfig::Values> LocalRemoteConfig::ReadFile(std::string
     return values;
 }
 
+void LocalRemoteConfig::TakeFetched(Values values, std::int64_t now) {
+    _fetched = std::move(values);
+    _fetchedIsNew = true;
+    _info.lastFetchStatus = LastFetchStatus::Success;
+    _info.lastFetchFailureReason = FetchFailureReason::Invalid;
+    _info.fetchTime = now;
+}
+
+std::optional<std::string> LocalRemoteConfig::FetchText(std::string_view text,
+                                                        std::string* reason) {
+    std::lock_guard lock(_mutex);
+    if (!_enabled) {
+        *reason = "the services are switched off";
+        return std::nullopt;
+    }
+    auto values = Check(text, reason);
+    if (!values) return std::nullopt;
+    nlohmann::json kept = nlohmann::json::object();
+    for (const auto& [key, value] : *values) {
+        // A copy: lambdas capturing structured bindings are C++20 that not every compiler takes.
+        const std::string& name = key;
+        std::visit([&kept, &name](auto v) { kept[name] = v; }, value);
+    }
+    TakeFetched(std::move(*values), GetClock().UtcMilliseconds());
+    return kept.dump();
+}
+
 void LocalRemoteConfig::FetchAsync(std::int64_t cacheLifetimeMs, Completion done) {
     TaskResult result;
     {
@@ -117,11 +153,7 @@ void LocalRemoteConfig::FetchAsync(std::int64_t cacheLifetimeMs, Completion done
         if (fresh) {
             // Served from the last fetch: nothing changes.
         } else if (values) {
-            _fetched = std::move(*values);
-            _fetchedIsNew = true;
-            _info.lastFetchStatus = LastFetchStatus::Success;
-            _info.lastFetchFailureReason = FetchFailureReason::Invalid;
-            _info.fetchTime = now;
+            TakeFetched(std::move(*values), now);
         } else {
             GetLog().Error("Remote config fetch failed: " + reason);
             _info.lastFetchStatus = LastFetchStatus::Failure;

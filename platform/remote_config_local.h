@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <string_view>
 
 #include "platform/remote_config.h"
 
@@ -30,10 +31,17 @@ public:
     /// The values file.
     std::filesystem::path FilePath() const;
 
+    /// Takes a configuration's text as a fetch of the file would: when it passes the checks it
+    /// becomes the fetched values and the answer is those values as JSON (keys without a default
+    /// and values of the wrong type left out); otherwise nothing changes and the answer is empty.
+    std::optional<std::string> FetchText(std::string_view text, std::string* reason);
+
 private:
     using Values = std::map<std::string, RemoteConfigValue>;
     // The file's values checked against the defaults; empty when the fetch failed.
     std::optional<Values> ReadFile(std::string* reason) const;
+    std::optional<Values> Check(std::string_view text, std::string* reason) const;
+    void TakeFetched(Values values, std::int64_t now);
     std::optional<RemoteConfigValue> Lookup(const std::string& key) const;
     void Finish(std::function<void()> completion);
 

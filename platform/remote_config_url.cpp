@@ -28,44 +28,55 @@ void UrlRemoteConfig::FetchAsync(std::int64_t cacheLifetimeMs, Completion done) 
     auto post = _post ? _post : [](std::function<void()> task) { task(); };
     GetHttp().FetchText(
         _url, post,
-        [copy = _copy, failed = _failed, path = CopyPath(), url = _url, cacheLifetimeMs,
-         done = std::move(done)](std::optional<std::string> text) {
-            bool kept = false;
+        [copy = _copy, failed = _failed, unkept = _unkept, path = CopyPath(), url = _url,
+         cacheLifetimeMs, done = std::move(done)](std::optional<std::string> text) {
             if (text) {
-                nlohmann::json json;
-                try {
-                    json = nlohmann::json::parse(*text);
-                } catch (const nlohmann::json::exception&) {
+                std::string reason;
+                if (auto checked = copy->FetchText(*text, &reason)) {
+                    {
+                        std::lock_guard lock(unkept->mutex);
+                        unkept->text = std::move(*checked);
+                    }
+                    failed->store(false);
+                    done(TaskResult{});
+                    return;
                 }
-                if (json.is_object()) {
-                    std::error_code ec;
-                    std::filesystem::create_directories(path.parent_path(), ec);
-                    std::string reason;
-                    kept =
-                        Storage::WriteFileAtomic(path, {text->begin(), text->end()}, true, &reason);
-                    if (!kept) GetLog().Error("Remote config: cannot keep the copy: " + reason);
-                } else {
-                    GetLog().Error("Remote config: " + url + " did not answer a JSON object");
-                }
+                GetLog().Error("Remote config: " + url + " answered a refused configuration (" +
+                               reason + ")");
             } else {
                 GetLog().Error("Remote config: cannot fetch " + url);
             }
             std::error_code ec;
-            failed->store(!kept && !std::filesystem::exists(path, ec));
+            failed->store(!std::filesystem::exists(path, ec));
             if (*failed) {
-                TaskResult failed;
-                failed.state = TaskResult::State::Faulted;
-                failed.errors.push_back({"no remote configuration fetched yet", ""});
-                done(failed);
+                TaskResult failure;
+                failure.state = TaskResult::State::Faulted;
+                failure.errors.push_back({"no remote configuration fetched yet", ""});
+                done(failure);
                 return;
             }
-            if (!kept) GetLog().Info("Remote config: using the last good copy");
+            GetLog().Info("Remote config: using the last good copy");
             copy->FetchAsync(cacheLifetimeMs, done);
         });
 }
 
 void UrlRemoteConfig::ActivateAsync(ActivateCompletion done) {
-    _copy->ActivateAsync(std::move(done));
+    _copy->ActivateAsync([unkept = _unkept, path = CopyPath(), done = std::move(done)](
+                             const TaskResult& result, bool activated) {
+        if (done) done(result, activated);
+        std::optional<std::string> text;
+        {
+            std::lock_guard lock(unkept->mutex);
+            text = std::exchange(unkept->text, std::nullopt);
+        }
+        if (!text) return;
+        // Applied now: this is the copy that serves the next time the server cannot.
+        std::error_code ec;
+        std::filesystem::create_directories(path.parent_path(), ec);
+        std::string reason;
+        if (!Storage::WriteFileAtomic(path, {text->begin(), text->end()}, true, &reason))
+            GetLog().Error("Remote config: cannot keep the copy: " + reason);
+    });
 }
 
 RemoteConfigInfo UrlRemoteConfig::Info() const {

@@ -2,11 +2,14 @@
 // Remote configuration fetched from a URL: the same JSON object of key -> value as the local
 // remote_config.json, under the same bounds, fetched through the HTTP client. The last good
 // copy is kept in the data folder ("remote_config_url/remote_config.json") and serves when a
-// fetch fails; values are read and checked by the local client over that copy.
+// fetch fails or is refused; values are read and checked by the local client. A download
+// becomes the kept copy only once it has passed those checks and the game has applied it.
 
 #include <atomic>
 #include <filesystem>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 
 #include "platform/remote_config.h"
@@ -20,9 +23,10 @@ public:
     UrlRemoteConfig(std::string url, std::filesystem::path dataDir, MainThreadPoster post);
 
     void SetDefaultsAsync(std::vector<RemoteConfigDefault> defaults, Completion done) override;
-    /// Downloads; a JSON object replaces the kept copy. The kept copy is then read as the
-    /// local client reads its file; with none kept, a failed download is a failed fetch.
+    /// Downloads and checks; a refused or failed download falls back to the kept copy, read as
+    /// the local client reads its file; with none kept, it is a failed fetch.
     void FetchAsync(std::int64_t cacheLifetimeMs, Completion done) override;
+    /// Activates; a download activated here is kept once `done` has applied it.
     void ActivateAsync(ActivateCompletion done) override;
     RemoteConfigInfo Info() const override;
     std::optional<std::int64_t> GetInt64(const std::string& key) const override;
@@ -36,6 +40,12 @@ private:
     std::filesystem::path _copyDir;
     MainThreadPoster _post;
     std::shared_ptr<LocalRemoteConfig> _copy;  // shared with downloads under way
+    // A checked download waiting to be applied before it is kept.
+    struct Unkept {
+        std::mutex mutex;
+        std::optional<std::string> text;
+    };
+    std::shared_ptr<Unkept> _unkept = std::make_shared<Unkept>();
     // The last fetch failed with no copy kept.
     std::shared_ptr<std::atomic<bool>> _failed = std::make_shared<std::atomic<bool>>(false);
 };

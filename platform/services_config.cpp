@@ -1,8 +1,10 @@
 #include "platform/services_config.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "platform/json_bounded.h"
 #include "platform/platform.h"
 #include "platform/storage.h"
 
@@ -13,9 +15,24 @@ bool StartsWith(const std::string& text, std::string_view prefix) {
     return text.rfind(prefix, 0) == 0;
 }
 
+constexpr const char* kKeys[] = {"documents", "documents_user", "documents_password",
+                                 "remote_config"};
+
 std::string Text(const nlohmann::json& object, const char* key) {
     const auto it = object.find(key);
     return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// One line for each key the game does not know or cannot use; the rest of the file applies.
+void ReportOddKeys(const nlohmann::json& object) {
+    for (const auto& [key, value] : object.items()) {
+        const bool known = std::find(std::begin(kKeys), std::end(kKeys), key) != std::end(kKeys);
+        const std::string name = EscapeForLog(key.substr(0, 64));
+        if (!known)
+            GetLog().Error("services.json: unknown key \"" + name + "\" is ignored");
+        else if (!value.is_string())
+            GetLog().Error("services.json: \"" + name + "\" is not a text; it is ignored");
+    }
 }
 
 }  // namespace
@@ -51,33 +68,48 @@ ServicesConfig ParseServicesConfig(const std::string& text, const char* document
     ServicesConfig config;
     nlohmann::json json = nlohmann::json::object();
     if (!text.empty()) {
-        try {
-            json = nlohmann::json::parse(text);
-        } catch (const nlohmann::json::exception& e) {
-            GetLog().Error(std::string("services.json is malformed: ") + e.what());
-            json = nlohmann::json::object();
+        std::string why;
+        if (auto parsed = ParseBoundedJson(text, &why)) {
+            json = std::move(*parsed);
+        } else {
+            GetLog().Error("services.json is malformed: " + why);
         }
         if (!json.is_object()) {
             GetLog().Error("services.json is not a JSON object; it is ignored");
             json = nlohmann::json::object();
         }
+        ReportOddKeys(json);
     }
-    std::string documents = Text(json, "documents");
-    const bool fromEnvironment = documentsUrlVariable && *documentsUrlVariable;
-    if (fromEnvironment) documents = documentsUrlVariable;
+    // The file's own server, with the credentials configured for it.
+    CouchSettings fileServer;
+    const std::string fileDocuments = Text(json, "documents");
+    const bool fileServerUsable =
+        !fileDocuments.empty() && SplitCredentials(fileDocuments, fileServer);
+    if (fileServerUsable && fileServer.user.empty()) {
+        fileServer.user = Text(json, "documents_user");
+        fileServer.password = Text(json, "documents_password");
+    }
+    const bool overridden = documentsUrlVariable && *documentsUrlVariable;
+    const std::string documents = overridden ? documentsUrlVariable : fileDocuments;
     if (!documents.empty()) {
         CouchSettings settings;
         if (!SplitCredentials(documents, settings)) {
             config.documentsError = "the document server's address is not an http or https URL";
-        } else if (fromEnvironment && !settings.user.empty()) {
+        } else if (overridden && !settings.user.empty()) {
             // The environment shows in process listings; secrets stay in the file.
             config.documentsError =
-                "TENFOLD_DOCUMENTS_URL must not hold credentials; put them in services.json";
+                "an address given for one run (TENFOLD_DOCUMENTS_URL, the page's documents=) must "
+                "not hold credentials; put them in services.json";
+        } else if (!overridden || (fileServerUsable && couch::RootUrl(settings.url) ==
+                                                           couch::RootUrl(fileServer.url))) {
+            config.documents =
+                overridden ? CouchSettings{settings.url, fileServer.user, fileServer.password}
+                           : fileServer;
         } else {
-            if (settings.user.empty()) {
-                settings.user = Text(json, "documents_user");
-                settings.password = Text(json, "documents_password");
-            }
+            // Credentials go only to the server they were configured with.
+            if (!fileServer.user.empty())
+                GetLog().Error("Leaderboard: " + settings.url +
+                               " is not the server of services.json; its credentials are not sent");
             config.documents = std::move(settings);
         }
         if (!config.documentsError.empty()) GetLog().Error("Leaderboard: " + config.documentsError);

@@ -6,7 +6,8 @@
 //    "documents_user": "tenfold", "documents_password": "...",
 //    "remote_config": "https://example.com/tenfold/remote_config.json"}
 //
-// TENFOLD_DOCUMENTS_URL overrides "documents" (credentials still come from the file only). No
+// TENFOLD_DOCUMENTS_URL overrides "documents"; the file's credentials go along only when it names
+// the same server, and the variable itself never holds any. Unknown keys are reported. No
 // "documents": the embedded SQLite store; no "remote_config": the local remote_config.json.
 
 #include <filesystem>

@@ -55,6 +55,8 @@ std::string Fixed(double v) {
 ScriptRunner::ScriptRunner(engine::Engine& engine, platform::FakeClock& clock,
                            platform::MemoryLog& log, std::ostream& out, ShotFunction shot)
     : _engine(engine), _clock(clock), _log(log), _out(out), _shot(std::move(shot)) {
+    // `log` prints what came since the last time; nothing else needs the lines kept.
+    _log.KeepOnlyUntaken();
     _listening.Add(GameEvents::PlaySound, [this](const std::string& name, float volume, bool loop) {
         std::ostringstream line;
         line << name << " volume=" << volume << " loop=" << (loop ? "true" : "false");
@@ -184,7 +186,7 @@ std::string ScriptRunner::Execute(const ScriptCommand& c) {
             return "";
         case K::Log:
             for (const auto& line : _log.TakeNew())
-                _out << (line.error ? "error: " : "") << line.text << '\n';
+                _out << (line.error ? "error: " : "") << platform::EscapeForLog(line.text) << '\n';
             return "";
         case K::Sounds:
             for (const auto& s : _sounds) _out << s << '\n';

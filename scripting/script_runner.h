@@ -28,6 +28,7 @@ public:
 
     static constexpr float kFrameSeconds = 1.0f / 60;
 
+    /// From here on `log` keeps only the lines the script has not printed yet (bounded).
     ScriptRunner(engine::Engine& engine, platform::FakeClock& clock, platform::MemoryLog& log,
                  std::ostream& out, ShotFunction shot = {});
 

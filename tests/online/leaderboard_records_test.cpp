@@ -143,12 +143,26 @@ TEST(ServicesFile, NamesTheServersAndKeepsCredentialsOutOfAddresses) {
     EXPECT_EQ(config.documents->password, "s3cret");
     EXPECT_EQ(config.remoteConfigUrl, "https://example.com/tenfold.json");
 
-    config = platform::ParseServicesConfig(
-        R"({"documents": "http://a/", "documents_user": "u", "documents_password": "s3cret"})",
-        "http://127.0.0.1:7000/");
-    ASSERT_TRUE(config.documents);
-    EXPECT_EQ(config.documents->url, "http://127.0.0.1:7000/");  // the variable wins
-    EXPECT_EQ(config.documents->password, "s3cret");             // the secret stays the file's
+    // The variable names the server; the file's credentials go only to the file's own server.
+    struct Override {
+        const char* variable;
+        const char* url;
+        const char* user;
+    };
+    const std::string withSecret =
+        R"({"documents": "http://127.0.0.1:5984", "documents_user": "u", "documents_password": "s3cret"})";
+    for (const Override& o :
+         {Override{"http://127.0.0.1:7000/", "http://127.0.0.1:7000/", ""},
+          Override{"http://127.0.0.1:5984/", "http://127.0.0.1:5984/", "u"},
+          Override{"http://127.0.0.1:5984", "http://127.0.0.1:5984/", "u"},
+          Override{"http://127.0.0.1:5984/other/", "http://127.0.0.1:5984/other/", ""}}) {
+        config = platform::ParseServicesConfig(withSecret, o.variable);
+        ASSERT_TRUE(config.documents) << o.variable;
+        EXPECT_EQ(config.documents->url, o.url);
+        EXPECT_EQ(config.documents->user, o.user) << o.variable;
+        EXPECT_EQ(config.documents->password, *o.user ? "s3cret" : "") << o.variable;
+    }
+    EXPECT_TRUE(h.Log().Contains("http://127.0.0.1:7000/ is not the server of services.json"));
 
     const char* refused[][2] = {{R"({"documents": "ftp://a/"})", nullptr},
                                 {R"({"documents": "file:///etc/passwd"})", nullptr},
@@ -165,6 +179,38 @@ TEST(ServicesFile, NamesTheServersAndKeepsCredentialsOutOfAddresses) {
                     .remoteConfigUrl.empty());
     for (const auto& line : h.Log().Lines())
         EXPECT_EQ(line.text.find("s3cret"), std::string::npos) << line.text;
+}
+
+// Keys the game does not know, values of the wrong type and nesting past the bound each get one
+// line naming the key; what is usable still applies.
+TEST(ServicesFile, OddKeysAndTypesAreNamed) {
+    support::Harness h;
+    struct Case {
+        std::string text;
+        std::string line;
+    };
+    const std::string deep = std::string(65, '[') + std::string(65, ']');
+    for (const Case& c :
+         {Case{R"({"documnets": "http://127.0.0.1:5984/"})",
+               "unknown key \"documnets\" is ignored"},
+          Case{R"({"documents": 5984})", "\"documents\" is not a text; it is ignored"},
+          Case{R"({"documents_user": ["u"]})", "\"documents_user\" is not a text"},
+          Case{R"({"remote_config": {"url": "x"}})", "\"remote_config\" is not a text"},
+          Case{R"({"documents": "http://127.0.0.1:5984/", "x": )" + deep + "}",
+               "nested deeper than 64 levels"}}) {
+        h.Log().Clear();
+        const auto config = platform::ParseServicesConfig(c.text, nullptr);
+        EXPECT_FALSE(config.documents) << c.text;
+        int named = 0;
+        for (const auto& line : h.Log().Lines())
+            named += line.error && line.text.find(c.line) != std::string::npos;
+        EXPECT_EQ(named, 1) << c.text;
+    }
+    h.Log().Clear();
+    const auto config = platform::ParseServicesConfig(
+        R"({"documents": "http://127.0.0.1:5984/", "colour": "blue"})", nullptr);
+    EXPECT_TRUE(config.documents);
+    EXPECT_EQ(h.Log().Lines().size(), 1u);
 }
 
 }  // namespace

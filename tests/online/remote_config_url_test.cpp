@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <future>
 #include <nlohmann/json.hpp>
 
 #include "platform/http_client.h"
 #include "tests/support/harness.h"
 #include "tests/support/leaderboard_server.h"
+#include "tests/support/loopback_server.h"
 
 namespace tenfold {
 namespace {
@@ -72,6 +74,47 @@ TEST_F(UrlRemoteConfigTest, FetchedValuesAndTheLastGoodCopy) {
     EXPECT_EQ(config->Info().lastFetchStatus, platform::LastFetchStatus::Success);
     EXPECT_EQ(config->GetInt64("Daily_Rewards_Keys"), 30);
     EXPECT_TRUE(h.Log().Contains("using the last good copy"));
+}
+
+// A download the game's checks refuse never becomes the kept copy, and one they pass is kept
+// only once it has been applied: after an outage the last good values serve.
+TEST_F(UrlRemoteConfigTest, OnlyACopyThatPassedAndWasAppliedIsKept) {
+    platform::UrlRemoteConfig* config = nullptr;
+    ASSERT_EQ(Start(server.Url() + "config/good", config), TaskResult::State::Completed);
+    ASSERT_EQ(config->GetInt64("Daily_Rewards_Keys"), 30);
+    const std::string deep = std::string(65, '[') + std::string(65, ']');
+    for (const std::string& refused :
+         {R"({"Daily_Rewards_Keys": 90, "Pad": )" + deep + "}", std::string("[1, 2]")}) {
+        support::LoopbackServer hostile(refused);
+        EXPECT_EQ(Start(hostile.Url() + "config", config), TaskResult::State::Completed);
+        EXPECT_EQ(config->GetInt64("Daily_Rewards_Keys"), 30) << refused;
+        EXPECT_TRUE(h.Log().Contains("answered a refused configuration"));
+    }
+    {
+        // Passed, fetched, not yet activated: the copy on disk is still the last applied one.
+        support::LoopbackServer next(R"({"Daily_Rewards_Keys": 45, "Is_Hide_All_Ads": "yes"})");
+        client = std::make_unique<platform::UrlRemoteConfig>(next.Url() + "config", h.DataDir(),
+                                                             nullptr);
+        client->SetDefaultsAsync(
+            {{"Daily_Rewards_Keys", std::int64_t{20}}, {"Is_Hide_All_Ads", false}},
+            [](const TaskResult&) {});
+        std::promise<void> fetched;
+        client->FetchAsync(0, [&](const TaskResult&) { fetched.set_value(); });
+        fetched.get_future().get();
+        EXPECT_EQ(nlohmann::json::parse(std::ifstream(client->CopyPath()))["Daily_Rewards_Keys"],
+                  30);
+        std::optional<std::int64_t> applied;
+        client->ActivateAsync(
+            [&](const TaskResult&, bool) { applied = client->GetInt64("Daily_Rewards_Keys"); });
+        EXPECT_EQ(applied, 45);
+        // Kept: only the values that passed; the switch of the wrong type is left out.
+        EXPECT_EQ(nlohmann::json::parse(std::ifstream(client->CopyPath())),
+                  nlohmann::json::parse(R"({"Daily_Rewards_Keys": 45})"));
+    }
+    server.Stop();
+    EXPECT_EQ(Start(server.Url() + "config/good", config), TaskResult::State::Completed);
+    EXPECT_EQ(config->GetInt64("Daily_Rewards_Keys"), 45);
+    EXPECT_EQ(config->GetBool("Is_Hide_All_Ads"), false);
 }
 
 }  // namespace

@@ -112,5 +112,28 @@ TEST_F(InboxTest, ABadFileThatCannotBeSetAsideIsReportedOnce) {
     EXPECT_EQ(Titles(), std::vector<std::string>{"Fixed"});
 }
 
+// A FIFO, a link to an endless device and a folder under a message's name are never opened:
+// each is reported once and set aside, and the messages around them still arrive.
+TEST_F(InboxTest, OddFilesAreReportedOnceAndSetAside) {
+    auto services = Start();
+    Listen(*services);
+    const fs::path inbox = services->InboxPath();
+    ASSERT_EQ(::mkfifo((inbox / "fifo.json").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", inbox / "zero.json");
+    fs::create_directory(inbox / "folder.json");
+    WriteText(inbox / "real.json", R"({"notification":{"title":"Real"}})");
+    Age(inbox / "real.json");
+    EXPECT_EQ(services->PollInbox(), 1);
+    EXPECT_EQ(Titles(), std::vector<std::string>{"Real"});
+    for (const char* name : {"fifo.json", "zero.json", "folder.json"}) {
+        EXPECT_EQ(Count("Push message " + std::string(name) + " skipped: "), 1) << name;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(inbox / name))) << name;
+        EXPECT_TRUE(fs::exists(fs::symlink_status(inbox / (std::string(name) + ".rejected"))))
+            << name;
+    }
+    EXPECT_EQ(services->PollInbox(), 0);
+    EXPECT_EQ(ErrorLines(), 3u);
+}
+
 }  // namespace
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include "platform/local_services.h"
 #include "tests/scenario/leaderboard_support.h"
 #include "tests/support/leaderboard_server.h"
+#include "tests/support/scripted_http_server.h"
 
 namespace tenfold::testing {
 namespace {
@@ -169,6 +170,90 @@ protected:
 TEST_F(LeaderboardServerDown, TheBoardCouldNotBeLoaded) {
     server.Stop();
     ExpectFailureShown();
+    EXPECT_TRUE(h.Log().Contains("Leaderboard read failed: GET failed: connection refused"));
+}
+
+// A server of the test's scripting, started before the scenario.
+struct WithScriptedServer {
+    explicit WithScriptedServer(support::ScriptedHttpServer::Handler handler)
+        : server(std::move(handler)) {}
+    std::unique_ptr<platform::DocumentStore> CouchStore(platform::MainThreadPoster post) {
+        return std::make_unique<platform::CouchDocumentStore>(
+            platform::CouchSettings{server.Url(), {}, {}}, std::move(post));
+    }
+    support::ScriptedHttpServer server;
+};
+
+std::string ListingRow(int id, std::int64_t point) {
+    const std::string key = std::to_string(id);
+    std::string name = "p";
+    name += key;
+    return nlohmann::json{{"id", key},
+                          {"key", key},
+                          {"value", {{"rev", "1-a"}}},
+                          {"doc", {{"_id", key}, {"ID", id}, {"Name", name}, {"Point", point}}}}
+        .dump();
+}
+
+// A full page of the same thousand documents, whatever page is asked for.
+support::ScriptedHttpServer::Reply SamePageAlways(const support::ScriptedHttpServer::Request&) {
+    static const std::string page = [] {
+        std::string rows;
+        for (int i = 1; i <= 1000; ++i) {
+            if (i > 1) rows += ',';
+            rows += ListingRow(i, i);
+        }
+        return R"({"total_rows": 1000, "offset": 0, "rows": [)" + rows + "]}";
+    }();
+    return {200, page};
+}
+
+class LeaderboardEndlessListing : protected WithScriptedServer, public LeaderboardFailedRead {
+protected:
+    LeaderboardEndlessListing()
+        : WithScriptedServer(SamePageAlways),
+          LeaderboardFailedRead([this](platform::MainThreadPoster post,
+                                       const std::filesystem::path&) { return CouchStore(post); }) {
+    }
+};
+
+TEST_F(LeaderboardEndlessListing, TheBoardCouldNotBeLoaded) {
+    ExpectFailureShown();
+    EXPECT_TRUE(h.Log().Contains("does not move on"));
+    EXPECT_LE(server.Requests().size(), 3u);
+}
+
+// Rows of documents that are gone or lack their members, among real ones.
+support::ScriptedHttpServer::Reply OddRows(const support::ScriptedHttpServer::Request& r) {
+    if (r.method == "GET" && r.target.find("_all_docs") != std::string::npos)
+        return {200, R"({"rows": [{"key": "1", "error": "not_found"},
+                                  {"id": "2", "key": "2", "value": {"rev": "2-a", "deleted": true},
+                                   "doc": null},
+                                  {"key": "3", "doc": {"ID": 3, "Name": "no id", "Point": 900}},
+                                  {"id": "4", "key": "4", "value": {"rev": "1-a"}},
+                                  {"id": 5, "doc": {"ID": 5, "Name": "number id", "Point": 800}},
+                                  null, "row", )" +
+                         ListingRow(6, 300) + "," + ListingRow(7, 200) + "]}"};
+    if (r.method == "GET") return {404, R"({"error": "not_found", "reason": "missing"})"};
+    return {201, R"({"ok": true, "id": "99", "rev": "1-b"})"};
+}
+
+class LeaderboardOddRows : protected WithScriptedServer, public LeaderboardScenario {
+protected:
+    LeaderboardOddRows()
+        : WithScriptedServer(OddRows),
+          LeaderboardScenario([this](platform::MainThreadPoster post,
+                                     const std::filesystem::path&) { return CouchStore(post); }) {}
+};
+
+TEST_F(LeaderboardOddRows, RowsWithoutADocumentAreLeftOut) {
+    EnterAs(99, "me", 250);
+    OpenLeaderboard();
+    EXPECT_FALSE(Shown(kPopup + "/LoadError"));
+    EXPECT_EQ(Text(kPopup + "/Podium/Top1/Name"), "p6");
+    EXPECT_EQ(Text(kPopup + "/Podium/Top2/Name"), "me");
+    EXPECT_EQ(Text(kPopup + "/Podium/Top3/Name"), "p7");
+    EXPECT_TRUE(Rows().empty());
 }
 
 class LeaderboardDamaged : public LeaderboardFailedRead {

@@ -11,6 +11,8 @@
 #include "core/game_data.h"
 #include "core/game_manager.h"
 #include "online/name_input.h"
+#include "platform/log.h"
+#include "platform/platform.h"
 #include "scripting/script.h"
 #include "scripting/script_runner.h"
 #include "scripting/session_recorder.h"
@@ -170,6 +172,22 @@ TEST(ScriptRun, TypeHandsTextToTheOpenFieldInWindowSizedPieces) {
     EXPECT_EQ(field->Value(), longText.substr(0, longText.size() - 2));
     ASSERT_EQ(runner.Run(ParseScript(clear + "type Zo\xC3\xAB \\#1\n"), &error), 0) << error;
     EXPECT_EQ(field->Value(), "Zo\xC3\xAB #1");
+}
+
+// Outside text in a log line (a push message's title) reaches the terminal escaped, as in the
+// log file; each `log` prints only what came since the last one.
+TEST(ScriptRun, TheLogCommandPrintsLinesEscapedAndOnlyOnce) {
+    ScriptRun run;
+    SaveFinishedTutorial();
+    platform::GetLog().Info("title: bell\x07 clear\x1b[2J\nforged line");
+    run.Run("log\nlog\n");
+    ASSERT_EQ(run.code, 0) << run.error;
+    const std::string text = run.out.str();
+    EXPECT_NE(text.find("title: bell\\x07 clear\\x1b[2J\\nforged line\n"), std::string::npos)
+        << text;
+    EXPECT_EQ(text.find('\x1b'), std::string::npos);
+    EXPECT_EQ(text.find("\nforged line"), std::string::npos);
+    EXPECT_EQ(text.find("title: bell"), text.rfind("title: bell"));
 }
 
 TEST(ScriptRun, ANameTypedInTheWindowIsRecordedAndReplayed) {
