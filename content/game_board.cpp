@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "board/clear_effects.h"
 #include "board/frame_storage_shape.h"
 #include "board/grid.h"
 #include "board/grid_indicator.h"
@@ -126,6 +127,15 @@ void BuildGameBoard(engine::Node& parent) {
     grid.gridSquareSize = kCellSize;
     grid.squareScale = 1;
     grid.everySquareOffset = kCellGap;
+
+    // Over the cells (their own children come later), under the tray; at the canvas origin, so
+    // the cells' canvas points are its own.
+    auto& effects = parent.AddChild("ClearEffects").AddComponent<ClearEffects>();
+    effects.board = &gridNode;
+    effects.particleSprite = std::string(sprites::kBlockWhite);
+    effects.sweepSprite = std::string(sprites::kGlow);
+    effects.lineThickness = kCellSize.y;
+    grid.clearEffects = &effects;
 
     engine::Node& trayNode = parent.AddChild("Shapes");
     trayNode.transform.localPosition = {kTrayOrigin.x, kTrayOrigin.y, 0};
