@@ -77,6 +77,8 @@ void BuildGameScene(engine::Scene& scene) {
     OutlineLightTexts(canvas);
     AnchorBars(canvas, {"HighScore", "Keys", "AddKeyAnimation", "SettingsButton"},
                {"RotateButton", "RotateRemoveKey", "MoreRotateButton", "CaseLight", "CaseButton"});
+    // Every button a thumb can hit, whatever the size of its art.
+    EnsureTouchAreas(canvas);
     EnsureServices(scene);
 }
 
