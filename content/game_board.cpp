@@ -18,6 +18,7 @@
 #include "engine/image.h"
 #include "engine/node.h"
 #include "engine/scene.h"
+#include "engine/screen_anchor.h"
 #include "engine/trigger.h"
 
 namespace tenfold::content {
@@ -166,6 +167,13 @@ void BuildGameBoard(engine::Node& parent) {
 
     grid.shapeStorage = &storage;
     grid.frameStorageShape = &frame;
+
+    // On a screen taller than 9:16 the tray and the frame go down with the window's bottom,
+    // where the thumb rests; a held piece still sits kHeldPieceLift above the finger.
+    auto& anchor = trayNode.AddComponent<engine::ScreenAnchor>(engine::ScreenAnchor::Edge::Bottom);
+    anchor.onMoved = [&storage](float dy) {
+        for (Shape* piece : storage.shapeList) piece->offset.y -= dy;
+    };
 }
 
 engine::Vec2 BoardCellCentre(int index) {
