@@ -18,10 +18,12 @@ namespace {
 
 constexpr float kThumb = 144;
 
-bool IsButton(const engine::Node& node) {
+// With `live`, only a button whose handler is awake now (its node shown).
+bool IsButton(const engine::Node& node, bool live = true) {
     for (const auto& c : node.Components())
-        if (c->IsActiveAndEnabled() && (dynamic_cast<engine::IPointerClickHandler*>(c.get()) ||
-                                        dynamic_cast<engine::IPointerDownHandler*>(c.get())))
+        if ((!live || c->IsActiveAndEnabled()) &&
+            (dynamic_cast<engine::IPointerClickHandler*>(c.get()) ||
+             dynamic_cast<engine::IPointerDownHandler*>(c.get())))
             return true;
     return false;
 }
@@ -172,6 +174,61 @@ TEST_F(TouchTargets, EveryButtonIsThumbSizedAndATapAtItsMiddleReachesIt) {
         }
     };
     for (const Screen& screen : Screens()) explore(explore, screen, {}, {}, 2);
+    EXPECT_TRUE(failures.empty()) << failures;
+}
+
+// Neighbours shown together never share touch area: a thumb between two buttons gets the one
+// it is nearer to the art of, not whichever was drawn last. Checked on every button the scenes
+// build, dialogs included, as they wait hidden (a shrunk dialog keeps its proportions).
+TEST_F(TouchTargets, NoTwoButtonsShownTogetherShareTouchArea) {
+    std::string failures;
+    for (const char* scene : {"Home", "Game"}) {
+        ASSERT_TRUE(h.Boot(scene));
+        struct Target {
+            const engine::Node* button;
+            const engine::Node* layer;  // the nearest hidden ancestor: shown together with it
+            engine::Rect area;
+        };
+        std::vector<Target> targets;
+        const auto walk = [&](auto& self, const engine::Node& n) -> void {
+            if (IsButton(n, false)) {
+                const engine::Node* layer = n.Parent();
+                while (layer && layer->ActiveSelf()) layer = layer->Parent();
+                engine::Rect area{1e9f, 1e9f, -1e9f, -1e9f};
+                const auto collect = [&](auto& inner, const engine::Node& m) -> void {
+                    if (!m.ActiveSelf() || (&m != &n && IsButton(m, false))) return;
+                    if (const engine::Graphic* g = m.GetGraphic(); g && g->raycastTarget) {
+                        const engine::Rect r = Bounds(m);
+                        area = {std::min(area.xMin, r.xMin), std::min(area.yMin, r.yMin),
+                                std::max(area.xMax, r.xMax), std::max(area.yMax, r.yMax)};
+                    }
+                    for (std::size_t i = 0; i < m.ChildCount(); ++i) inner(inner, m.Child(i));
+                };
+                collect(collect, n);
+                if (n.ActiveSelf() && area.xMax > area.xMin && !Covers(n))
+                    targets.push_back({&n, layer, area});
+            }
+            for (std::size_t i = 0; i < n.ChildCount(); ++i) self(self, n.Child(i));
+        };
+        walk(walk, h.Get("Canvas"));
+        for (std::size_t i = 0; i < targets.size(); ++i)
+            for (std::size_t j = i + 1; j < targets.size(); ++j) {
+                const Target &a = targets[i], &b = targets[j];
+                if (a.layer != b.layer || a.button->IsChildOf(*b.button) ||
+                    b.button->IsChildOf(*a.button))
+                    continue;
+                const float w =
+                    std::min(a.area.xMax, b.area.xMax) - std::max(a.area.xMin, b.area.xMin);
+                const float hgt =
+                    std::min(a.area.yMax, b.area.yMax) - std::max(a.area.yMin, b.area.yMin);
+                // Relative to the smaller area, so a shrunk dialog counts like an open one.
+                const float side =
+                    std::min({a.area.Width(), a.area.Height(), b.area.Width(), b.area.Height()});
+                if (w > side * 0.01f && hgt > side * 0.01f)
+                    failures += std::string(scene) + ": " + PathOf(*a.button) + " and " +
+                                PathOf(*b.button) + "\n";
+            }
+    }
     EXPECT_TRUE(failures.empty()) << failures;
 }
 
