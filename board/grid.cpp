@@ -6,6 +6,7 @@
 #include <string>
 
 #include "board/board_sound.h"
+#include "board/clear_effects.h"
 #include "board/frame_storage_shape.h"
 #include "board/grid_indicator.h"
 #include "board/grid_square.h"
@@ -18,6 +19,7 @@
 #include "engine/node.h"
 #include "platform/platform.h"
 #include "session/combo_controller.h"
+#include "session/praise_word.h"
 #include "session/tutorial_utils.h"
 
 namespace tenfold {
@@ -281,6 +283,9 @@ int Grid::CheckOnCompleteLine() {
     int bonus = 0;
     if (n >= 1) {
         if (comboController) comboController->OnCompleteLine();
+        // After the combo's badge, before any chest the points may open.
+        if (praiseWord)
+            praiseWord->OnLinesCleared(n, comboController ? comboController->curCombo : 1);
         bonus = LineBonus(n);
         GameEvents::GetScore(bonus);
     }
@@ -305,6 +310,16 @@ int Grid::CheckIfSquaresAreCompleted(const std::vector<std::array<int, 10>>& lin
     }
     std::vector<bool>& status = GridStatus();
     auto& tweens = GetEngine().Tweens();
+    if (clearEffects && !complete.empty()) {
+        std::vector<std::array<engine::Vec2, 10>> centres(complete.size());
+        for (std::size_t l = 0; l < complete.size(); ++l)
+            for (std::size_t c = 0; c < 10; ++c) {
+                const int i = (*complete[l])[c];
+                if (i >= 0 && i < static_cast<int>(_gridSquares.size()))
+                    centres[l][c] = _gridSquares[i]->GetNode().WorldPosition().XY();
+            }
+        clearEffects->OnLinesCleared(centres, color);
+    }
     for (const auto* line : complete) {
         engine::Sequence together = tweens.NewSequence();
         for (int i : *line) {

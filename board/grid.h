@@ -14,10 +14,12 @@
 
 namespace tenfold {
 
+class ClearEffects;
 class ComboController;
 class FrameStorageShape;
 class GridIndicator;
 class GridSquare;
+class PraiseWord;
 class Shape;
 class ShapeStorage;
 
@@ -31,6 +33,10 @@ public:
     FrameStorageShape* frameStorageShape = nullptr;
     /// Told of every drop that completes lines; may be absent.
     ComboController* comboController = nullptr;
+    /// The sweep, sparks and shake of a clear; may be absent.
+    ClearEffects* clearEffects = nullptr;
+    /// The word of praise for big clears and combos; may be absent.
+    PraiseWord* praiseWord = nullptr;
     /// The rotate button, a tutorial pointer target.
     engine::Node* rotateButton = nullptr;
     /// Centre of the tutorial's target cells.

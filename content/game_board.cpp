@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "board/clear_effects.h"
 #include "board/frame_storage_shape.h"
 #include "board/grid.h"
 #include "board/grid_indicator.h"
@@ -17,6 +18,7 @@
 #include "engine/image.h"
 #include "engine/node.h"
 #include "engine/scene.h"
+#include "engine/screen_anchor.h"
 #include "engine/trigger.h"
 
 namespace tenfold::content {
@@ -127,6 +129,15 @@ void BuildGameBoard(engine::Node& parent) {
     grid.squareScale = 1;
     grid.everySquareOffset = kCellGap;
 
+    // Over the cells (their own children come later), under the tray; at the canvas origin, so
+    // the cells' canvas points are its own.
+    auto& effects = parent.AddChild("ClearEffects").AddComponent<ClearEffects>();
+    effects.board = &gridNode;
+    effects.particleSprite = std::string(sprites::kBlockWhite);
+    effects.sweepSprite = std::string(sprites::kGlow);
+    effects.lineThickness = kCellSize.y;
+    grid.clearEffects = &effects;
+
     engine::Node& trayNode = parent.AddChild("Shapes");
     trayNode.transform.localPosition = {kTrayOrigin.x, kTrayOrigin.y, 0};
     trayNode.transform.size = {0, 0};
@@ -156,6 +167,13 @@ void BuildGameBoard(engine::Node& parent) {
 
     grid.shapeStorage = &storage;
     grid.frameStorageShape = &frame;
+
+    // On a screen taller than 9:16 the tray and the frame go down with the window's bottom,
+    // where the thumb rests; a held piece still sits kHeldPieceLift above the finger.
+    auto& anchor = trayNode.AddComponent<engine::ScreenAnchor>(engine::ScreenAnchor::Edge::Bottom);
+    anchor.onMoved = [&storage](float dy) {
+        for (Shape* piece : storage.shapeList) piece->offset.y -= dy;
+    };
 }
 
 engine::Vec2 BoardCellCentre(int index) {

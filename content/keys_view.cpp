@@ -129,7 +129,7 @@ KeyHandler& BuildKeysView(Node& parent) {
 
     GetRotationBoard& board = BuildRotationBoard(parent);
     Node& opener =
-        TapButton(counter, "GetKeysButton", {150, 0}, {72, 72}, sprites::kButtonRoundNormal,
+        TapButton(counter, "GetKeysButton", {128, 0}, {72, 72}, sprites::kButtonRoundNormal,
                   [&board] { board.OnShowGetRotationBoard(); });
     AddText(Place(opener, "Plus", {0, 2}, {72, 72}), "+", 60);
     return keys;

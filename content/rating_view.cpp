@@ -62,7 +62,7 @@ void BuildStars(Node& popup, RatingManager& manager) {
         std::string name = "Star";
         name.push_back(static_cast<char>('1' + i));
         Node& star =
-            AddTapArea(popup, std::move(name), {-280.0f + 140.0f * static_cast<float>(i), 20},
+            AddTapArea(popup, std::move(name), {-300.0f + 150.0f * static_cast<float>(i), 20},
                        {130, 130}, manager, kClicks[i]);
         const auto idx = static_cast<std::size_t>(i);
         *noFills[idx] =
@@ -106,17 +106,17 @@ void BuildReasonPopup(Node& root, RatingManager& manager) {
     AddImage(popup, sprites::kPanel, true);
     AddText(popup, "Title", "WHAT WENT WRONG?", {0, 400}, {720, 110}, 60, kInk);
     AddText(popup, "Message", "Tell us so we can do better", {0, 300}, {780, 70}, 42, kInk);
-    AddReason(popup, "BadExperience", "Bad experience", 170, manager,
+    AddReason(popup, "BadExperience", "Bad experience", 190, manager,
               &RatingManager::OnBadExperienceClick, manager.badExperienceChecked,
               manager.badExperienceUnCheck);
     AddReason(popup, "TooManyAds", "Too many ads", 40, manager, &RatingManager::OnTooManyAdsClick,
               manager.tooManyAdsChecked, manager.tooManyAdsUnCheck);
-    AddReason(popup, "TooManyBugs", "Too many bugs", -90, manager,
+    AddReason(popup, "TooManyBugs", "Too many bugs", -110, manager,
               &RatingManager::OnTooManyBugsClick, manager.tooManyBugsChecked,
               manager.tooManyBugsUnCheck);
-    AddButton(popup, "ReasonConfirmButton", "SEND", {0, -250}, {560, 130}, sprites::kButtonNormal,
+    AddButton(popup, "ReasonConfirmButton", "SEND", {0, -270}, {560, 130}, sprites::kButtonNormal,
               sprites::kButtonPressed, manager, &RatingManager::OnReasonConfirmClick);
-    AddButton(popup, "ReasonLaterButton", "LATER", {0, -400}, {420, 110},
+    AddButton(popup, "ReasonLaterButton", "LATER", {0, -425}, {420, 110},
               sprites::kButtonBlueNormal, sprites::kButtonBluePressed, manager,
               &RatingManager::OnReasonLaterClick);
     manager.ratingReasonPopup = &popup;

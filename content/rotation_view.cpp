@@ -148,7 +148,7 @@ RotateHandler& BuildRotationView(Node& parent) {
     // The popup is built under the canvas after the button so it draws over it.
     MoreRotateController& more = BuildMoreRotate(parent);
     Node& opener =
-        TapButton(area, "MoreRotateButton", {kRotateButtonX + 125, kRotateButtonY - 40}, {72, 72},
+        TapButton(area, "MoreRotateButton", {kRotateButtonX + 150, kRotateButtonY - 40}, {72, 72},
                   sprites::kButtonRoundNormal, [&more] { more.OnShowGetRotationBoard(); });
     AddText(Place(opener, "Plus", {0, 2}, {72, 72}), "+", 60);
     return handler;

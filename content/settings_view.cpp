@@ -8,6 +8,7 @@
 #include "engine/image.h"
 #include "engine/text.h"
 #include "session/common_button.h"
+#include "session/settings_motion_button.h"
 #include "session/settings_music_button.h"
 #include "session/settings_sound_button.h"
 
@@ -69,14 +70,32 @@ CommonButton& AddDialogButton(Node& popup, std::string name, std::string label, 
     return button;
 }
 
+// Each row of the dialog, top to bottom: a pitch of kRowPitch leaves room for every button's
+// full touch area.
+constexpr float kSwitchY = 350;
+constexpr float kMotionY = 150;
+constexpr float kFirstButtonY = -10;
+constexpr float kRowPitch = 160;
+
 template <class SwitchButton>
 void AddSwitchButton(Node& popup, std::string name, float x, SettingsControl& control,
                      std::string_view offIcon, std::string_view onIcon) {
-    Node& node = Place(popup, std::move(name), {x, 270}, {180, 180});
+    Node& node = Place(popup, std::move(name), {x, kSwitchY}, {180, 180});
     auto& button = node.AddComponent<SwitchButton>();
     button.settingsControl = &control;
     button.normalImage = &AddLook(node, "Normal", sprites::kButtonRoundDisabled, offIcon, true);
     button.clickedImage = &AddLook(node, "Clicked", sprites::kButtonRoundNormal, onIcon, false);
+}
+
+// A wide switch whose label says its state: grey while off, blue while on.
+void AddMotionButton(Node& popup, SettingsControl& control) {
+    Node& node = Place(popup, "ReduceMotionButton", {0, kMotionY}, {560, 130});
+    auto& button = node.AddComponent<SettingsMotionButton>();
+    button.settingsControl = &control;
+    button.normalImage = &AddLook(node, "Normal", sprites::kButtonDisabled, {}, true);
+    AddLabel(button.normalImage->GetNode(), "REDUCE MOTION: OFF", {520, 100}, 46, Color::White());
+    button.clickedImage = &AddLook(node, "Clicked", sprites::kButtonBlueNormal, {}, false);
+    AddLabel(button.clickedImage->GetNode(), "REDUCE MOTION: ON", {520, 100}, 46, Color::White());
 }
 
 }  // namespace
@@ -95,15 +114,15 @@ SettingsControl& BuildSettings(Node& parent) {
     AddImage(dialog, sprites::kDim, true);
     control.settingsPopup = &dialog;
 
-    Node& popup = Place(dialog, "SettingsPopup", {0, 0}, {820, 1120});
+    Node& popup = Place(dialog, "SettingsPopup", {0, 0}, {820, 1280});
     AddImage(popup, sprites::kPanel, true);
-    auto& title = Place(popup, "Title", {0, 450}, {700, 110}).AddComponent<engine::Text>();
+    auto& title = Place(popup, "Title", {0, 530}, {700, 110}).AddComponent<engine::Text>();
     title.text = "SETTINGS";
     title.fontSize = 72;
     title.bold = true;
     title.color = kInk;
     // Round, in the corner, as on the other dialogs: closing is more than tapping the dim.
-    AddCommonButton(popup, "CloseButton", {340, 490}, {110, 110}, sprites::kButtonRoundNormal,
+    AddCommonButton(popup, "CloseButton", {340, 570}, {110, 110}, sprites::kButtonRoundNormal,
                     sprites::kButtonRoundPressed, sprites::kIconClose)
         .onClick.push_back([&control] { control.OnContinuePress(); });
 
@@ -111,13 +130,15 @@ SettingsControl& BuildSettings(Node& parent) {
                                          sprites::kIconMusicOff, sprites::kIconMusic);
     AddSwitchButton<SettingsSoundButton>(popup, "SoundButton", 130, control, sprites::kIconSoundOff,
                                          sprites::kIconSound);
-    AddDialogButton(popup, "ContinueButton", "CONTINUE", 50, control,
+    AddMotionButton(popup, control);
+    AddDialogButton(popup, "ContinueButton", "CONTINUE", kFirstButtonY, control,
                     &SettingsControl::OnContinuePress);
-    AddDialogButton(popup, "RestartButton", "RESTART", -110, control,
+    AddDialogButton(popup, "RestartButton", "RESTART", kFirstButtonY - kRowPitch, control,
                     &SettingsControl::OnRestartPress);
-    AddDialogButton(popup, "HomeButton", "HOME", -270, control, &SettingsControl::OnHomePress);
-    AddDialogButton(popup, "LeaderboardButton", "LEADERBOARD", -430, control,
-                    &SettingsControl::OnRankingPress);
+    AddDialogButton(popup, "HomeButton", "HOME", kFirstButtonY - 2 * kRowPitch, control,
+                    &SettingsControl::OnHomePress);
+    AddDialogButton(popup, "LeaderboardButton", "LEADERBOARD", kFirstButtonY - 3 * kRowPitch,
+                    control, &SettingsControl::OnRankingPress);
 
     dialog.SetActive(false);
     return control;

@@ -25,8 +25,10 @@ void ScreenAnchor::Apply(const ScreenMapping& mapping) {
     }
     const float shift = edge == Edge::Top ? mapping.SafeTopY() - kCanvasHeight / 2
                                           : mapping.SafeBottomY() + kCanvasHeight / 2;
-    node.transform.localPosition.y += shift - _shift;
+    const float dy = shift - _shift;
+    node.transform.localPosition.y += dy;
     _shift = shift;
+    if (dy != 0 && onMoved) onMoved(dy);
 }
 
 void KeepInsideWindow(Node& node) {

@@ -4,6 +4,8 @@
 // inside it), `Top` and `Bottom` keep the node as far from that edge of the safe area as it is
 // from the reference canvas's edge. The node's parents are expected to be centred on the canvas.
 
+#include <functional>
+
 #include "engine/component.h"
 
 namespace engine {
@@ -16,6 +18,9 @@ public:
     enum class Edge { Fill, Top, Bottom };
     explicit ScreenAnchor(Edge edge = Edge::Fill) : edge(edge) {}
     Edge edge;
+    /// Told how far a Top or Bottom node has just moved (canvas units, up positive), for
+    /// whatever depends on where it sits.
+    std::function<void(float dy)> onMoved;
 
     void OnEnable() override;
     void OnDisable() override;

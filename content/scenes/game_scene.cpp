@@ -7,6 +7,7 @@
 #include "content/keys_view.h"
 #include "content/leaderboard_view.h"
 #include "content/new_best_view.h"
+#include "content/praise_view.h"
 #include "content/progress_view.h"
 #include "content/rating_view.h"
 #include "content/rotation_view.h"
@@ -25,6 +26,7 @@
 #include "session/combo_controller.h"
 #include "session/game_sound_manager.h"
 #include "session/new_best_animation.h"
+#include "session/praise_word.h"
 #include "session/settings_control.h"
 #include "session/tutorial_controller.h"
 
@@ -49,6 +51,9 @@ void BuildGameScene(engine::Scene& scene) {
     auto& celebrations = canvas.AddChild("Celebrations").AddComponent<CelebrationQueue>();
     BuildProgressArea(canvas, keys.keyUI ? &keys.keyUI->GetNode() : &keys.GetNode(), &celebrations);
     BuildNewBestView(canvas);
+    PraiseWord& praise = BuildPraiseView(canvas, celebrations);
+    if (engine::Node* grid = canvas.FindDeep("Grid"))
+        if (auto* board = grid->GetComponent<Grid>()) board->praiseWord = &praise;
     combo.celebrations = &celebrations;
     if (engine::Node* best = canvas.FindDeep("NewBestAnimation"))
         if (auto* emblem = best->GetComponent<NewBestAnimation>())
@@ -72,6 +77,8 @@ void BuildGameScene(engine::Scene& scene) {
     OutlineLightTexts(canvas);
     AnchorBars(canvas, {"HighScore", "Keys", "AddKeyAnimation", "SettingsButton"},
                {"RotateButton", "RotateRemoveKey", "MoreRotateButton", "CaseLight", "CaseButton"});
+    // Every button a thumb can hit, whatever the size of its art.
+    EnsureTouchAreas(canvas);
     EnsureServices(scene);
 }
 

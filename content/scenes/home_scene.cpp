@@ -90,6 +90,8 @@ void BuildHomeScene(engine::Scene& scene) {
     BuildAds(canvas);
     OutlineLightTexts(canvas);
     AnchorBars(canvas, {"CheckinButton", "LeaderboardButton"}, {});
+    // Every button a thumb can hit, whatever the size of its art.
+    EnsureTouchAreas(canvas);
     // Last: it moves itself out of the scene's roots when it wakes.
     EnsureServices(scene);
 }

@@ -12,6 +12,7 @@
 #include "core/game_manager.h"
 #include "engine/text.h"
 #include "scene_frames.h"
+#include "session/praise_word.h"
 
 namespace frontend {
 namespace {
@@ -152,21 +153,26 @@ TEST_F(LabelsFit, PointsFloatingFromTheBoardsEdgeStayInsideTheWindow) {
 TEST_F(LabelsFit, CelebrationWordsStayInsideTheWindowWhileTheyAnimate) {
     struct Case {
         const char* text;
-        void (*trigger)();
+        void (*trigger)(support::Harness&);
     };
     const Case cases[] = {
-        {"NEW BEST!", [] { tenfold::GameEvents::OnNewBest(); }},
+        {"NEW BEST!", [](support::Harness&) { tenfold::GameEvents::OnNewBest(); }},
         {"Level 1 Complete !",
-         [] {
+         [](support::Harness&) {
              tenfold::GameManager::CurrentGameData().level = 2;
              tenfold::GameEvents::OnTriggerProgressCupOpenAnimation(2);
+         }},
+        // The longest word of praise, for the biggest clears.
+        {"Unbelievable!",
+         [](support::Harness& h) {
+             h.Get("Praise").GetComponent<tenfold::PraiseWord>()->OnLinesCleared(5, 1);
          }},
     };
     ASSERT_TRUE(h.Boot("Game"));
     h.StepSeconds(1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        c.trigger();
+        c.trigger(h);
         int seen = 0;
         for (int frame = 0; frame < 150; ++frame) {
             Draw(540, 960);

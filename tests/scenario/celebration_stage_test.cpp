@@ -36,6 +36,7 @@ protected:
         engine::Node& emblems = h.Get("NewBestAnimation");
         for (std::size_t i = 0; i < emblems.ChildCount(); ++i) add(&emblems.Child(i), "new best");
         add(h.Find("ComboUI"), "combo");
+        add(h.Find("Praise/Word"), "praise");
         engine::Node& bar = h.Get("Canvas/Progress");
         for (std::size_t i = 0; i < bar.ChildCount(); ++i) {
             const std::string& name = bar.Child(i).Name();
@@ -74,7 +75,7 @@ protected:
         std::from_chars(text.data(), text.data() + text.size(), value);
         return value;
     }
-    std::vector<std::string> seen;
+    std::vector<std::string> seen;  // in the order they first showed
     std::string stacked;
 };
 
@@ -99,6 +100,24 @@ TEST_F(CelebrationStage, TheTutorialShowsItsCelebrationsAndBannerOneAtATime) {
     EXPECT_TRUE(stacked.empty()) << stacked;
     for (const char* name : {"combo", "ChestCopy", "let's start"})
         EXPECT_TRUE(Seen(name)) << name << " never showed";
+}
+
+TEST_F(CelebrationStage, ABigClearInAComboIsPraisedAfterTheBadgeNeverAlongside) {
+    // Row 0 short of cell 0; rows 1 and 2 short of cells 10 and 20. The single cell clears one
+    // line, then within the combo window the column of two clears two: the badge shows 2, and
+    // the word comes after it.
+    std::vector<int> cells;
+    for (int row = 0; row < 3; ++row)
+        for (int column = 1; column < 10; ++column) cells.push_back(row * 10 + column);
+    Start(Record(cells, {"Shape1", "Shape2.2", "Shape4"}));
+    Drop(0, 0);
+    Watch(1);
+    EXPECT_TRUE(seen.empty()) << "one line alone is not celebrated";
+    Drop(1, 10);
+    Watch(4.5);
+    EXPECT_TRUE(stacked.empty()) << stacked;
+    ASSERT_EQ(seen, (std::vector<std::string>{"combo", "praise"}));
+    EXPECT_EQ(h.Get("Praise/Word").GetComponent<engine::Text>()->text, "Good");
 }
 
 TEST_F(CelebrationStage, TheLastMoveThatBeatsTheBestClearsItsEmblemBeforeNoMoreMoves) {
