@@ -302,7 +302,7 @@ TEST_F(SaveRecovery, TwoWritersNeverShareATemporaryFile) {
     reader.join();
     EXPECT_EQ(failed, 0);
     EXPECT_EQ(torn, 0);
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "saves"), fs::directory_iterator()), 1)
+    EXPECT_EQ(SavesFolder(), (std::vector<std::string>{"puzzledat.dat", "puzzledat.dat.sum"}))
         << "no temporary file left behind";
 
     // Temporary files of a killed writer are swept at the first save of the next run.
