@@ -339,6 +339,21 @@ TEST_F(SaveRecovery, ADamagedBackupIsKeptAsideBeforeItIsReplaced) {
     EXPECT_EQ(Count("Save file: the unreadable ", backup.string()), 1);
 }
 
+// The save tool writing over a save the game made keeps the checksum file beside it right, so the
+// game reads the tool's record instead of taking it for a damaged file.
+TEST_F(SaveRecovery, TheSaveToolKeepsTheChecksumFileRight) {
+    ASSERT_TRUE(BinaryDataStream::Save(GameData(), "puzzledat"));
+    const std::string command = std::string(TENFOLD_BIN_DIR) + "/tenfold-save write " +
+                                FixturePath("midgame.expected.json") + " " + SavePath().string();
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    Install();
+    log->Clear();
+    const auto read = BinaryDataStream::Read("puzzledat");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(GameDataToJson(*read), FixtureText("midgame.expected.json"));
+    EXPECT_EQ(Count("Read file: "), 0);
+}
+
 // Each way a write fails: logged once per run of failures, retried, and recovered from.
 TEST_F(SaveRecovery, FailedSavesAreLoggedOnceAndRetried) {
     rlimit normal{};
