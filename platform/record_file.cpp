@@ -61,8 +61,8 @@ RecordFile::ReadResult ReadAt(const std::filesystem::path& path,
         accepted &&
         std::find(accepted->begin(), accepted->end(), result.checksum) == accepted->end()) {
         result.status = RecordFile::Status::Unreadable;
-        result.reason = path.string() + " does not match its checksum in " +
-                        checksumPath.filename().string() + ": the file was damaged";
+        result.reason = path.string() + ": does not match its checksum in " +
+                        checksumPath.filename().string() + " (the file was damaged)";
         return result;
     }
     result.status = RecordFile::Status::Read;
