@@ -154,16 +154,21 @@ void RecordFile::Mark(Copy& copy, const ReadResult& read, bool usable) {
 void RecordFile::Judge(const ReadResult& read, bool usable) {
     std::lock_guard lock(_writeMutex);
     Mark(_save, read, usable);
+    UpdateKnown();
 }
 
 void RecordFile::JudgeBackup(const ReadResult& read, bool usable) {
     std::lock_guard lock(_writeMutex);
     Mark(_backup, read, usable);
+    UpdateKnown();
+}
+
+void RecordFile::UpdateKnown() {
+    _known = _save.judgement != Judgement::Unknown && _backup.judgement != Judgement::Unknown;
 }
 
 bool RecordFile::Known() const {
-    std::lock_guard lock(_writeMutex);
-    return _save.judgement != Judgement::Unknown && _backup.judgement != Judgement::Unknown;
+    return _known;
 }
 
 bool RecordFile::Failing() const {
@@ -194,7 +199,9 @@ bool RecordFile::Write(const std::vector<std::uint8_t>& bytes, bool flushToDisk,
 // whichever the next start finds after a crash in between is accepted.
 bool RecordFile::WriteChecksums(const Checksum& next, bool keepPrevious, bool flushToDisk,
                                 std::string* error) {
-    ChecksumFile sums = LoadChecksums(ChecksumPath(), /*logDamage=*/false);
+    // Only this writer changes the file (the folder lock keeps others away): read it once.
+    if (!_checksums) _checksums = LoadChecksums(ChecksumPath(), /*logDamage=*/false);
+    ChecksumFile sums = *_checksums;
     const std::string saveName = _path.filename().string();
     const std::string backupName = BackupPath().filename().string();
     std::vector<Checksum> save{next};
@@ -209,7 +216,10 @@ bool RecordFile::WriteChecksums(const Checksum& next, bool keepPrevious, bool fl
     } else if (_backup.judgement == Judgement::Missing) {
         sums.Set(backupName, {});
     }
-    return Storage::WriteFileAtomic(ChecksumPath(), sums.Serialize(), flushToDisk, error);
+    if (!Storage::WriteFileAtomic(ChecksumPath(), sums.Serialize(), flushToDisk, error))
+        return false;
+    _checksums = std::move(sums);
+    return true;
 }
 
 bool RecordFile::WriteNow(const std::vector<std::uint8_t>& bytes, bool flushToDisk,
@@ -239,6 +249,7 @@ bool RecordFile::WriteNow(const std::vector<std::uint8_t>& bytes, bool flushToDi
     if (ok) {
         if (keepPrevious) _backup = _save;
         _save = {Judgement::Good, next};
+        UpdateKnown();
         _failures.Succeeded("Save file: saved again after {} failed saves");
         return true;
     }

@@ -4,6 +4,7 @@
 // an unreadable file moved aside (never written over), and atomic writes that keep the previous
 // good copy, with failures logged once per run of them.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -92,10 +93,14 @@ private:
     void RunWriter();
     void RemoveLeftovers();
     static void Mark(Copy& copy, const ReadResult& read, bool usable);
+    void UpdateKnown();
 
     std::filesystem::path _path;
     mutable std::mutex _writeMutex;  // one write at a time; guards the judgements
     Copy _save, _backup;
+    std::optional<ChecksumFile> _checksums;  // as last written (or read before the first write)
+    // Both copies judged; read without the write lock, which a flush to disk may hold long.
+    std::atomic<bool> _known{false};
     bool _swept = false;
     FailureReport _failures;
 
