@@ -117,14 +117,18 @@ TEST_F(SaveWriter, AKillAtAnyMomentLeavesAWholeRecord) {
             ++checked;
         }
         if (!saved) continue;
-        // The games finished before the kill each printed a line; the save is of the next one.
+        // The games finished before the kill each printed a line; the save is of the next one,
+        // or still the last one's end when the next had not yet begun.
         std::ifstream lines(games);
         const auto finished =
             static_cast<std::uint64_t>(std::count(std::istreambuf_iterator<char>(lines), {}, '\n'));
-        const auto seen = FramesOfBotGame(seed + finished, saved->currentScore,
-                                          dir / ("replay" + std::to_string(round)));
-        EXPECT_TRUE(seen.contains(GameOf(*saved)))
-            << "round " << round << ": a save no frame showed: " << GameOf(*saved);
+        const fs::path replay = dir / ("replay" + std::to_string(round));
+        bool shown =
+            FramesOfBotGame(seed + finished, saved->currentScore, replay).contains(GameOf(*saved));
+        if (!shown && finished > 0)
+            shown = FramesOfBotGame(seed + finished - 1, saved->currentScore, replay)
+                        .contains(GameOf(*saved));
+        EXPECT_TRUE(shown) << "round " << round << ": a save no frame showed: " << GameOf(*saved);
         ++compared;
     }
     EXPECT_GT(checked, 12);
