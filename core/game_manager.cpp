@@ -328,6 +328,14 @@ void GameManager::Start() {
 
 engine::Routine GameManager::WriteChangesAtFrameEnd() {
     _frameWriter = this;
+    // Stopped along with this manager: changes are written at once again, and the last one now.
+    struct Stop {
+        GameManager* self;
+        ~Stop() {
+            if (_frameWriter == self) _frameWriter = nullptr;
+            WriteIfChanged();
+        }
+    } stop{this};
     for (;;) {
         co_await engine::EndOfFrame();
         WriteIfChanged();
