@@ -8,6 +8,7 @@
 
 #include "core/game_data_json.h"
 #include "core/game_data_nrbf.h"
+#include "platform/record_file.h"
 #include "tests/scenario/board_support.h"
 
 namespace tenfold::testing {
@@ -124,6 +125,7 @@ TEST_F(SaveDamage, AFlippedBitInTheSaveIsCaughtAndTheBackupAnswers) {
     EXPECT_TRUE(Logged("does not match its checksum"));
     EXPECT_TRUE(Logged("Read file: using the backup "));
     DropAt(1, 0);
+    BinaryDataStream::WaitForWrites(GameManager::gameDataKey);
     bool aside = false;
     for (const auto& e : fs::directory_iterator(Save().parent_path()))
         aside = aside || (e.path().filename().string().starts_with("puzzledat.dat.unreadable-") &&
@@ -132,7 +134,8 @@ TEST_F(SaveDamage, AFlippedBitInTheSaveIsCaughtAndTheBackupAnswers) {
 }
 
 // During one drop the board, the tray, the score and the progress change in several steps; the
-// file must hold the game before the drop or after it, never a mix.
+// record is written once, after them, so the file holds the game before the drop or after it,
+// never a mix.
 TEST_F(SaveDamage, OneDropReachesTheDiskWhole) {
     std::vector<int> row0;
     for (int i = 1; i < 10; ++i) row0.push_back(i);
@@ -150,8 +153,12 @@ TEST_F(SaveDamage, OneDropReachesTheDiskWhole) {
     during.Add(GameEvents::SetShapeInActivate, look);
     during.Add(GameEvents::RequestNewShapes, look);
     during.Add(GameEvents::OnRotateShapeComplete, look);
+    platform::RecordFile& file = h.Storage().Record(Save());
+    const std::uint64_t writesBefore = file.WritesDone();
     DropAt(0, 0);
     during.Clear();
+    BinaryDataStream::WaitForWrites(GameManager::gameDataKey);
+    EXPECT_EQ(file.WritesDone() - writesBefore, 1u) << "one drop, one write";
     const auto after = BinaryDataStream::Read(GameManager::gameDataKey);
     ASSERT_TRUE(after);
     EXPECT_EQ(after->currentScore, 31) << "one cell and one line";
