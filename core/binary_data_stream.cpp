@@ -118,23 +118,32 @@ std::optional<GameData> BinaryDataStream::Read(std::string_view name, std::strin
     const std::string path = PathOf(name);
     const auto main = file.Read();
     std::string why;
-    if (main.status == platform::RecordFile::Status::Missing) {
-        if (error) *error = "no file " + path;
-        return std::nullopt;
-    }
-    if (auto record = ReadOne(main, path, why)) {
-        file.MarkGood();
-        return record;
-    }
-    file.MarkUnreadable();
-    if (error) *error = why;
+    std::optional<GameData> record;
+    if (main.status != platform::RecordFile::Status::Missing) record = ReadOne(main, path, why);
+    file.Judge(main, record.has_value());
+    const bool judgeBackupOnly = record.has_value();
+    if (record && file.Known()) return record;
+
+    // The backup is looked at once even when the save is good, so that a damaged one is kept
+    // aside rather than written over.
     const std::string backup = file.BackupPath().string();
-    std::string backupWhy;
     const auto copy = file.ReadBackup();
-    if (copy.status == platform::RecordFile::Status::Missing) return std::nullopt;
-    auto record = ReadOne(copy, backup, backupWhy);
-    if (record) platform::GetLog().Info("Read file: using the backup " + backup);
-    return record;
+    std::string backupWhy;
+    std::optional<GameData> fallback;
+    if (copy.status != platform::RecordFile::Status::Missing)
+        fallback = ReadOne(copy, backup, backupWhy);
+    file.JudgeBackup(copy, fallback.has_value());
+    if (judgeBackupOnly) return record;
+
+    if (error)
+        *error = main.status == platform::RecordFile::Status::Missing ? "no file " + path : why;
+    if (!fallback) return std::nullopt;
+    if (main.status == platform::RecordFile::Status::Missing)
+        platform::GetLog().Info("Read file: using the backup " + backup + " (" + path +
+                                " is missing)");
+    else
+        platform::GetLog().Info("Read file: using the backup " + backup);
+    return fallback;
 }
 
 bool BinaryDataStream::SaveFailing(std::string_view name) {

@@ -1,7 +1,8 @@
 #pragma once
 // The save-file store: one record per save name in the data folder's "saves" folder. A file that
 // cannot be read is never written over: it is moved aside at the next save, and the backup of
-// the last good save (the file + ".bak", kept by every save) is read in its place.
+// the last good save (the file + ".bak", kept by every save) is read in its place, as it is when
+// the file is missing. The checksums of both sit beside them in the file + ".sum".
 
 #include <optional>
 #include <string>
@@ -28,9 +29,10 @@ public:
     /// Blocks until the saves handed to the writer thread are on disk (or have failed).
     static void WaitForWrites(std::string_view name);
     /// The record of the save name, or none (after the saves in hand are written). A file that
-    /// cannot be read logs "Read file: Error: " with the file and the reason (another root type
-    /// logs without "Error: ") and the backup is read instead, with a log line. Lists of other
-    /// lengths are repaired, one log line each.
+    /// cannot be read (or does not match its checksum) logs "Read file: Error: " with the file and
+    /// the reason (another root type logs without "Error: "); then, as when the file is missing,
+    /// the backup is read instead, with a log line. Lists of other lengths are repaired, one log
+    /// line each.
     static std::optional<GameData> Read(std::string_view name, std::string* error = nullptr);
     /// True while the last save of the name failed (once the saves in hand are written): the
     /// record in memory is newer than the file.

@@ -40,10 +40,12 @@ std::int64_t MonotonicNowMs() {
 
 // Any failure to find or read the file counts as no record.
 std::optional<GameData> ReadRecord(const std::string& name) {
+    // A change not yet written is newer than the file.
+    GameManager::WriteGameDataNow();
     // While saves fail, the file is older than the record in memory, which therefore stays.
     if (BinaryDataStream::SaveFailing(name)) return GameManager::CurrentGameData();
     try {
-        if (!BinaryDataStream::Exist(name)) return std::nullopt;
+        // A missing save is no reason to pass over its backup.
         return BinaryDataStream::Read(name);
     } catch (const std::exception& e) {
         platform::GetLog().Error(std::string("Read file: Error: ") + e.what());
@@ -98,12 +100,29 @@ std::int64_t GameManager::GetStartTimeInGameScene() {
 }
 
 void GameManager::SaveGameData() {
+    // One handler changes several fields, each "saving": written once when it is done, so no
+    // half-made change (points counted, piece still in the tray) can reach the disk.
+    _saveDue = true;
+    // A change made between frames has no frame end to wait for.
+    if (!_frameWriter || !_frameWriter->GetEngine().InFrame()) WriteIfChanged();
+}
+
+void GameManager::WriteIfChanged() {
+    if (!_saveDue) return;
+    _saveDue = false;
     try {
         // Written on the save's own thread, so a flush to disk never holds up a frame.
         BinaryDataStream::SaveLater(CurrentGameData(), gameDataKey);
     } catch (...) {
         // The record stays in memory and is written whole at the next save.
     }
+}
+
+void GameManager::WriteGameDataNow() {
+    // After a failed save the file is older than memory: this may be the last chance to write.
+    if (BinaryDataStream::SaveFailing(gameDataKey)) _saveDue = true;
+    WriteIfChanged();
+    BinaryDataStream::WaitForWrites(gameDataKey);
 }
 
 void GameManager::OnAddScore(std::int64_t score) {
@@ -271,8 +290,8 @@ void GameManager::GoBackHome() {
 }
 
 void GameManager::LoadScene(const std::string& name) {
-    // The scene that takes over reads the file: the last save must be on it.
-    BinaryDataStream::WaitForWrites(gameDataKey);
+    // The scene that takes over reads the file: the newest record must be on it.
+    WriteGameDataNow();
     if (engine::Engine* engine = LiveEngine())
         engine->LoadScene(name);
     else
@@ -280,7 +299,7 @@ void GameManager::LoadScene(const std::string& name) {
 }
 
 void GameManager::ReloadScence() {
-    BinaryDataStream::WaitForWrites(gameDataKey);
+    WriteGameDataNow();
     if (engine::Engine* engine = LiveEngine())
         engine->ReloadActiveScene();
     else
@@ -320,6 +339,23 @@ void GameManager::Awake() {
 
 void GameManager::Start() {
     StartRoutine(ReadDataFile());
+    StartRoutine(WriteChangesAtFrameEnd());
+}
+
+engine::Routine GameManager::WriteChangesAtFrameEnd() {
+    _frameWriter = this;
+    // Stopped along with this manager: changes are written at once again, and the last one now.
+    struct Stop {
+        GameManager* self;
+        ~Stop() {
+            if (_frameWriter == self) _frameWriter = nullptr;
+            WriteIfChanged();
+        }
+    } stop{this};
+    for (;;) {
+        co_await engine::EndOfFrame();
+        WriteIfChanged();
+    }
 }
 
 engine::Routine GameManager::ReadDataFile() {
@@ -362,13 +398,13 @@ void GameManager::Update(float) {
     if (!GetEngine().BackPressed()) return;
     CurrentGameData().session = 0;
     SaveGameData();
-    BinaryDataStream::WaitForWrites(gameDataKey);
+    WriteGameDataNow();
     GetEngine().Quit();
 }
 
 void GameManager::OnApplicationPause(bool paused) {
     // A game in the background may be killed at any moment: the last save goes to disk first.
-    if (paused) BinaryDataStream::WaitForWrites(gameDataKey);
+    if (paused) WriteGameDataNow();
     if (!paused || GetEngine().ActiveSceneName() != kGameScene) return;
     const std::int64_t now = MonotonicNowMs();
     TrackingManager::LogTimeInGameScene(static_cast<float>(now - startTimeInGameScene) / 1000.0f);
@@ -376,8 +412,9 @@ void GameManager::OnApplicationPause(bool paused) {
 }
 
 void GameManager::OnDestroy() {
-    // The scene is going (another follows, or the game quits): the last save goes to disk first.
-    BinaryDataStream::WaitForWrites(gameDataKey);
+    // The scene is going (another follows, or the game quits): the newest record goes to disk.
+    if (_frameWriter == this) _frameWriter = nullptr;
+    WriteGameDataNow();
     if (_live == this) _live = nullptr;
 }
 

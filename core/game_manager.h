@@ -1,6 +1,8 @@
 #pragma once
 // The spine of the game: holds the one game record process-wide, offers the operations that
-// change it (each saves at once), changes scenes and handles the back key. One GameManager
+// change it (each saves: the record is written once at the end of the frame that changed it, so
+// the file only ever holds a record the player could have seen), changes scenes and handles the
+// back key. One GameManager
 // component sits in each scene; its start-up reads the record and announces it.
 
 #include <cstdint>
@@ -30,8 +32,13 @@ public:
     /// Monotonic ms (platform clock) when the current stay in the "Game" scene began.
     static std::int64_t GetStartTimeInGameScene();
 
-    /// Hands CurrentGameData to the save's writer thread; any failure is swallowed (and logged).
+    /// Marks CurrentGameData changed: it is handed to the save's writer thread at the end of the
+    /// frame (at once when called between frames or with no scene running); any failure is
+    /// swallowed (and logged).
     static void SaveGameData();
+    /// Writes the record now if it changed or the last save failed, and waits until it is on
+    /// disk: before the app goes to the background, quits or changes scene.
+    static void WriteGameDataNow();
     /// Adds to the current score; save.
     static void OnAddScore(std::int64_t score);
     /// Raises OnHighScore(newHighScore, false) first, then stores it; save.
@@ -97,12 +104,20 @@ public:
 
 private:
     engine::Routine ReadDataFile();
+    /// Writes the record at the end of every frame that changed it.
+    engine::Routine WriteChangesAtFrameEnd();
+    /// Hands the record to the writer thread if it changed since the last hand-over.
+    static void WriteIfChanged();
     /// The engine of the live manager, or null when no scene holds one.
     static engine::Engine* LiveEngine();
 
     static inline std::int64_t startTimeInGameScene = 0;
     // The manager of the active scene; scene changes need its engine.
     static inline GameManager* _live = nullptr;
+    // The record changed since it was last handed to the writer.
+    static inline bool _saveDue = false;
+    // A manager's frame-end writer is running, so a change can wait for the frame's end.
+    static inline GameManager* _frameWriter = nullptr;
 };
 
 }  // namespace tenfold

@@ -70,6 +70,7 @@ void Engine::Step(float dt) {
     _time += _dt;
     _unscaledTime += _unscaledDt;
     _backThisFrame = false;
+    _inFrame = true;
 
     CompleteLoad();
     RunPosted();
@@ -83,6 +84,7 @@ void Engine::Step(float dt) {
     RunDestroys();
     CollectRoutines();
     _audio->Advance(_unscaledDt);
+    _inFrame = false;
 }
 
 void Engine::RunPosted() {

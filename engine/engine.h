@@ -76,6 +76,8 @@ public:
     float UnscaledDeltaTime() const { return _unscaledDt; }
     /// Frames begun so far (the first frame is 1).
     std::uint64_t FrameCount() const { return _frame; }
+    /// True while Step runs a frame (false for calls made between frames).
+    bool InFrame() const { return _inFrame; }
     /// Multiplier of game time (0 pauses scaled time).
     void SetTimeScale(float scale) { _timeScale = scale < 0 ? 0 : scale; }
     float TimeScale() const { return _timeScale; }
@@ -220,6 +222,7 @@ private:
     int _building = 0;
     bool _quit = false;
     bool _backThisFrame = false;
+    bool _inFrame = false;
 
     std::vector<Component*> _updaters;  // slots go null when a component is destroyed
     bool _updatersDirty = false;

@@ -1,7 +1,8 @@
 #pragma once
 // A file that holds the player's progress and so must never be lost: a bounded read that falls
-// back to a backup of the last good copy, an unreadable file moved aside (never written over),
-// and atomic writes that keep the previous good copy, with failures logged once per run of them.
+// back to a backup of the last good copy, a checksum file beside both that catches silent damage,
+// an unreadable file moved aside (never written over), and atomic writes that keep the previous
+// good copy, with failures logged once per run of them.
 
 #include <atomic>
 #include <condition_variable>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "platform/log.h"
+#include "platform/record_checksum.h"
 
 namespace platform {
 
@@ -22,7 +24,7 @@ class RecordFile {
 public:
     /// Files above this are not records.
     static constexpr std::size_t kMaxBytes = 1 << 20;
-    /// How many moved-aside unreadable files are kept.
+    /// How many moved-aside unreadable files of each kind (save, backup) are kept.
     static constexpr int kUnreadableKept = 3;
 
     explicit RecordFile(std::filesystem::path path);
@@ -34,6 +36,8 @@ public:
     const std::filesystem::path& Path() const { return _path; }
     /// The copy of the last good file: the path + ".bak".
     std::filesystem::path BackupPath() const;
+    /// The checksums of the file and its backup: the path + ".sum".
+    std::filesystem::path ChecksumPath() const;
 
     enum class Status { Missing, Read, Unreadable };
     struct ReadResult {
@@ -41,21 +45,24 @@ public:
         std::vector<std::uint8_t> bytes;
         /// Why the file could not be read (Unreadable only).
         std::string reason;
+        /// Of the bytes read (Read only).
+        Checksum checksum;
     };
-    /// Reads the file (Missing only when nothing at all is at its path; a dangling link or a
-    /// FIFO is Unreadable).
+    /// Reads the file (Missing only when nothing at all is at its path; a dangling link, a FIFO
+    /// or contents that do not match the checksum file are Unreadable).
     ReadResult Read() const;
-    /// Reads the backup.
+    /// Reads the backup, checked the same way.
     ReadResult ReadBackup() const;
 
-    /// The content just read is good: it becomes the backup at the next write.
-    void MarkGood();
-    /// The content at the path cannot be used: it is moved aside before anything is written.
-    void MarkUnreadable();
+    /// What the reader made of the file: `usable` when its contents are a good record. A good
+    /// file becomes the backup at the next write; an unreadable one is moved aside first.
+    void Judge(const ReadResult& read, bool usable);
+    /// The same for the backup: an unreadable backup is moved aside before it is replaced.
+    void JudgeBackup(const ReadResult& read, bool usable);
 
-    /// Moves an unreadable file aside if one is marked, then replaces the file atomically,
-    /// keeping a good previous file as the backup. The first failure of a run is logged as
-    /// "Save file: Error: " with the reason, the first success after it too.
+    /// Moves unreadable files aside if any are marked, then replaces the file atomically,
+    /// keeping a good previous file as the backup (its checksum file first). The first failure of
+    /// a run is logged as "Save file: Error: " with the reason, the first success after it too.
     bool Write(const std::vector<std::uint8_t>& bytes, bool flushToDisk = true,
                std::string* error = nullptr);
     /// The same write on this file's writer thread; returns at once. A newer write replaces one
@@ -68,22 +75,32 @@ public:
     bool WritePending() const;
     /// How many writes the writer thread has done (superseded ones are not counted).
     std::uint64_t WritesDone() const;
-    /// True once the content at the path has been judged (good or unreadable) or written.
+    /// True once both the file and its backup have been judged, or the file written.
     bool Known() const;
     /// True while the last write failed: what is in memory is newer than the file.
     bool Failing() const;
 
 private:
+    enum class Judgement { Unknown, Missing, Good, Unreadable };
+    struct Copy {
+        Judgement judgement = Judgement::Unknown;
+        std::optional<Checksum> checksum;  // of a good copy's contents
+    };
+
     bool WriteNow(const std::vector<std::uint8_t>& bytes, bool flushToDisk, std::string* error);
+    bool WriteChecksums(const Checksum& next, bool keepPrevious, bool flushToDisk,
+                        std::string* error);
     void RunWriter();
-    bool MoveAside(std::string* error);
-    void PruneAside() const;
     void RemoveLeftovers();
+    static void Mark(Copy& copy, const ReadResult& read, bool usable);
+    void UpdateKnown();
 
     std::filesystem::path _path;
-    std::mutex _writeMutex;                // one write at a time
-    std::atomic<bool> _good{false};        // the file at the path is a good record
-    std::atomic<bool> _unreadable{false};  // it must be moved aside before a write
+    mutable std::mutex _writeMutex;  // one write at a time; guards the judgements
+    Copy _save, _backup;
+    std::optional<ChecksumFile> _checksums;  // as last written (or read before the first write)
+    // Both copies judged; read without the write lock, which a flush to disk may hold long.
+    std::atomic<bool> _known{false};
     bool _swept = false;
     FailureReport _failures;
 

@@ -17,6 +17,7 @@
 #include "core/game_data_nrbf.h"
 #include "platform/encrypted_prefs.h"
 #include "platform/platform.h"
+#include "platform/record_checksum.h"
 #include "platform/storage.h"
 
 namespace {
@@ -75,6 +76,23 @@ int Write(const std::string& in, const std::string& out, std::string_view librar
     std::vector<std::uint8_t> bytes;
     if (!tenfold::SerializeGameData(record, bytes, &error, library))
         return Fail(error, kExitBadInput);
+    // A checksum file beside the save names what the game wrote last: it must name this file
+    // now, or the game would take it for a damaged one.
+    const std::filesystem::path sumPath = out + ".sum";
+    std::optional<platform::ChecksumFile> sums;
+    if (std::filesystem::exists(sumPath)) {
+        const auto sumBytes =
+            platform::Storage::ReadFile(sumPath, &error, platform::ChecksumFile::kMaxBytes);
+        if (sumBytes) sums = platform::ChecksumFile::Parse(*sumBytes, &error);
+        if (!sums) return Fail(sumPath.string() + ": " + error, kExitBadInput);
+        // The file there now stays accepted until the new one has replaced it.
+        std::vector<platform::Checksum> accepted{platform::ChecksumOf(bytes)};
+        if (const auto present = platform::Storage::ReadFile(out, nullptr))
+            accepted.push_back(platform::ChecksumOf(*present));
+        sums->Set(std::filesystem::path(out).filename().string(), std::move(accepted));
+        if (!platform::Storage::WriteFileAtomic(sumPath, sums->Serialize(), true, &error))
+            return Fail(error, kExitFailed);
+    }
     if (!platform::Storage::WriteFileAtomic(out, bytes, true, &error))
         return Fail(error, kExitFailed);
     return kExitOk;

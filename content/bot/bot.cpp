@@ -105,8 +105,9 @@ Move Evaluate(const Board& occupied, const ShapeData& shape, int slot, int top, 
 
 class Player {
 public:
-    Player(engine::Engine& engine, platform::FakeClock& clock, const MoveObserver& observer)
-        : _engine(engine), _clock(clock), _observer(observer) {
+    Player(engine::Engine& engine, platform::FakeClock& clock, const MoveObserver& observer,
+           const FrameObserver& eachFrame)
+        : _engine(engine), _clock(clock), _observer(observer), _eachFrame(eachFrame) {
         _listen.Add(GameEvents::GetScore, [this](int points) { _game.score += points; });
         _listen.Add(GameEvents::GameOver, [this] { _game.gameOver = true; });
         _listen.Add(GameEvents::SetShapeInActivate, [this] { ++_landings; });
@@ -120,7 +121,7 @@ public:
         _tray = Component<ShapeStorage>("Shapes");
         if (!_grid || !_tray) return _game;
         int failed = 0;
-        while (!_game.gameOver && (maxMoves <= 0 || _game.moves < maxMoves)) {
+        while (!_game.gameOver && !_stopped && (maxMoves <= 0 || _game.moves < maxMoves)) {
             WaitUntilIdle();
             if (_game.gameOver) break;
             const Move move = Choose();
@@ -158,6 +159,7 @@ private:
             _clockCarry -= static_cast<double>(whole);
             _clock.Advance(whole);
             _engine.Step(kFrame);
+            if (_eachFrame && !_eachFrame()) _stopped = true;
         }
     }
 
@@ -240,6 +242,8 @@ private:
     platform::FakeClock& _clock;
     double _clockCarry = 0;
     const MoveObserver& _observer;
+    const FrameObserver& _eachFrame;
+    bool _stopped = false;
     Grid* _grid = nullptr;
     ShapeStorage* _tray = nullptr;
     BotGame _game;
@@ -257,7 +261,8 @@ std::string Summary(const BotGame& game) {
 }
 
 BotGame PlayBotGame(std::uint64_t seed, int maxMoves, const std::filesystem::path& dataDir,
-                    const MoveObserver& observer, const std::filesystem::path& recordPath) {
+                    const MoveObserver& observer, const std::filesystem::path& recordPath,
+                    const FrameObserver& eachFrame) {
     PlatformScope scope(seed, dataDir);
     // Rotation and hold steps of the tutorial are not playable yet: start past it.
     GameData record;
@@ -275,7 +280,7 @@ BotGame PlayBotGame(std::uint64_t seed, int maxMoves, const std::filesystem::pat
             recorder.emplace(engine, recordPath, seed, scope.Clock().LocalNow(), "Game");
             if (!recorder->Ok()) platform::GetLog().Error(recorder->Error());
         }
-        Player player(engine, scope.Clock(), observer);
+        Player player(engine, scope.Clock(), observer, eachFrame);
         game = player.Play(seed, maxMoves);
     }
     return game;

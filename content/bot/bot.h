@@ -39,11 +39,14 @@ std::string Summary(const BotGame& game);
 /// Called after every landed piece with the move number (from 1) and the board's 100 cells.
 using MoveObserver = std::function<void(int move, const std::vector<bool>& board)>;
 
+/// Called after every frame the bot runs; false stops the game after that frame.
+using FrameObserver = std::function<bool()>;
+
 /// Plays one game with a fresh engine and a SeededRandom(seed), from a record whose tutorial is
 /// done, stored in `dataDir`.
 BotGame PlayBotGame(std::uint64_t seed, int maxMoves, const std::filesystem::path& dataDir,
-                    const MoveObserver& observer = {},
-                    const std::filesystem::path& recordPath = {});
+                    const MoveObserver& observer = {}, const std::filesystem::path& recordPath = {},
+                    const FrameObserver& eachFrame = {});
 
 /// Plays options.games games and prints one summary line per game; returns the exit code.
 int RunBot(const BotOptions& options, std::ostream& out);

@@ -127,7 +127,13 @@ bool GameWindow::Frame(engine::Engine& engine) {
         quit = quit || request == AppRequest::Quit;
         screenshot = screenshot || request == AppRequest::Screenshot;
     }
-    if (quit || engine.QuitRequested()) return false;
+    if (quit) {
+        // Input that came with the close (a release in the same batch) is the player's last
+        // move: one more frame of no time hands it to the game, which saves at that frame's end.
+        engine.Step(0);
+        return false;
+    }
+    if (engine.QuitRequested()) return false;
 
     const auto now = Clock::now();
     // A long stall (dragging the window, a breakpoint) counts as one short frame.

@@ -2,8 +2,11 @@
 // events, called from C++ through these functions.
 
 mergeInto(LibraryManager.library, {
-  // Mounts the data folder and fills it from IndexedDB, then starts the game.
-  tenfold_mount_data__deps: ['$FS', '$IDBFS'],
+  // Mounts the data folder and fills it from IndexedDB entry by entry, then starts the game. One
+  // entry that cannot be used is left out (and named), never the whole folder; the game starts
+  // only once every entry has been looked at. If the store cannot be read at all, nothing is
+  // copied back to it during this visit, so what it holds is not replaced by a fresh start.
+  tenfold_mount_data__deps: ['$FS', '$IDBFS', '$tenfoldSync', '$tenfoldLoadEntry'],
   tenfold_mount_data: function(dirPtr) {
     var dir = UTF8ToString(dirPtr);
     try { FS.mkdir(dir); } catch (e) {}
@@ -14,17 +17,88 @@ mergeInto(LibraryManager.library, {
       started = true;
       Module['_tenfold_start']();
     };
-    FS.syncfs(true, function(err) {
-      if (err) console.error('tenfold: cannot read the saved data folder', err);
+    var refuse = function(what, err) {
+      console.error('tenfold: cannot read the saved data folder (' + what + '); this visit ' +
+                    'stores nothing', err);
       start();
+    };
+    IDBFS.getDB(dir, function(err, db) {
+      if (err) return refuse('open', err);
+      var entries = [];
+      var transaction;
+      try {
+        transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readonly');
+      } catch (e) {
+        return refuse('transaction', e);
+      }
+      var cursor = transaction.objectStore(IDBFS.DB_STORE_NAME).openCursor();
+      cursor.onsuccess = function(event) {
+        var at = event.target.result;
+        if (!at) return;
+        entries.push([at.key, at.value]);
+        at.continue();
+      };
+      transaction.onerror = function(event) {
+        event.preventDefault();
+        refuse('read', transaction.error);
+      };
+      transaction.oncomplete = function() {
+        // Folders before the files in them, as the paths sort.
+        entries.sort(function(a, b) { return String(a[0]) < String(b[0]) ? -1 : 1; });
+        entries.forEach(function(entry) { tenfoldLoadEntry(dir, entry[0], entry[1]); });
+        tenfoldSync.loaded = true;
+        start();
+      };
     });
   },
 
-  // One copy to IndexedDB at a time; a request during a copy runs one more after it.
-  $tenfoldSync: {busy: false, again: false},
+  // One stored entry into the page's file system. A file whose contents are not bytes keeps what
+  // can be told of them (text), so the game judges it as it would a damaged file; an entry with
+  // no contents or of a kind the folder never holds is left out. A file's folder is made when
+  // its own entry is missing.
+  $tenfoldLoadEntry__deps: ['$FS'],
+  $tenfoldLoadEntry: function(dir, path, entry) {
+    var skip = function(why) {
+      console.error('tenfold: the stored entry ' + String(path) + ' ' + why + '; left out');
+    };
+    if (typeof path !== 'string' || path.indexOf(dir + '/') !== 0 || path.indexOf('/../') >= 0)
+      return skip('is not in the data folder');
+    if (!entry || typeof entry !== 'object' || typeof entry.mode !== 'number')
+      return skip('is not a file or a folder');
+    var time = entry.timestamp instanceof Date ? entry.timestamp.getTime() : Date.now();
+    try {
+      if (FS.isDir(entry.mode)) {
+        FS.mkdirTree(path);
+      } else if (FS.isFile(entry.mode)) {
+        var contents = entry.contents;
+        if (contents === undefined || contents === null) return skip('has no contents');
+        var bytes;
+        if (contents instanceof ArrayBuffer) bytes = new Uint8Array(contents);
+        else if (ArrayBuffer.isView(contents))
+          bytes = new Uint8Array(contents.buffer, contents.byteOffset, contents.byteLength);
+        else bytes = new TextEncoder().encode(String(contents));
+        FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
+        FS.writeFile(path, bytes);
+      } else {
+        return skip('is of a kind the data folder does not hold');
+      }
+      FS.utime(path, time, time);
+    } catch (e) {
+      skip('cannot be written (' + e + ')');
+    }
+  },
+
+  // One copy to IndexedDB at a time; a request during a copy runs one more after it. Nothing is
+  // copied before the folder was read whole: a copy replaces what is stored.
+  $tenfoldSync: {busy: false, again: false, loaded: false, refused: false},
   tenfold_sync_data__deps: ['$FS', '$tenfoldSync'],
   tenfold_sync_data: function() {
     var s = tenfoldSync;
+    if (!s.loaded) {
+      if (!s.refused) console.error('tenfold: the saved data folder was not read; not storing');
+      s.refused = true;
+      return;
+    }
     if (s.busy) { s.again = true; return; }
     s.busy = true;
     s.again = false;

@@ -201,7 +201,8 @@ TEST_F(SaveFileTest, FailedSavesLeaveThePreviousFileWhole) {
     EXPECT_FALSE(saved1);
     EXPECT_NE(error.find("File too large"), std::string::npos) << error;
     EXPECT_EQ(platform::Storage::ReadFile(file), before);
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "saves"), fs::directory_iterator()), 1);
+    EXPECT_EQ(SavesFolder(), (std::vector<std::string>{"puzzledat.dat", "puzzledat.dat.sum"}))
+        << "no temporary file left behind";
 }
 
 TEST(GameDataJson, RefusesBadInputNamingTheMember) {

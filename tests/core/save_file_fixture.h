@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -79,6 +80,16 @@ protected:
         return n;
     }
     fs::path SavePath() const { return dir / "saves" / "puzzledat.dat"; }
+    fs::path ChecksumPath() const { return dir / "saves" / "puzzledat.dat.sum"; }
+    /// The names in the saves folder, sorted.
+    std::vector<std::string> SavesFolder() const {
+        std::vector<std::string> names;
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(dir / "saves", ec))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
     void PlaceFile(const std::string& fixture) {
         fs::create_directories(dir / "saves");
         fs::copy_file(FixturePath(fixture), dir / "saves" / "puzzledat.dat",

@@ -8,7 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <thread>
@@ -224,6 +226,134 @@ TEST_F(SaveRecovery, TheBackupOfTheLastGoodSaveIsReadWhenTheSaveIsUnreadable) {
     EXPECT_EQ(FileBytes(backup), thirdBytes);
 }
 
+// The save is gone, the backup whole: the backup is read, with a line, and the first save leaves
+// it alone; only the save after that, of a record that was read and played, replaces it.
+TEST_F(SaveRecovery, AMissingSaveIsAnsweredByItsBackup) {
+    GameData first;
+    first.keys = 11;
+    GameData second = first;
+    second.keys = 22;
+    ASSERT_TRUE(BinaryDataStream::Save(first, "puzzledat"));
+    ASSERT_TRUE(BinaryDataStream::Save(second, "puzzledat"));
+    const fs::path backup = SavePath().string() + ".bak";
+    Bytes firstBytes;
+    ASSERT_TRUE(SerializeGameData(first, firstBytes));
+    fs::remove(SavePath());
+
+    Install();
+    log->Clear();
+    const auto read = BinaryDataStream::Read("puzzledat");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->keys, 11);
+    EXPECT_EQ(Count("Read file: using the backup ", "is missing"), 1);
+    EXPECT_EQ(Count("Read file: Error: "), 0);
+
+    GameData third = *read;
+    third.keys = 33;
+    ASSERT_TRUE(BinaryDataStream::Save(third, "puzzledat"));
+    EXPECT_EQ(FileBytes(backup), firstBytes);
+    ASSERT_TRUE(BinaryDataStream::Save(third, "puzzledat"));
+    Bytes thirdBytes;
+    ASSERT_TRUE(SerializeGameData(third, thirdBytes));
+    EXPECT_EQ(FileBytes(backup), thirdBytes);
+}
+
+// A single-bit flip in every byte of the save (or of the backup, with the save gone), each bit
+// position in turn, is caught by the checksum file: the other copy answers, or none does; a flip
+// never reads as another record.
+TEST_F(SaveRecovery, EveryFlippedBitIsCaughtAndTheOtherCopyAnswers) {
+    const GameData older = FixtureRecord("midgame");
+    GameData newer = older;
+    newer.keys += 5;
+    ASSERT_TRUE(BinaryDataStream::Save(older, "puzzledat"));
+    ASSERT_TRUE(BinaryDataStream::Save(newer, "puzzledat"));
+    const fs::path backup = SavePath().string() + ".bak";
+    const Bytes save = FileBytes(SavePath());
+    const Bytes kept = FileBytes(backup);
+    auto write = [](const fs::path& path, const Bytes& bytes) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+    };
+    const std::string olderJson = GameDataToJson(older);
+    int wrong = 0;
+    for (std::size_t bit = 0; bit < save.size() * 8; bit += 9) {
+        Bytes flipped = save;
+        flipped[bit / 8] ^= static_cast<std::uint8_t>(1u << (bit % 8));
+        write(SavePath(), flipped);
+        const auto read = BinaryDataStream::Read("puzzledat");
+        if (!read || GameDataToJson(*read) != olderJson) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0) << "flips of the save not answered by the backup";
+    fs::remove(SavePath());
+    for (std::size_t bit = 0; bit < kept.size() * 8; bit += 9) {
+        Bytes flipped = kept;
+        flipped[bit / 8] ^= static_cast<std::uint8_t>(1u << (bit % 8));
+        write(backup, flipped);
+        if (BinaryDataStream::Read("puzzledat")) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0) << "flips of the backup read as a record";
+
+    // .NET's file and one whose checksum file is gone are read as they are.
+    fs::remove(ChecksumPath());
+    write(SavePath(), save);
+    const auto trusted = BinaryDataStream::Read("puzzledat");
+    ASSERT_TRUE(trusted);
+    EXPECT_EQ(trusted->keys, newer.keys);
+}
+
+// Damaged saves set aside are pruned oldest first by modification time, so a clock that once ran
+// ahead (stamping names in the future) cannot get the newest one deleted at once.
+TEST_F(SaveRecovery, PruningGoesByAgeAndKeepsTheFileJustSetAside) {
+    fs::create_directories(dir / "saves");
+    const auto now = fs::file_time_type::clock::now();
+    const char* ahead[] = {"puzzledat.dat.unreadable-20310101-000000",
+                           "puzzledat.dat.unreadable-20310102-000000",
+                           "puzzledat.dat.unreadable-20310103-000000"};
+    for (int i = 0; i < 3; ++i) {
+        std::ofstream(dir / "saves" / ahead[i]) << i;
+        fs::last_write_time(dir / "saves" / ahead[i], now - std::chrono::hours(3 - i));
+    }
+    PlaceFile("garbage.dat");
+    EXPECT_FALSE(BinaryDataStream::Read("puzzledat"));
+    ASSERT_TRUE(BinaryDataStream::Save(GameData(), "puzzledat"));
+    std::vector<std::string> aside;
+    for (const std::string& name : SavesFolder())
+        if (name.find(".unreadable-") != std::string::npos) aside.push_back(name);
+    EXPECT_EQ(aside, (std::vector<std::string>{kAside, ahead[1], ahead[2]}));
+    EXPECT_EQ(FileBytes(dir / "saves" / kAside), Fixture("garbage.dat"));
+}
+
+// A damaged backup beside a good save is kept aside, not written over, when the save replaces it.
+TEST_F(SaveRecovery, ADamagedBackupIsKeptAsideBeforeItIsReplaced) {
+    PlaceFile("midgame.dat");
+    const fs::path backup = SavePath().string() + ".bak";
+    fs::copy_file(FixturePath("truncated.dat"), backup);
+    const auto read = BinaryDataStream::Read("puzzledat");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(Count("Read file: Error: ", backup.string()), 1);
+    ASSERT_TRUE(BinaryDataStream::Save(*read, "puzzledat"));
+    const fs::path aside = dir / "saves" / "puzzledat.dat.bak.unreadable-20260301-081530";
+    EXPECT_EQ(FileBytes(aside), Fixture("truncated.dat"));
+    EXPECT_EQ(FileBytes(backup), Fixture("midgame.dat"));
+    EXPECT_EQ(Count("Save file: the unreadable ", backup.string()), 1);
+}
+
+// The save tool writing over a save the game made keeps the checksum file beside it right, so the
+// game reads the tool's record instead of taking it for a damaged file.
+TEST_F(SaveRecovery, TheSaveToolKeepsTheChecksumFileRight) {
+    ASSERT_TRUE(BinaryDataStream::Save(GameData(), "puzzledat"));
+    const std::string command = std::string(TENFOLD_BIN_DIR) + "/tenfold-save write " +
+                                FixturePath("midgame.expected.json") + " " + SavePath().string();
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    Install();
+    log->Clear();
+    const auto read = BinaryDataStream::Read("puzzledat");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(GameDataToJson(*read), FixtureText("midgame.expected.json"));
+    EXPECT_EQ(Count("Read file: "), 0);
+}
+
 // Each way a write fails: logged once per run of failures, retried, and recovered from.
 TEST_F(SaveRecovery, FailedSavesAreLoggedOnceAndRetried) {
     rlimit normal{};
@@ -302,7 +432,7 @@ TEST_F(SaveRecovery, TwoWritersNeverShareATemporaryFile) {
     reader.join();
     EXPECT_EQ(failed, 0);
     EXPECT_EQ(torn, 0);
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "saves"), fs::directory_iterator()), 1)
+    EXPECT_EQ(SavesFolder(), (std::vector<std::string>{"puzzledat.dat", "puzzledat.dat.sum"}))
         << "no temporary file left behind";
 
     // Temporary files of a killed writer are swept at the first save of the next run.

@@ -291,6 +291,49 @@ describe('the web build', () => {
     assert.ok(files.includes('/data/saves/puzzledat.dat'), `a good save is written: ${files}`);
   });
 
+  it('starts from the stored game whatever one damaged entry beside it holds', async () => {
+    const page = phone.page;
+    const away = url + 'tenfold.js';
+    // Each runs inside the page on the store of the data folder.
+    const damages = [
+      ['an entry of unknown kind',
+       (store) => store.put({timestamp: new Date(), mode: 0o10644}, '/data/odd')],
+      ['an entry without contents',
+       (store) => store.put({timestamp: new Date(), mode: 0o100644}, '/data/notes.txt')],
+      ['a save holding a number', (store) => {
+        const save = store.get('/data/saves/puzzledat.dat');
+        save.onsuccess = () => store.put({...save.result, contents: 42}, '/data/saves/puzzledat.dat');
+      }],
+      ['a save without its folder entry', (store) => store.delete('/data/saves')],
+    ];
+    for (const [name, damage] of damages) {
+      await page.goto(url);
+      const before = await waitFor(page, 'Home', (s) => s.ready && s.scene === 'Home');
+      assert.ok(before.highScore > 0 && before.tutorialDone, `${name}: a stored game to keep`);
+      await page.goto(away);
+      await storedFiles(page, damage);
+      const mark = phone.log.length;
+      await page.goto(url);
+      const resumed = await waitFor(page, `Home after ${name}`, (s) => s.ready && s.scene === 'Home');
+      assert.equal(resumed.highScore, before.highScore, `${name}: the best score is kept`);
+      assert.equal(resumed.tutorialDone, true, `${name}: the tutorial stays done`);
+      if (name === 'a save holding a number')
+        assert.ok(phone.log.slice(mark).some((l) => l.includes('using the backup')),
+                  'the damaged save falls back to the backup');
+      // The back key saves and leaves: what is stored then must still be the game.
+      await phone.touchTap(await node(page, 'LeaderboardButton'));
+      await page.waitForTimeout(300);
+      await page.keyboard.press('Escape');
+      await page.waitForURL((u) => u.href === away, {timeout: 5000});
+      const files = await storedFiles(page);
+      for (const kept of ['/data/saves/puzzledat.dat', '/data/saves/puzzledat.dat.bak'])
+        assert.ok(files.includes(kept), `${name}: ${kept} is stored: ${files}`);
+    }
+    await page.goto(url);
+    const last = await waitFor(page, 'Home', (s) => s.ready && s.scene === 'Home');
+    assert.ok(last.highScore > 0 && last.tutorialDone, 'the game is still there at the end');
+  });
+
   it('ran without a page error or an abort', () => {
     const faults = phone.log.filter((line) => /page error|Aborted|RuntimeError/.test(line));
     assert.deepEqual(faults, []);
