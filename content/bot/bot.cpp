@@ -257,7 +257,8 @@ std::string Summary(const BotGame& game) {
 }
 
 BotGame PlayBotGame(std::uint64_t seed, int maxMoves, const std::filesystem::path& dataDir,
-                    const MoveObserver& observer, const std::filesystem::path& recordPath) {
+                    const MoveObserver& observer, const std::filesystem::path& recordPath,
+                    engine::AudioBackend* audio) {
     PlatformScope scope(seed, dataDir);
     // Rotation and hold steps of the tutorial are not playable yet: start past it.
     GameData record;
@@ -268,7 +269,7 @@ BotGame PlayBotGame(std::uint64_t seed, int maxMoves, const std::filesystem::pat
 
     BotGame game;
     {
-        engine::Engine engine;
+        engine::Engine engine(audio);
         RegisterScenes(engine);
         std::optional<scripting::SessionRecorder> recorder;
         if (!recordPath.empty()) {
