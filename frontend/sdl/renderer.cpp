@@ -28,15 +28,30 @@ std::uint8_t Byte(float v) {
 Renderer::Renderer(SDL_Renderer* sdl, const tenfold::content::Atlas& atlas, FontFiles fonts)
     : _sdl(sdl), _atlas(&atlas), _texts(std::make_unique<TextCache>(sdl, std::move(fonts))) {
     const auto& page = atlas.Page();
-    _atlasTexture = CreateRgbaTexture(sdl, page.width, page.height, page.rgba.data());
+    _atlasWidth = page.width, _atlasHeight = page.height;
+    // Which sprites are wholly opaque, worked out while the page's pixels are at hand: the atlas
+    // may let them go once the texture holds them.
+    for (const SpriteRect& sprite : atlas.Sprites()) {
+        bool opaque = true;
+        for (int y = sprite.y; y < sprite.y + sprite.height && opaque; ++y)
+            for (int x = sprite.x; x < sprite.x + sprite.width && opaque; ++x)
+                opaque = page.At(x, y)[3] == 255;
+        _opaque[&sprite] = opaque;
+    }
+    SDL_RendererInfo info{};
+    const bool software =
+        SDL_GetRendererInfo(sdl, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    // In software the texture is the only copy the sprite cache can read from: streaming, so it
+    // can be locked (a plain pointer into its pixels there).
+    _atlasTexture =
+        CreateRgbaTexture(sdl, page.width, page.height, page.rgba.data(),
+                          software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC);
     if (!_atlasTexture) {
         platform::GetLog().Error(std::string("Renderer: cannot create the atlas texture: ") +
                                  SDL_GetError());
         return;
     }
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(sdl, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
-        _scaled = std::make_unique<ScaledSpriteCache>(sdl, atlas.Page());
+    if (software) _scaled = std::make_unique<ScaledSpriteCache>(sdl, _atlasTexture);
 }
 
 Renderer::~Renderer() {
@@ -165,7 +180,7 @@ void Renderer::DrawImage(const DrawItem& image) {
     if (!_atlasTexture) return;
     _polygons.clear();
     const bool quads = ImagePolygons(*image.sprite, image.rect, image.fill, image.plain, _polygons);
-    const int texW = _atlas->Page().width, texH = _atlas->Page().height;
+    const int texW = _atlasWidth, texH = _atlasHeight;
     // A fan's edges are cut diagonally: only upright quads of an opaque sprite copy straight.
     const bool opaque = quads && Opaque(*image.sprite);
     for (const Polygon& polygon : _polygons)
@@ -242,15 +257,9 @@ void Renderer::DrawText(const DrawItem& text) {
                            t->lines, t->cut});
 }
 
-bool Renderer::Opaque(const SpriteRect& sprite) {
-    auto [it, added] = _opaque.try_emplace(&sprite, true);
-    if (added) {
-        const auto& page = _atlas->Page();
-        for (int y = sprite.y; y < sprite.y + sprite.height && it->second; ++y)
-            for (int x = sprite.x; x < sprite.x + sprite.width && it->second; ++x)
-                it->second = page.At(x, y)[3] == 255;
-    }
-    return it->second;
+bool Renderer::Opaque(const SpriteRect& sprite) const {
+    auto it = _opaque.find(&sprite);
+    return it != _opaque.end() && it->second;
 }
 
 void Renderer::Submit(const Affine& world, SDL_Texture* texture, int texW, int texH,
@@ -273,8 +282,12 @@ void Renderer::Submit(const Affine& world, SDL_Texture* texture, int texW, int t
         const bool stretched = dst.w != src.w || dst.h != src.h;
         if (_scaled && stretched && opaque && dst.w >= src.w && dst.h >= src.h && c.r == 255 &&
             c.g == 255 && c.b == 255 && c.a == 255) {
-            // An opaque sprite enlarged untinted: SDL stretches it straight into the output
-            // (bilinear, as the cache would) with no temporary picture and nothing to keep.
+            // An opaque sprite enlarged untinted: the picture SDL's bilinear stretch makes, kept
+            // (SDL would make it anew in a temporary on every draw).
+            if (ScaledSpriteCache::Hit hit = _scaled->GetExact(src, dst.w, dst.h); hit.texture) {
+                SDL_RenderCopy(_sdl, hit.texture, nullptr, &dst);
+                return;
+            }
             SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
             SDL_SetTextureColorMod(texture, 255, 255, 255);
             SDL_SetTextureAlphaMod(texture, 255);

@@ -106,13 +106,14 @@ private:
     // top-right, bottom-right, bottom-left) takes the plain copy path.
     void Submit(const engine::Affine& world, SDL_Texture* texture, int texW, int texH,
                 engine::Color color, const std::vector<Vertex>& polygon, bool quad, bool opaque);
-    // Whether every pixel of the sprite is fully opaque (worked out once per sprite).
-    bool Opaque(const tenfold::content::SpriteRect& sprite);
+    // Whether every pixel of the sprite is fully opaque.
+    bool Opaque(const tenfold::content::SpriteRect& sprite) const;
     SDL_FPoint ToPixel(const engine::Affine& world, float x, float y) const;
 
     SDL_Renderer* _sdl;
     const tenfold::content::Atlas* _atlas;
     SDL_Texture* _atlasTexture = nullptr;
+    int _atlasWidth = 0, _atlasHeight = 0;
     std::unique_ptr<TextCache> _texts;
     std::unique_ptr<ScaledSpriteCache> _scaled;  // software rendering only
     float _scale = 1;

@@ -13,6 +13,7 @@
 #include "frontend/sdl/scaled_sprite_cache.h"
 #include "frontend/sdl/sdl_session.h"
 #include "frontend/sdl/text_cache.h"
+#include "frontend/sdl/texture_upload.h"
 #include "headless.h"
 
 namespace frontend {
@@ -64,7 +65,11 @@ TEST_F(CacheBound, ACountingScoreAndChangingSizesKeepTheTextCacheBounded) {
 
 TEST_F(CacheBound, SpritesStretchedToEverNewSizesKeepTheSpriteCacheBounded) {
     const tenfold::content::Atlas atlas = tenfold::content::BuildAtlas();
-    ScaledSpriteCache sprites(canvas.Renderer(), atlas.Page());
+    const auto& page = atlas.Page();
+    SDL_Texture* texture = CreateRgbaTexture(canvas.Renderer(), page.width, page.height,
+                                             page.rgba.data(), SDL_TEXTUREACCESS_STREAMING);
+    ASSERT_NE(texture, nullptr);
+    ScaledSpriteCache sprites(canvas.Renderer(), texture);
     const auto* block = atlas.Find("white");
     ASSERT_NE(block, nullptr);
     const SDL_Rect src{block->x, block->y, block->width, block->height};
