@@ -82,41 +82,6 @@ bool WantsGl(const char* renderer) {
     return std::strcmp(renderer, "opengl") == 0;
 }
 
-// A plain window: the same renderer as the game picks, a clear and one moving square a frame.
-int PlainWindow(const char* out, const char* renderer) {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
-    SDL_Window* window =
-        SDL_CreateWindow("plain", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
-                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!WantsGl(renderer)) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_Renderer* sdl =
-        SDL_CreateRenderer(window, -1,
-                           WantsGl(renderer) ? SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC
-                                             : SDL_RENDERER_SOFTWARE);
-    if (!window || !sdl) return 1;
-    const auto period = std::chrono::microseconds(1000000 / 60);
-    Usage from{};
-    Clock::time_point start{};
-    for (int frame = -60; frame < kFrames; ++frame) {
-        if (frame == 0) from = Now(), start = Clock::now();
-        const auto begin = Clock::now();
-        for (SDL_Event e; SDL_PollEvent(&e);) {
-        }
-        SDL_SetRenderDrawColor(sdl, 13, 16, 48, 255);
-        SDL_RenderClear(sdl);
-        SDL_SetRenderDrawColor(sdl, 240, 200, 40, 255);
-        const SDL_Rect square{(frame * 4) % (kWidth - 80), kHeight / 2, 80, 80};
-        SDL_RenderFillRect(sdl, &square);
-        SDL_RenderPresent(sdl);
-        std::this_thread::sleep_until(begin + period);
-    }
-    Report(out, from, start, kFrames);
-    SDL_DestroyRenderer(sdl);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
-    return 0;
-}
-
 void PushMouse(Uint32 type, engine::Vec2 at) {
     SDL_Event e{};
     e.type = type;
@@ -154,11 +119,11 @@ int DragGame(const char* out, const char* renderer) {
         record.GenerateEmptyGrid();
         record.GenerateShapeData();
         tenfold::BinaryDataStream::Save(record, tenfold::GameManager::gameDataKey);
-        const tenfold::content::Atlas atlas = tenfold::content::BuildAtlas();
+        tenfold::content::Atlas atlas = tenfold::content::BuildAtlas();
         frontend::MixerAudio audio;
         engine::Engine engine(&audio);
         tenfold::content::RegisterScenes(engine);
-        frontend::GameWindow window(atlas, *fonts, {});
+        frontend::GameWindow window(std::move(atlas), *fonts, {});
         if (window.Ok() && engine.LoadScene("Game")) {
             for (int i = 0; i < 120; ++i) window.Frame(engine);  // the scene settles
             auto* tray = engine.Find("Shapes");
@@ -201,7 +166,12 @@ struct Figures {
 bool RunChild(const char* mode, const char* renderer, Figures& figures) {
     const auto out = std::filesystem::temp_directory_path() /
                      ("tenfold-bench-drag-" + std::string(mode) + std::to_string(getpid()));
-    const pid_t pid = bench::SpawnQuiet({Self(), mode, out.string(), renderer});
+    // The plain window is a program of its own that links SDL alone.
+    const std::string program =
+        std::strcmp(mode, "--plain") == 0
+            ? (std::filesystem::path(TENFOLD_BIN_DIR) / "plain_sdl_window").string()
+            : Self();
+    const pid_t pid = bench::SpawnQuiet({program, mode, out.string(), renderer});
     int status = 0;
     if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
         WEXITSTATUS(status) != 0)
@@ -287,7 +257,6 @@ BENCHMARK_CAPTURE(BM_MemoryAgainstPlainWindow, opengl, "opengl")
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 4 && std::strcmp(argv[1], "--plain") == 0) return PlainWindow(argv[2], argv[3]);
     if (argc == 4 && std::strcmp(argv[1], "--drag") == 0) return DragGame(argv[2], argv[3]);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -48,9 +48,9 @@ bool GlIsEmulated() {
 #endif
 }
 
-GameWindow::GameWindow(const tenfold::content::Atlas& atlas, const FontFiles& fonts,
+GameWindow::GameWindow(tenfold::content::Atlas atlas, const FontFiles& fonts,
                        WindowSettings settings)
-    : _settings(std::move(settings)) {
+    : _settings(std::move(settings)), _atlas(std::move(atlas)) {
     _window = SDL_CreateWindow(_settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                SDL_WINDOWPOS_CENTERED, _settings.width, _settings.height,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -85,7 +85,8 @@ GameWindow::GameWindow(const tenfold::content::Atlas& atlas, const FontFiles& fo
     _period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / hz));
     platform::GetLog().Info(std::string("Renderer: ") + (info.name ? info.name : "?") +
                             (_vsync ? ", vsync" : ", frames capped at " + std::to_string(hz)));
-    _renderer = std::make_unique<Renderer>(_sdl, atlas, fonts);
+    _renderer = std::make_unique<Renderer>(_sdl, _atlas, fonts);
+    _atlas.ReleasePixels();
     _frameStart = _lastStep = Clock::now();
 }
 
@@ -181,9 +182,9 @@ void GameWindow::Screenshot(const engine::Engine& engine) {
         platform::GetLog().Error("Screenshot failed: " + error);
 }
 
-int RunWindow(engine::Engine& engine, const tenfold::content::Atlas& atlas, const FontFiles& fonts,
+int RunWindow(engine::Engine& engine, tenfold::content::Atlas atlas, const FontFiles& fonts,
               const WindowSettings& settings) {
-    GameWindow window(atlas, fonts, settings);
+    GameWindow window(std::move(atlas), fonts, settings);
     if (!window.Ok()) {
         platform::GetLog().Error(window.Error());
         return 1;
