@@ -26,6 +26,7 @@
 #include "board/shape_storage.h"
 #include "child_process.h"
 #include "content/art/atlas.h"
+#include "content/bot/bot.h"
 #include "content/scenes/register_scenes.h"
 #include "core/binary_data_stream.h"
 #include "core/game_data.h"
@@ -211,8 +212,8 @@ BENCHMARK_CAPTURE(BM_DragAgainstPlainWindow, opengl, "opengl")
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
 
-// The game's own memory: the real binary at rest in a game, less a plain window with the same
-// renderer.
+// The game's own memory: the real binary at rest in a game in progress, less a plain window with
+// the same renderer.
 void BM_MemoryAgainstPlainWindow(benchmark::State& state, const char* renderer) {
     if (!HasDisplay()) {
         state.SkipWithError("no display");
@@ -221,6 +222,7 @@ void BM_MemoryAgainstPlainWindow(benchmark::State& state, const char* renderer) 
     const auto dir = std::filesystem::temp_directory_path() /
                      ("tenfold-bench-memory-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
+    tenfold::content::bot::PlayBotGame(5, 3, dir);  // a game in progress, past the tutorial
     if (WantsGl(renderer)) setenv("SDL_RENDER_DRIVER", "opengl", 1);
     for (auto _ : state) {
         const pid_t pid = bench::SpawnQuiet(

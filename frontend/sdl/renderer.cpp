@@ -170,6 +170,11 @@ DrawStats Renderer::Render() {
     return stats;
 }
 
+void Renderer::ReleaseIdleMemory() {
+    _texts->ReleaseUnused();
+    if (_scaled) _scaled->ReleaseExact();
+}
+
 SDL_FPoint Renderer::ToPixel(const Affine& world, float x, float y) const {
     engine::Vec2 c = world.Apply({x, y});
     return {_canvas.x + (c.x + engine::kCanvasWidth / 2) * _scale,

@@ -65,6 +65,9 @@ public:
     /// changed or appeared, the output was resized, or a sprite can now be drawn sharper); true
     /// when it drew.
     bool DrawIfChanged(const engine::Engine& engine);
+    /// While nothing moves: lets go of what the frames kept that can be made again exactly as it
+    /// was (texts not on screen, exact stretches).
+    void ReleaseIdleMemory();
     /// The next DrawIfChanged draws whatever changed (the window was exposed or reset).
     void Invalidate() { _drawnWidth = -1; }
     /// The canvas area in output pixels.

@@ -174,6 +174,18 @@ void ScaledSpriteCache::Evict(std::size_t budget) {
     }
 }
 
+void ScaledSpriteCache::ReleaseExact() {
+    for (auto it = _entries.begin(); it != _entries.end();) {
+        if (it->first.exact) {
+            _pixels -= it->second.pixels;
+            SDL_DestroyTexture(it->second.texture);
+            it = _entries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 void ScaledSpriteCache::EndFrame(int outputWidth, int outputHeight) {
     ++_frame;
     _budget = Budget(outputWidth, outputHeight);

@@ -36,6 +36,9 @@ public:
     /// Ends a frame drawn on an output of that size: drops sizes not used for a while and keeps
     /// the rest within the budget for that output.
     void EndFrame(int outputWidth, int outputHeight);
+    /// Releases the exact stretches (while nothing moves; SDL draws the same without them, and
+    /// they are kept again once the drawing resumes).
+    void ReleaseExact();
     /// Pixels of all kept textures (tests, statistics).
     std::size_t Pixels() const { return _pixels; }
     /// The most pixels kept for an output of that size.

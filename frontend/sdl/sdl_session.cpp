@@ -40,6 +40,12 @@ void TuneHeap() {
 #endif
 }
 
+void ReturnFreeHeap() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 SdlSession::SdlSession(bool video, bool audio) {
     TuneHeap();
     // The phone's back button arrives as a key instead of closing the app.

@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "frontend/sdl/offscreen.h"
 #include "frontend/sdl/renderer.h"
+#include "frontend/sdl/sdl_session.h"
 #include "platform/platform.h"
 
 namespace frontend {
@@ -142,6 +143,12 @@ bool GameWindow::Frame(engine::Engine& engine) {
         SDL_RenderPresent(_sdl);
         ++_framesDrawn;
     }
+    // Come to rest: what the moving frames left free in the heap need not stay resident.
+    if (_drewLastFrame && !drew) {
+        _renderer->ReleaseIdleMemory();
+        ReturnFreeHeap();
+    }
+    _drewLastFrame = drew;
     Pace(drew);
     return true;
 }

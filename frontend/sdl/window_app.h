@@ -86,6 +86,7 @@ private:
     bool _vsync = false;
     bool _software = false;
     long _framesDrawn = 0;
+    bool _drewLastFrame = false;
     std::chrono::steady_clock::duration _period{};
     std::chrono::steady_clock::time_point _frameStart, _lastStep;
 };
