@@ -29,6 +29,8 @@ Renderer::Renderer(SDL_Renderer* sdl, const tenfold::content::Atlas& atlas, Font
     : _sdl(sdl), _atlas(&atlas), _texts(std::make_unique<TextCache>(sdl, std::move(fonts))) {
     const auto& page = atlas.Page();
     _atlasWidth = page.width, _atlasHeight = page.height;
+    // The first sprite of a name wins, as Atlas::Find has it.
+    for (const SpriteRect& sprite : atlas.Sprites()) _spriteIndex.try_emplace(sprite.name, &sprite);
     // Which sprites are wholly opaque, worked out while the page's pixels are at hand: the atlas
     // may let them go once the texture holds them.
     for (const SpriteRect& sprite : atlas.Sprites()) {
@@ -79,24 +81,26 @@ bool Renderer::DrawItem::operator==(const DrawItem& o) const {
 
 void Renderer::Collect(const engine::Engine& eng) {
     std::size_t count = 0;
-    eng.ForEachRoot([&](const engine::Node& root) { CollectNode(root, count); });
+    eng.ForEachRoot([&](const engine::Node& root) { CollectNode(root, nullptr, count); });
     _itemCount = count;
 }
 
-void Renderer::CollectNode(const engine::Node& node, std::size_t& count) {
+void Renderer::CollectNode(const engine::Node& node, const Affine* parentWorld,
+                           std::size_t& count) {
     if (!node.ActiveInHierarchy()) return;
+    // The node's world matrix from its parent's, as Node::WorldMatrix multiplies it, without
+    // walking up the tree again for every node.
+    const Affine world = parentWorld ? *parentWorld * node.LocalMatrix() : node.LocalMatrix();
     if (const engine::Graphic* g = node.GetGraphic(); g && g->Enabled() && g->color.a > 0) {
         const auto* image = dynamic_cast<const engine::Image*>(g);
         const auto* text = image ? nullptr : dynamic_cast<const engine::Text*>(g);
         const SpriteRect* sprite = nullptr;
-        if (image) {
-            sprite = ImageSprite(*_atlas, *image, _missing);
-        }
+        if (image) sprite = SpriteOf(*image);
         if ((image && sprite) || (text && !text->text.empty())) {
             if (count == _items.size()) _items.emplace_back();
             DrawItem& item = _items[count++];
             item.isText = text != nullptr;
-            item.world = node.WorldMatrix();
+            item.world = world;
             item.rect = node.LocalRect();
             item.color = g->color;
             if (image) {
@@ -115,7 +119,13 @@ void Renderer::CollectNode(const engine::Node& node, std::size_t& count) {
             }
         }
     }
-    for (size_t i = 0; i < node.ChildCount(); ++i) CollectNode(node.Child(i), count);
+    for (size_t i = 0; i < node.ChildCount(); ++i) CollectNode(node.Child(i), &world, count);
+}
+
+const SpriteRect* Renderer::SpriteOf(const engine::Image& image) {
+    const std::string_view name = image.sprite.empty() ? std::string_view("white") : image.sprite;
+    if (auto it = _spriteIndex.find(name); it != _spriteIndex.end()) return it->second;
+    return ImageSprite(*_atlas, image, _missing);  // reports a missing name once
 }
 
 void Renderer::Layout() {

@@ -100,7 +100,10 @@ private:
     };
     // Fills `_items` with what the engine shows now, in drawing order.
     void Collect(const engine::Engine& engine);
-    void CollectNode(const engine::Node& node, std::size_t& count);
+    void CollectNode(const engine::Node& node, const engine::Affine* parentWorld,
+                     std::size_t& count);
+    // The sprite an image shows, by name.
+    const tenfold::content::SpriteRect* SpriteOf(const engine::Image& image);
     void Layout();
     DrawStats Render();
     void DrawImage(const DrawItem& image);
@@ -124,6 +127,14 @@ private:
     SDL_FRect _canvas{};
     bool _sharperNextFrame = false;  // a sprite drawn stretched gets its own texture next frame
     std::set<std::string> _missing;  // sprite names already reported
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const {
+            return std::hash<std::string_view>{}(s);
+        }
+    };
+    std::unordered_map<std::string, const tenfold::content::SpriteRect*, NameHash, std::equal_to<>>
+        _spriteIndex;
     std::unordered_map<const tenfold::content::SpriteRect*, bool> _opaque;
     std::vector<DrawItem> _items;  // this frame's drawing; slots are reused between frames
     std::size_t _itemCount = 0;

@@ -105,7 +105,12 @@ bool GameWindow::Frame(engine::Engine& engine) {
     engine.SetScreenMapping({float(w), float(h)});
     bool quit = false, screenshot = false;
     const auto& text = _settings.textInput;
-    const bool typing = text.active && text.active();
+    // A field can only come or go with a change on screen, so at rest (nothing drawn, no input)
+    // the scene is not searched for one on every frame.
+    SDL_PumpEvents();
+    if (_drewLastFrame || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
+        _typing = text.active && text.active();
+    const bool typing = _typing;
     if (typing != (SDL_IsTextInputActive() == SDL_TRUE)) {
         if (typing)
             SDL_StartTextInput();

@@ -86,7 +86,8 @@ private:
     bool _vsync = false;
     bool _software = false;
     long _framesDrawn = 0;
-    bool _drewLastFrame = false;
+    bool _drewLastFrame = true;
+    bool _typing = false;  // a text field wants typing, as last asked
     std::chrono::steady_clock::duration _period{};
     std::chrono::steady_clock::time_point _frameStart, _lastStep;
 };
