@@ -5,7 +5,7 @@
 
 namespace tenfold::content {
 
-SoundMixer::SoundMixer() : _limiter(kSampleRate) {}
+SoundMixer::SoundMixer(int outputRate) : _outputRate(outputRate), _limiter(outputRate) {}
 
 void SoundMixer::AddClip(const Clip& clip) {
     auto samples = std::make_shared<Samples>(clip.samples.size());
@@ -23,7 +23,7 @@ void SoundMixer::Play(PlayerId player, std::string_view clip, float volume, bool
     _voices.erase(player);
     auto it = _clips.find(std::string(clip));
     if (it == _clips.end() || it->second->empty()) return;
-    _voices[player] = {it->second, 0, std::clamp(volume, 0.0f, 1.0f), loop};
+    _voices[player] = {it->second, 0, 0.0, std::clamp(volume, 0.0f, 1.0f), loop};
 }
 
 void SoundMixer::Stop(PlayerId player) {
@@ -39,10 +39,32 @@ bool SoundMixer::IsPlaying(PlayerId player) const {
     return _voices.contains(player);
 }
 
+bool SoundMixer::MixResampled(Voice& v, std::span<float> out) const {
+    const Samples& s = *v.clip;
+    const double step = double(kSampleRate) / _outputRate;
+    const float gain = v.volume / 32767.0f;
+    for (float& o : out) {
+        const std::size_t next = v.at + 1 < s.size() ? v.at + 1 : (v.loop ? 0 : v.at);
+        const float a = s[v.at], b = next == v.at ? 0.0f : s[next];
+        o += (a + (b - a) * float(v.phase)) * gain;
+        v.phase += step;
+        for (; v.phase >= 1; v.phase -= 1)
+            if (++v.at == s.size()) {
+                if (!v.loop) return false;
+                v.at = 0;
+            }
+    }
+    return true;
+}
+
 void SoundMixer::Render(std::span<float> out) {
     std::fill(out.begin(), out.end(), 0.0f);
     for (auto it = _voices.begin(); it != _voices.end();) {
         Voice& v = it->second;
+        if (_outputRate != kSampleRate) {
+            it = MixResampled(v, out) ? std::next(it) : _voices.erase(it);
+            continue;
+        }
         const Samples& s = *v.clip;
         const float gain = v.volume / 32767.0f;
         for (std::size_t i = 0; i < out.size();) {

@@ -1,5 +1,6 @@
 #pragma once
-// Mixes what the game's sound players play into one mono stream at the clips' rate, through the
+// Mixes what the game's sound players play into one mono stream (at the clips' rate, or resampled
+// to the device's when it has another), through the
 // peak limiter, so a clear over the music never clips. The SDL audio callback and the browser's
 // audio both pull from it, and tests render a whole session through it. Not thread-safe: the
 // caller locks around it when playing and rendering run on different threads.
@@ -21,7 +22,9 @@ class SoundMixer {
 public:
     using PlayerId = std::uint32_t;
 
-    SoundMixer();
+    /// Output samples a second; a rate other than the clips' resamples them linearly.
+    explicit SoundMixer(int outputRate = kSampleRate);
+    int OutputRate() const { return _outputRate; }
 
     /// Adds or replaces a clip by name (held as 16-bit samples, as a sound device takes them).
     void AddClip(const Clip& clip);
@@ -44,11 +47,16 @@ private:
     struct Voice {
         std::shared_ptr<const Samples> clip;  // a replaced clip plays on to its end
         std::size_t at = 0;
+        double phase = 0;  // between sample `at` and the next, when resampling
         float volume = 1;
         bool loop = false;
     };
+    // Adds one voice into `out` at the output rate; false once it has ended.
+    bool MixResampled(Voice& v, std::span<float> out) const;
+
     std::unordered_map<std::string, std::shared_ptr<const Samples>> _clips;
     std::unordered_map<PlayerId, Voice> _voices;
+    int _outputRate;
     PeakLimiter _limiter;
     std::vector<float> _scratch;
 };

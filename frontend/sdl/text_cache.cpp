@@ -244,14 +244,6 @@ void TextCache::ReleaseUnused() {
         if (it->second.lastUsed < last) Release(it);
         it = next;
     }
-    for (auto it = _fontsBySize.begin(); it != _fontsBySize.end();) {
-        auto next = std::next(it);
-        if (it->second.font && it->second.lastUsed < last) {
-            TTF_CloseFont(it->second.font);
-            _fontsBySize.erase(it);
-        }
-        it = next;
-    }
 }
 
 void TextCache::EndFrame(int outputWidth, int outputHeight) {

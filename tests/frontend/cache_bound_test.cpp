@@ -63,6 +63,27 @@ TEST_F(CacheBound, ACountingScoreAndChangingSizesKeepTheTextCacheBounded) {
     }
 }
 
+// At rest the window keeps only the texts its last frame drew: the score that changed a moment
+// ago goes; the title on screen stays, the same texture.
+TEST_F(CacheBound, AtRestOnlyWhatTheLastFrameDrewIsKept) {
+    TextCache texts(canvas.Renderer(), fonts);
+    const TextTexture* title = texts.Get("TENFOLD", 80, true, 0, LineAlign::Center);
+    texts.Get("1200", 60, true, 0, LineAlign::Center);
+    texts.EndFrame(kWidth, kHeight);
+    ASSERT_EQ(texts.Get("TENFOLD", 80, true, 0, LineAlign::Center), title);
+    texts.Get("1210", 40, true, 0, LineAlign::Center);
+    texts.EndFrame(kWidth, kHeight);
+    ASSERT_EQ(texts.Size(), 3u);
+    const std::size_t before = texts.Pixels();
+    texts.ReleaseUnused();
+    EXPECT_EQ(texts.Size(), 2u);
+    EXPECT_LT(texts.Pixels(), before);
+    EXPECT_EQ(texts.Get("TENFOLD", 80, true, 0, LineAlign::Center), title);
+    texts.EndFrame(kWidth, kHeight);
+    texts.ReleaseUnused();
+    EXPECT_EQ(texts.Size(), 1u);
+}
+
 TEST_F(CacheBound, SpritesStretchedToEverNewSizesKeepTheSpriteCacheBounded) {
     const tenfold::content::Atlas atlas = tenfold::content::BuildAtlas();
     const auto& page = atlas.Page();

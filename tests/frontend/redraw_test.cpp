@@ -149,5 +149,24 @@ TEST_F(Redraw, LoadingAndPlayingAGameDrawsEveryChangeAndRestsBetween) {
     EXPECT_LT(drawn, frames) << "nothing was ever skipped";
 }
 
+// What the window lets go of at rest is made again exactly: a drag straight after shows what a
+// renderer that never let go shows.
+TEST_F(Redraw, LettingGoOfIdleMemoryAtRestChangesNoPicture) {
+    StartGame();
+    ASSERT_TRUE(SettlesWithin(900)) << "the game never came to rest";
+    skippingRenderer->ReleaseIdleMemory();
+    skippingRenderer->Invalidate();
+    EXPECT_TRUE(Frame());
+    auto& tray = *h.Get("Shapes").GetComponent<tenfold::ShapeStorage>();
+    const engine::Vec3 rest = tray.shapeList[1]->GetNode().WorldPosition();
+    h.Engine().PointerDownCanvas(0, {rest.x, rest.y});
+    for (int i = 1; i <= 12; ++i) {
+        h.Engine().PointerMoveCanvas(0, {rest.x - 20.0f * float(i), rest.y + 60.0f * float(i)});
+        Frame();
+    }
+    h.Engine().PointerUpCanvas(0, {rest.x, rest.y});
+    ASSERT_TRUE(SettlesWithin(900));
+}
+
 }  // namespace
 }  // namespace frontend

@@ -43,6 +43,32 @@ TEST(PeakLimiter, PassesQuietSoundUntouchedAndHoldsLoudSoundUnderTheCeiling) {
     EXPECT_GT(limiter.Gain(), 0.999f);
 }
 
+// A device at another rate (a browser's 48 kHz) hears each clip as long and at the same pitch.
+TEST(SoundMixer, PlaysAClipForItsLengthAndAtItsPitchAtAnyOutputRate) {
+    Clip tone;
+    tone.name = "tone";
+    tone.samples.resize(kSampleRate / 2);
+    for (std::size_t i = 0; i < tone.samples.size(); ++i)
+        tone.samples[i] =
+            0.5f * float(std::sin(2 * std::numbers::pi * 440 * double(i) / kSampleRate));
+    for (int rate : {kSampleRate, 48000, 22050}) {
+        SoundMixer mixer(rate);
+        mixer.AddClip(tone);
+        mixer.Play(1, "tone", 1.0f, false);
+        std::vector<float> out(static_cast<std::size_t>(rate));  // a second: clip, then silence
+        mixer.Render(std::span<float>(out));
+        EXPECT_FALSE(mixer.IsPlaying(1)) << rate;
+        const std::size_t delay = PeakLimiter::kLookAhead - 1;
+        std::size_t last = 0, rising = 0;
+        for (std::size_t i = delay + 1; i < out.size(); ++i) {
+            if (std::abs(out[i]) > 1e-3f) last = i;
+            rising += out[i - 1] < 0 && out[i] >= 0 ? 1 : 0;
+        }
+        EXPECT_NEAR(double(last - delay) / rate, 0.5, 0.002) << rate;
+        EXPECT_NEAR(double(rising), 220.0, 2.0) << rate;  // 440 Hz for half a second
+    }
+}
+
 // The game's players, mixed as the sound device hears them: requests go to the same mixer the
 // SDL callback pulls from, and every frame renders its stretch of the 16-bit stream.
 class DeviceStream final : public engine::AudioBackend {
