@@ -57,6 +57,7 @@ Renderer::Renderer(SDL_Renderer* sdl, const tenfold::content::Atlas& atlas, Font
 }
 
 Renderer::~Renderer() {
+    if (_layers) SDL_DestroyTexture(_layers);
     _texts.reset();
     _scaled.reset();
     if (_atlasTexture) SDL_DestroyTexture(_atlasTexture);
@@ -150,20 +151,34 @@ bool Renderer::DrawIfChanged(const engine::Engine& eng) {
                       _itemCount == _drawn.size() &&
                       std::equal(_drawn.begin(), _drawn.end(), _items.begin());
     if (same) return false;
+    if (_layersFormat != SDL_PIXELFORMAT_UNKNOWN && !_sharperNextFrame && w == _drawnWidth &&
+        h == _drawnHeight) {
+        // Only the end of the drawing order from the first change on is drawn, over a kept
+        // picture of what comes before it.
+        std::size_t first = 0;
+        const std::size_t common = std::min(_itemCount, _drawn.size());
+        while (first < common && _drawn[first] == _items[first]) ++first;
+        Layout();
+        if (RenderOverLayers(first)) return true;
+        SDL_SetRenderTarget(_sdl, nullptr);
+    }
     Render();
     return true;
 }
 
-DrawStats Renderer::Render() {
-    Layout();
+void Renderer::Copy(SDL_Texture* texture, const SDL_Rect* src, const SDL_Rect* dst) {
+    if (!_touchOnly) SDL_RenderCopy(_sdl, texture, src, dst);
+}
+
+void Renderer::ClearOutput() {
     SDL_RenderSetClipRect(_sdl, nullptr);
     SDL_SetRenderDrawColor(_sdl, kLetterbox.r, kLetterbox.g, kLetterbox.b, kLetterbox.a);
     // The scenes' screen anchors fill the window; a scene without them shows bars beside it.
     SDL_RenderClear(_sdl);
-    DrawStats stats;
-    _sharperNextFrame = false;
-    _placements.clear();
-    for (std::size_t i = 0; i < _itemCount; ++i) {
+}
+
+void Renderer::DrawItems(std::size_t from, std::size_t to, DrawStats& stats) {
+    for (std::size_t i = from; i < to; ++i) {
         const DrawItem& item = _items[i];
         if (item.isText) {
             DrawText(item);
@@ -173,14 +188,74 @@ DrawStats Renderer::Render() {
             ++stats.images;
         }
     }
+}
+
+void Renderer::KeepUnchangedLayers(Uint32 outputFormat) {
+    _layersFormat = outputFormat;
+}
+
+bool Renderer::RenderOverLayers(std::size_t firstChange) {
+    if (_layers) {
+        int w = 0, h = 0;
+        SDL_QueryTexture(_layers, nullptr, nullptr, &w, &h);
+        if (w != _outputWidth || h != _outputHeight) {
+            SDL_DestroyTexture(_layers);
+            _layers = nullptr;
+        }
+    }
+    if (!_layers) {
+        _layers = SDL_CreateTexture(_sdl, _layersFormat, SDL_TEXTUREACCESS_TARGET, _outputWidth,
+                                    _outputHeight);
+        _layerItems = kNoLayers;
+        if (!_layers) return false;
+        SDL_SetTextureBlendMode(_layers, SDL_BLENDMODE_NONE);
+    }
+    DrawStats stats;
+    _sharperNextFrame = false;
+    _placements.clear();
+    if (SDL_SetRenderTarget(_sdl, _layers) != 0) return false;
+    if (_layerItems == kNoLayers || firstChange < _layerItems) {
+        ClearOutput();
+        _layerItems = 0;
+    }
+    // What the kept picture holds is not drawn again, but its texts and sprites still count as
+    // shown, so the caches keep them.
+    _touchOnly = true;
+    DrawItems(0, _layerItems, stats);
+    _touchOnly = false;
+    // Items unchanged since the last frame join the kept picture.
+    DrawItems(_layerItems, firstChange, stats);
+    _layerItems = firstChange;
+    SDL_SetRenderTarget(_sdl, nullptr);
+    SDL_RenderSetClipRect(_sdl, nullptr);
+    SDL_RenderCopy(_sdl, _layers, nullptr, nullptr);
+    DrawItems(firstChange, _itemCount, stats);
+    FinishFrame();
+    return true;
+}
+
+void Renderer::FinishFrame() {
     _texts->EndFrame(_outputWidth, _outputHeight);
     if (_scaled) _scaled->EndFrame(_outputWidth, _outputHeight);
     _drawn.assign(_items.begin(), _items.begin() + std::ptrdiff_t(_itemCount));
     _drawnWidth = _outputWidth, _drawnHeight = _outputHeight;
+}
+
+DrawStats Renderer::Render() {
+    Layout();
+    ClearOutput();
+    DrawStats stats;
+    _sharperNextFrame = false;
+    _placements.clear();
+    DrawItems(0, _itemCount, stats);
+    FinishFrame();
+    _layerItems = kNoLayers;  // the kept picture no longer follows the frames
     return stats;
 }
 
 void Renderer::ReleaseIdleMemory() {
+    if (_layers) SDL_DestroyTexture(_layers);
+    _layers = nullptr;
     _texts->ReleaseUnused();
     if (_scaled) _scaled->ReleaseExact();
 }
@@ -300,13 +375,13 @@ void Renderer::Submit(const Affine& world, SDL_Texture* texture, int texW, int t
             // An opaque sprite enlarged untinted: the picture SDL's bilinear stretch makes, kept
             // (SDL would make it anew in a temporary on every draw).
             if (ScaledSpriteCache::Hit hit = _scaled->GetExact(src, dst.w, dst.h); hit.texture) {
-                SDL_RenderCopy(_sdl, hit.texture, nullptr, &dst);
+                Copy(hit.texture, nullptr, &dst);
                 return;
             }
             SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
             SDL_SetTextureColorMod(texture, 255, 255, 255);
             SDL_SetTextureAlphaMod(texture, 255);
-            SDL_RenderCopy(_sdl, texture, &src, &dst);
+            Copy(texture, &src, &dst);
             SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
             return;
         }
@@ -320,15 +395,16 @@ void Renderer::Submit(const Affine& world, SDL_Texture* texture, int texW, int t
                                         copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
                 SDL_SetTextureColorMod(hit.texture, c.r, c.g, c.b);
                 SDL_SetTextureAlphaMod(hit.texture, c.a);
-                SDL_RenderCopy(_sdl, hit.texture, nullptr, &dst);
+                Copy(hit.texture, nullptr, &dst);
                 return;
             }
         }
         SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(texture, c.a);
-        SDL_RenderCopy(_sdl, texture, &src, &dst);
+        Copy(texture, &src, &dst);
         return;
     }
+    if (_touchOnly) return;
     _vertices.clear();
     _indices.clear();
     for (const Vertex& v : polygon)

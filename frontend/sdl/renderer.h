@@ -70,6 +70,10 @@ public:
     void ReleaseIdleMemory();
     /// The next DrawIfChanged draws whatever changed (the window was exposed or reset).
     void Invalidate() { _drawnWidth = -1; }
+    /// For a software output of that pixel format: a changed frame draws only the end of the
+    /// drawing order from its first change on, over a kept picture of what comes before (the same
+    /// pixels: the same drawing into the same format).
+    void KeepUnchangedLayers(Uint32 outputFormat);
     /// The canvas area in output pixels.
     SDL_FRect CanvasArea() const { return _canvas; }
     /// Sets how the next frames draw text fills.
@@ -106,6 +110,11 @@ private:
     const tenfold::content::SpriteRect* SpriteOf(const engine::Image& image);
     void Layout();
     DrawStats Render();
+    bool RenderOverLayers(std::size_t firstChange);
+    void ClearOutput();
+    void DrawItems(std::size_t from, std::size_t to, DrawStats& stats);
+    void FinishFrame();
+    void Copy(SDL_Texture* texture, const SDL_Rect* src, const SDL_Rect* dst);
     void DrawImage(const DrawItem& image);
     void DrawText(const DrawItem& text);
     // Draws a convex polygon in local space as a triangle fan; an upright `quad` (corners top-left,
@@ -141,6 +150,11 @@ private:
     std::vector<DrawItem> _drawn;  // the last frame drawn
     int _drawnWidth = -1, _drawnHeight = -1;
     std::vector<TextPlacement> _placements;
+    static constexpr std::size_t kNoLayers = std::size_t(-1);
+    Uint32 _layersFormat = SDL_PIXELFORMAT_UNKNOWN;  // unknown: every changed frame draws it all
+    SDL_Texture* _layers = nullptr;                  // the picture of the first _layerItems items
+    std::size_t _layerItems = kNoLayers;
+    bool _touchOnly = false;  // items count as drawn for the caches, nothing reaches the output
     TextFillMode _fillMode = TextFillMode::AsIs;
     std::vector<Vertex> _scratch;
     std::vector<Polygon> _polygons;  // kept between images, for their memory

@@ -87,6 +87,8 @@ GameWindow::GameWindow(tenfold::content::Atlas atlas, const FontFiles& fonts,
     platform::GetLog().Info(std::string("Renderer: ") + (info.name ? info.name : "?") +
                             (_vsync ? ", vsync" : ", frames capped at " + std::to_string(hz)));
     _renderer = std::make_unique<Renderer>(_sdl, _atlas, fonts);
+    // In software a drag redraws only what lies above its first change.
+    if (_software) _renderer->KeepUnchangedLayers(SDL_GetWindowPixelFormat(_window));
     _atlas.ReleasePixels();
     _frameStart = _lastStep = Clock::now();
 }
