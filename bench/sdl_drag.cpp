@@ -14,7 +14,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -44,7 +43,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int kFrames = 360;  // six seconds at 60 frames a second
-constexpr int kWidth = 540, kHeight = 960;
 
 std::string Self() {
     return std::filesystem::read_symlink("/proc/self/exe").string();
@@ -114,7 +112,11 @@ int DragGame(const char* out, const char* renderer) {
         frontend::SdlSession sdl(/*video=*/true, /*audio=*/true);
         std::string error;
         auto fonts = frontend::LocateFonts(&error);
-        if (!sdl.Ok() || !fonts) return 1;
+        if (!sdl.Ok() || !fonts) {
+            platform::Install(std::move(previous));
+            std::filesystem::remove_all(dir);
+            return 1;
+        }
         tenfold::GameData record;
         record.isTutorialDone = true;
         record.GenerateEmptyGrid();
