@@ -97,7 +97,7 @@ int RunScreenshot(const Options& options, const tenfold::content::Atlas& atlas,
     return 0;
 }
 
-int RunGame(const Options& options, std::uint64_t seed, const tenfold::content::Atlas& atlas,
+int RunGame(const Options& options, std::uint64_t seed, tenfold::content::Atlas atlas,
             const frontend::FontFiles& fonts) {
     frontend::SdlSession sdl(/*video=*/true, /*audio=*/true);
     if (!sdl.Ok()) {
@@ -137,7 +137,7 @@ int RunGame(const Options& options, std::uint64_t seed, const tenfold::content::
     settings.textInput.backspace = [&engine, typing] {
         if (tenfold::NameInputBackspace(engine) && typing) typing->OnBackspace();
     };
-    return frontend::RunWindow(engine, atlas, fonts, settings);
+    return frontend::RunWindow(engine, std::move(atlas), fonts, settings);
 }
 #endif
 
@@ -228,9 +228,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tenfold: %s\n", fontError.c_str());
         return kExitFailed;
     }
-    const tenfold::content::Atlas atlas = tenfold::content::BuildAtlas();
+    frontend::TuneHeap();  // before the art's painting threads
+    tenfold::content::Atlas atlas = tenfold::content::BuildAtlas();
     if (!options.screenshot.empty()) return RunScreenshot(options, atlas, *fonts);
-    return RunGame(options, seed, atlas, *fonts);
+    return RunGame(options, seed, std::move(atlas), *fonts);
 #else
     (void)seed;
     std::fprintf(stderr, "tenfold: built without SDL; no window or screenshot mode\n");

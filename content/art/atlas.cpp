@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <numeric>
 
 namespace tenfold::content {
 
 namespace {
 constexpr int kPad = 2;  // extruded edge pixels around each sprite
-constexpr int kPageWidth = 1024;
+constexpr int kPageWidth = 1280;
 }  // namespace
 
 const SpriteRect* Atlas::Find(std::string_view name) const {
@@ -28,26 +29,28 @@ Atlas Atlas::Pack(std::vector<Entry> entries) {
 
     Atlas atlas;
     atlas._sprites.resize(entries.size());
-    int x = 0, y = 0, shelf = 0;
+    // Skyline packing, tallest first: each sprite goes where it would sit lowest (leftmost on a
+    // tie), so short sprites fill in beside tall ones instead of leaving a shelf's gap.
+    std::vector<int> skyline(size_t(pageWidth), 0);
+    int pageHeight = 0;
     for (size_t i : order) {
         const Bitmap& img = entries[i].image;
-        int w = img.width + 2 * kPad, h = img.height + 2 * kPad;
-        if (x + w > pageWidth) {
-            x = 0;
-            y += shelf;
-            shelf = 0;
+        const int w = img.width + 2 * kPad, h = img.height + 2 * kPad;
+        int bestX = 0, bestY = std::numeric_limits<int>::max();
+        for (int x = 0; x + w <= pageWidth; ++x) {
+            const int y = *std::max_element(skyline.begin() + x, skyline.begin() + x + w);
+            if (y < bestY) bestX = x, bestY = y;
         }
+        std::fill(skyline.begin() + bestX, skyline.begin() + bestX + w, bestY + h);
+        pageHeight = std::max(pageHeight, bestY + h);
         SpriteRect& r = atlas._sprites[i];
         r.name = entries[i].name;
-        r.x = x + kPad;
-        r.y = y + kPad;
+        r.x = bestX + kPad;
+        r.y = bestY + kPad;
         r.width = img.width;
         r.height = img.height;
         r.borderLeft = r.borderRight = r.borderTop = r.borderBottom = entries[i].border;
-        x += w;
-        shelf = std::max(shelf, h);
     }
-    int pageHeight = y + shelf;
     atlas._page = Bitmap{pageWidth, pageHeight,
                          std::vector<std::uint8_t>(size_t(pageWidth) * pageHeight * 4, 0)};
     for (size_t i = 0; i < entries.size(); ++i) {

@@ -23,6 +23,8 @@ class Atlas {
 public:
     /// The packed page.
     const Bitmap& Page() const { return _page; }
+    /// Lets the page's pixels go once a texture holds them; its size and the sprites stay.
+    void ReleasePixels() { std::vector<std::uint8_t>().swap(_page.rgba); }
     /// Every sprite, in the order they were added.
     const std::vector<SpriteRect>& Sprites() const { return _sprites; }
     /// The sprite of that name, or null.

@@ -262,7 +262,7 @@ std::string Summary(const BotGame& game) {
 
 BotGame PlayBotGame(std::uint64_t seed, int maxMoves, const std::filesystem::path& dataDir,
                     const MoveObserver& observer, const std::filesystem::path& recordPath,
-                    const FrameObserver& eachFrame) {
+                    const FrameObserver& eachFrame, engine::AudioBackend* audio) {
     PlatformScope scope(seed, dataDir);
     // Rotation and hold steps of the tutorial are not playable yet: start past it.
     GameData record;
@@ -273,7 +273,7 @@ BotGame PlayBotGame(std::uint64_t seed, int maxMoves, const std::filesystem::pat
 
     BotGame game;
     {
-        engine::Engine engine;
+        engine::Engine engine(audio);
         RegisterScenes(engine);
         std::optional<scripting::SessionRecorder> recorder;
         if (!recordPath.empty()) {

@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class AudioBackend;
+}  // namespace engine
+
 namespace tenfold::content::bot {
 
 struct BotOptions {
@@ -43,10 +47,10 @@ using MoveObserver = std::function<void(int move, const std::vector<bool>& board
 using FrameObserver = std::function<bool()>;
 
 /// Plays one game with a fresh engine and a SeededRandom(seed), from a record whose tutorial is
-/// done, stored in `dataDir`.
+/// done, stored in `dataDir`. The sounds it requests go to `audio` when given (not owned).
 BotGame PlayBotGame(std::uint64_t seed, int maxMoves, const std::filesystem::path& dataDir,
                     const MoveObserver& observer = {}, const std::filesystem::path& recordPath = {},
-                    const FrameObserver& eachFrame = {});
+                    const FrameObserver& eachFrame = {}, engine::AudioBackend* audio = nullptr);
 
 /// Plays options.games games and prints one summary line per game; returns the exit code.
 int RunBot(const BotOptions& options, std::ostream& out);

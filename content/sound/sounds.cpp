@@ -63,6 +63,7 @@ Clip Button() {
     Track t(0.12, false);
     synth::Glide(t, 0, 1500, 900, 0.012, 0.1, 0.8f, 0.03);
     synth::Note(t, 0, 1800, 0.06, 0.2f, kMarimba, 0.001, 0.01);
+    synth::Tick(t, 0, 0.5f, 1);
     return Done(sounds::kButton, t, 0.6f, false);
 }
 
@@ -72,6 +73,7 @@ Clip Move() {
                  0.06);  // the thump of the landing block
     synth::Note(t, 0.002, MidiHz(69), 0.18, 0.35f, kMarimba, 0.001, 0.03);
     synth::Noise(t, 0, 0.03, 0.5f, 0.006, 1800, 0.9, 7);
+    synth::Tick(t, 0.001, 0.75f, 2);
     return Done(sounds::kMove, t, 0.75f, false);
 }
 
@@ -79,6 +81,7 @@ Clip MoveBack() {
     Track t(0.3, false);
     synth::Glide(t, 0, 720, 330, 0.08, 0.26, 0.8f, 0.12, 0.006);
     synth::Glide(t, 0.03, 1080, 495, 0.08, 0.22, 0.25f, 0.1, 0.006);
+    synth::Tick(t, 0.002, 0.6f, 3);
     return Done(sounds::kMoveBack, t, 0.6f, false);
 }
 
@@ -88,6 +91,7 @@ void Arpeggio(Track& t, std::initializer_list<int> notes, double step, double ri
     for (int m : notes) {
         synth::Note(t, at, MidiHz(m), ring, level, kBell, 0.003, 0.08);
         synth::Note(t, at, MidiHz(m + 12), ring * 0.5, level * 0.18f, kBell, 0.003, 0.05);
+        synth::Tick(t, at, level * 0.8f, std::uint32_t(m));
         at += step;
     }
 }
@@ -95,7 +99,7 @@ void Arpeggio(Track& t, std::initializer_list<int> notes, double step, double ri
 Clip Eat1() {
     Track t(0.75, false);
     Arpeggio(t, {84, 88, 91}, 0.06, 0.6, 0.5f);  // C6 E6 G6
-    synth::Noise(t, 0, 0.5, 0.12f, 0.15, 9000, 1.2, 11);
+    synth::Noise(t, 0, 0.5, 0.55f, 0.15, 11000, 1.0, 11);
     return Done(sounds::kEat1, t, 0.8f, false);
 }
 
@@ -103,7 +107,7 @@ Clip Eat2() {
     Track t(0.9, false);
     Arpeggio(t, {86, 90, 93, 98}, 0.055, 0.65, 0.45f);  // D6 F#6 A6 D7
     synth::Note(t, 0, MidiHz(62), 0.6, 0.25f, kEPiano, 0.004, 0.1);
-    synth::Noise(t, 0, 0.6, 0.14f, 0.2, 10000, 1.2, 12);
+    synth::Noise(t, 0, 0.6, 0.55f, 0.2, 11500, 1.0, 12);
     return Done(sounds::kEat2, t, 0.85f, false);
 }
 
@@ -113,7 +117,7 @@ Clip Eat3() {
     synth::Note(t, 0, MidiHz(52), 0.8, 0.3f, kEPiano, 0.004, 0.15);
     synth::Note(t, 0, MidiHz(64), 0.8, 0.2f, kEPiano, 0.004, 0.15);
     synth::Glide(t, 0, 90, 45, 0.05, 0.3, 0.5f, 0.1);  // a soft boom under it
-    synth::Noise(t, 0, 0.9, 0.18f, 0.3, 11000, 1.0, 13);
+    synth::Noise(t, 0, 0.9, 0.55f, 0.3, 12000, 1.0, 13);
     return Done(sounds::kEat3, t, 0.9f, false);
 }
 
@@ -124,6 +128,8 @@ Clip GameOver() {
         double at = i * 0.3, len = i + 1 == fall.size() ? 1.3 : 0.34;
         synth::Note(t, at, MidiHz(fall[i]), len, 0.5f, kSoft, 0.015, 0.12);
         synth::Note(t, at, MidiHz(fall[i] - 12), len, 0.25f, kSoft, 0.015, 0.12);
+        synth::Tick(t, at, 0.3f, std::uint32_t(50 + i), 0.004);
+        synth::Noise(t, at, len, 0.4f, 0.25, 10500, 0.8, std::uint32_t(55 + i));  // breath
     }
     synth::Note(t, 0.6, MidiHz(48), 1.05, 0.3f, kBass, 0.02, 0.2);
     synth::Note(t, 0.6, MidiHz(55), 1.05, 0.18f, kSoft, 0.03, 0.2);
@@ -152,6 +158,7 @@ Clip Score() {
     Track t(0.09, false);
     synth::Note(t, 0, MidiHz(96), 0.08, 0.7f, kMarimba, 0.003, 0.02);  // C7
     synth::Note(t, 0, MidiHz(103), 0.05, 0.2f, kMarimba, 0.003, 0.015);
+    synth::Tick(t, 0, 0.3f, 61);
     return Done(sounds::kScore, t, 0.6f, false);
 }
 
@@ -160,9 +167,11 @@ Clip Reward() {
     const std::array<int, 7> up = {72, 76, 79, 84, 88, 91, 96};  // C major sweep to C7
     for (size_t i = 0; i < up.size(); ++i)
         synth::Note(t, i * 0.045, MidiHz(up[i]), 0.5, 0.35f, kBell, 0.003, 0.08);
+    for (size_t i = 0; i < up.size(); ++i) synth::Tick(t, i * 0.045, 0.3f, std::uint32_t(70 + i));
+    synth::Tick(t, 0.36, 0.4f, 77);
     for (int m : {84, 88, 91, 96}) synth::Note(t, 0.36, MidiHz(m), 0.9, 0.25f, kBell, 0.004, 0.2);
     synth::Note(t, 0.36, MidiHz(48), 0.9, 0.35f, kEPiano, 0.005, 0.2);
-    synth::Noise(t, 0.3, 0.9, 0.16f, 0.3, 10500, 1.0, 31);
+    synth::Noise(t, 0.3, 0.9, 0.45f, 0.3, 11500, 1.0, 31);
     return Done(sounds::kReward, t, 0.85f, false);
 }
 
@@ -172,11 +181,13 @@ Clip Reward2() {
     const std::array<int, 3> lead = {67, 72, 76};
     for (size_t i = 0; i < lead.size(); ++i)
         synth::Note(t, i * 0.11, MidiHz(lead[i]), 0.13, 0.4f, kBrass, 0.012, 0.03);
+    for (size_t i = 0; i < lead.size(); ++i) synth::Tick(t, i * 0.11, 0.35f, std::uint32_t(80 + i));
+    synth::Tick(t, 0.33, 0.5f, 83, 0.004);
     for (int m : {60, 67, 72, 76, 79})
         synth::Note(t, 0.33, MidiHz(m), 1.05, 0.22f, kBrass, 0.02, 0.35);
     for (int m : {84, 88, 91}) synth::Note(t, 0.33, MidiHz(m), 0.9, 0.12f, kBell, 0.003, 0.2);
     synth::Glide(t, 0.33, 110, 55, 0.04, 0.3, 0.45f, 0.1);
-    synth::Noise(t, 0.33, 0.8, 0.14f, 0.25, 9500, 1.0, 41);
+    synth::Noise(t, 0.33, 0.8, 0.6f, 0.25, 11000, 1.0, 41);
     return Done(sounds::kReward2, t, 0.9f, false);
 }
 
@@ -303,6 +314,7 @@ Clip PickUp() {
     Track t(0.1, false);
     synth::Glide(t, 0, 420, 760, 0.03, 0.08, 0.6f, 0.04);  // a small lift
     synth::Note(t, 0.01, MidiHz(79), 0.06, 0.25f, kMarimba, 0.001, 0.02);
+    synth::Tick(t, 0.01, 0.35f, 91);
     return Done(sounds::kPickUp, t, 0.55f, false);
 }
 
@@ -310,6 +322,7 @@ Clip Park() {
     Track t(0.22, false);
     synth::Glide(t, 0, 300, 190, 0.03, 0.16, 0.8f, 0.05);  // set down softly
     synth::Note(t, 0.03, MidiHz(76), 0.15, 0.3f, kBell, 0.002, 0.05);
+    synth::Tick(t, 0, 0.55f, 92);
     return Done(sounds::kPark, t, 0.6f, false);
 }
 
@@ -317,20 +330,24 @@ Clip Turn() {
     Track t(0.16, false);
     synth::Noise(t, 0, 0.14, 0.5f, 0.05, 2600, 1.4, 41);  // a swish
     synth::Glide(t, 0, 640, 980, 0.04, 0.12, 0.4f, 0.05);
+    synth::Tick(t, 0, 0.3f, 93);
     return Done(sounds::kTurn, t, 0.55f, false);
 }
 
 Clip Claim() {
     Track t(0.5, false);
     Arpeggio(t, {88, 95}, 0.07, 0.4, 0.5f);  // E6 B6: a coin
-    synth::Noise(t, 0, 0.3, 0.1f, 0.1, 9500, 1.2, 42);
+    synth::Noise(t, 0, 0.3, 0.5f, 0.1, 11000, 1.0, 42);
     return Done(sounds::kClaim, t, 0.75f, false);
 }
 
 Clip Locked() {
     Track t(0.2, false);
     // Two low, dull knocks: nothing happens here.
-    for (double at : {0.0, 0.08}) synth::Note(t, at, MidiHz(45), 0.09, 0.5f, kSoft, 0.002, 0.04);
+    for (double at : {0.0, 0.08}) {
+        synth::Note(t, at, MidiHz(45), 0.09, 0.5f, kSoft, 0.002, 0.04);
+        synth::Tick(t, at, 0.45f, std::uint32_t(94 + at * 100));
+    }
     synth::Glide(t, 0, 160, 110, 0.03, 0.16, 0.4f, 0.05);
     return Done(sounds::kLocked, t, 0.6f, false);
 }

@@ -87,6 +87,10 @@ void Noise(Track& t, double start, double length, float level, double decay, dou
     }
 }
 
+void Tick(Track& t, double start, float level, std::uint32_t seed, double decay) {
+    Noise(t, start, decay * 6, level * 2.5f, decay, 11500, 0.7, seed, 0.002);
+}
+
 void Finish(Track& t, float peak, double fadeOut) {
     std::vector<float>& s = t.Samples();
     float loudest = 0;

@@ -47,6 +47,10 @@ void Glide(Track& t, double start, double fromHz, double toHz, double glide, dou
 void Noise(Track& t, double start, double length, float level, double decay, double centreHz,
            double q, std::uint32_t seed, double attack = 0.001);
 
+/// The crisp front of a struck sound: a few milliseconds of bright noise (mostly above 6 kHz),
+/// ramped in over two milliseconds so it snaps without a click.
+void Tick(Track& t, double start, float level, std::uint32_t seed, double decay = 0.005);
+
 /// The frequency of a MIDI note number (69 = A4 = 440 Hz).
 double MidiHz(double midi);
 

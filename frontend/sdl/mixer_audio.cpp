@@ -1,8 +1,7 @@
 #include "frontend/sdl/mixer_audio.h"
 
-#include <algorithm>
 #include <chrono>
-#include <cmath>
+#include <span>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -12,16 +11,9 @@
 
 namespace frontend {
 
-namespace {
-int MixVolume(float volume) {
-    return int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
-}
-}  // namespace
-
 MixerAudio::MixerAudio() {
-    // The clips are mono 16-bit at our own rate and the game never pans, so the mixer works in
-    // exactly that format (SDL converts for the device as it plays): the chunks, which hold
-    // every sound whole, take a quarter of what a float stereo device format would.
+    // The clips are mono 16-bit at our own rate and the game never pans, so the device stream is
+    // exactly that format (SDL converts for the hardware as it plays).
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0 ||
         Mix_OpenAudioDevice(tenfold::content::kSampleRate, AUDIO_S16SYS, 1, 1024, nullptr,
                             /*allowed_changes=*/0) != 0) {
@@ -30,7 +22,9 @@ MixerAudio::MixerAudio() {
         return;
     }
     _open = true;
-    _channelCount = Mix_AllocateChannels(16);
+    // SDL_mixer's own channels stay unused: one mix with one limiter over every sound.
+    Mix_AllocateChannels(0);
+    Mix_HookMusic(&MixerAudio::Fill, this);
     // The tunes take a few tens of milliseconds to synthesise: not on the first frame's path.
     _pending =
         std::async(std::launch::async, [] { return tenfold::content::SynthesizeAllSounds(); });
@@ -39,9 +33,16 @@ MixerAudio::MixerAudio() {
 MixerAudio::~MixerAudio() {
     if (!_open) return;
     if (_pending.valid()) _pending.wait();
-    Mix_HaltChannel(-1);
-    for (auto& [name, chunk] : _chunks) Mix_FreeChunk(chunk);
+    Mix_HookMusic(nullptr, nullptr);
     Mix_CloseAudio();
+}
+
+void MixerAudio::Fill(void* self, Uint8* stream, int bytes) {
+    auto& audio = *static_cast<MixerAudio*>(self);
+    std::span<std::int16_t> out(reinterpret_cast<std::int16_t*>(stream),
+                                std::size_t(bytes) / sizeof(std::int16_t));
+    std::lock_guard lock(audio._lock);
+    audio._mixer.Render(out);
 }
 
 void MixerAudio::WaitForClips() {
@@ -68,33 +69,13 @@ void MixerAudio::Advance(double) {
     if (_held.empty() || !ClipsReady()) return;
     auto held = std::move(_held);
     _held.clear();
-    for (const auto& [player, play] : held) Start(player, play.clip, play.volume, play.loop);
+    for (const auto& [player, play] : held) Play(player, play.clip, play.volume, play.loop);
 }
 
 void MixerAudio::AddClip(const tenfold::content::Clip& clip) {
     if (!_open || clip.samples.empty()) return;
-    std::vector<std::uint8_t> wav = tenfold::content::EncodeWav(clip);
-    // Mix_LoadWAV_RW converts to the device's format and copies the samples.
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), int(wav.size())), 1);
-    if (!chunk) {
-        platform::GetLog().Error("Audio: cannot load " + clip.name + ": " + Mix_GetError());
-        return;
-    }
-    if (auto it = _chunks.find(clip.name); it != _chunks.end()) {
-        for (int ch = 0; ch < _channelCount; ++ch)
-            if (Mix_GetChunk(ch) == it->second) Mix_HaltChannel(ch);
-        Mix_FreeChunk(it->second);
-    }
-    _chunks[clip.name] = chunk;
-}
-
-int MixerAudio::ChannelOf(engine::PlayerId player) {
-    if (auto it = _channels.find(player); it != _channels.end()) return it->second;
-    int channel = int(_channels.size());
-    if (channel >= _channelCount)
-        _channelCount = Mix_AllocateChannels(std::max(16, _channelCount * 2));
-    _channels[player] = channel;
-    return channel;
+    std::lock_guard lock(_lock);
+    _mixer.AddClip(clip);
 }
 
 void MixerAudio::Play(engine::PlayerId player, std::string_view clip, float volume, bool loop) {
@@ -103,35 +84,29 @@ void MixerAudio::Play(engine::PlayerId player, std::string_view clip, float volu
         _held[player] = {std::string(clip), volume, loop};
         return;
     }
-    Start(player, std::string(clip), volume, loop);
-}
-
-void MixerAudio::Start(engine::PlayerId player, const std::string& clip, float volume, bool loop) {
-    auto it = _chunks.find(clip);
-    int channel = ChannelOf(player);
-    Mix_HaltChannel(channel);
-    if (it == _chunks.end()) return;  // an unknown clip stays silent, like a missing sound
-    Mix_Volume(channel, MixVolume(volume));
-    Mix_PlayChannel(channel, it->second, loop ? -1 : 0);
+    std::lock_guard lock(_lock);
+    _mixer.Play(player, clip, volume, loop);  // an unknown clip stays silent, like a missing sound
 }
 
 void MixerAudio::Stop(engine::PlayerId player) {
     if (!_open) return;
     _held.erase(player);
-    if (auto it = _channels.find(player); it != _channels.end()) Mix_HaltChannel(it->second);
+    std::lock_guard lock(_lock);
+    _mixer.Stop(player);
 }
 
 void MixerAudio::SetVolume(engine::PlayerId player, float volume) {
     if (!_open) return;
     if (auto it = _held.find(player); it != _held.end()) it->second.volume = volume;
-    Mix_Volume(ChannelOf(player), MixVolume(volume));
+    std::lock_guard lock(_lock);
+    _mixer.SetVolume(player, volume);
 }
 
 bool MixerAudio::IsPlaying(engine::PlayerId player) const {
     if (!_open) return false;
     if (_held.contains(player)) return true;
-    auto it = _channels.find(player);
-    return it != _channels.end() && Mix_Playing(it->second) != 0;
+    std::lock_guard lock(_lock);
+    return _mixer.IsPlaying(player);
 }
 
 }  // namespace frontend

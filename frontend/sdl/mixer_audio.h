@@ -1,16 +1,19 @@
 #pragma once
-// The engine's sound players through SDL2_mixer: every player gets its own mixer channel, every
-// clip name one chunk. With no audio device everything is accepted and nothing sounds.
+// The engine's sound players through SDL2_mixer: the device's stream is filled by the game's own
+// mixer (every player one voice, the sum through a limiter), hooked in as SDL_mixer's music. With
+// no audio device everything is accepted and nothing sounds.
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <future>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "content/sound/clip.h"
+#include "content/sound/mixer.h"
 #include "engine/audio.h"
 
 namespace frontend {
@@ -45,17 +48,16 @@ private:
         float volume = 1;
         bool loop = false;
     };
-    int ChannelOf(engine::PlayerId player);
+    // SDL_mixer's callback: the next stretch of the device's stream.
+    static void Fill(void* self, Uint8* stream, int bytes);
     bool ClipsReady();
     void LoadClips();
-    void Start(engine::PlayerId player, const std::string& clip, float volume, bool loop);
 
     bool _open = false;
     std::future<std::vector<tenfold::content::Clip>> _pending;
-    std::unordered_map<std::string, Mix_Chunk*> _chunks;
-    std::unordered_map<engine::PlayerId, int> _channels;
+    mutable std::mutex _lock;  // the mixer, between the game's thread and the audio callback
+    tenfold::content::SoundMixer _mixer;
     std::unordered_map<engine::PlayerId, HeldPlay> _held;
-    int _channelCount = 0;
 };
 
 }  // namespace frontend

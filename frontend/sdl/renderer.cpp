@@ -28,18 +28,36 @@ std::uint8_t Byte(float v) {
 Renderer::Renderer(SDL_Renderer* sdl, const tenfold::content::Atlas& atlas, FontFiles fonts)
     : _sdl(sdl), _atlas(&atlas), _texts(std::make_unique<TextCache>(sdl, std::move(fonts))) {
     const auto& page = atlas.Page();
-    _atlasTexture = CreateRgbaTexture(sdl, page.width, page.height, page.rgba.data());
+    _atlasWidth = page.width, _atlasHeight = page.height;
+    // The first sprite of a name wins, as Atlas::Find has it.
+    for (const SpriteRect& sprite : atlas.Sprites()) _spriteIndex.try_emplace(sprite.name, &sprite);
+    // Which sprites are wholly opaque, worked out while the page's pixels are at hand: the atlas
+    // may let them go once the texture holds them.
+    for (const SpriteRect& sprite : atlas.Sprites()) {
+        bool opaque = true;
+        for (int y = sprite.y; y < sprite.y + sprite.height && opaque; ++y)
+            for (int x = sprite.x; x < sprite.x + sprite.width && opaque; ++x)
+                opaque = page.At(x, y)[3] == 255;
+        _opaque[&sprite] = opaque;
+    }
+    SDL_RendererInfo info{};
+    const bool software =
+        SDL_GetRendererInfo(sdl, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    // In software the texture is the only copy the sprite cache can read from: streaming, so it
+    // can be locked (a plain pointer into its pixels there).
+    _atlasTexture =
+        CreateRgbaTexture(sdl, page.width, page.height, page.rgba.data(),
+                          software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC);
     if (!_atlasTexture) {
         platform::GetLog().Error(std::string("Renderer: cannot create the atlas texture: ") +
                                  SDL_GetError());
         return;
     }
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(sdl, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
-        _scaled = std::make_unique<ScaledSpriteCache>(sdl, atlas.Page());
+    if (software) _scaled = std::make_unique<ScaledSpriteCache>(sdl, _atlasTexture);
 }
 
 Renderer::~Renderer() {
+    if (_layers) SDL_DestroyTexture(_layers);
     _texts.reset();
     _scaled.reset();
     if (_atlasTexture) SDL_DestroyTexture(_atlasTexture);
@@ -64,24 +82,26 @@ bool Renderer::DrawItem::operator==(const DrawItem& o) const {
 
 void Renderer::Collect(const engine::Engine& eng) {
     std::size_t count = 0;
-    eng.ForEachRoot([&](const engine::Node& root) { CollectNode(root, count); });
+    eng.ForEachRoot([&](const engine::Node& root) { CollectNode(root, nullptr, count); });
     _itemCount = count;
 }
 
-void Renderer::CollectNode(const engine::Node& node, std::size_t& count) {
+void Renderer::CollectNode(const engine::Node& node, const Affine* parentWorld,
+                           std::size_t& count) {
     if (!node.ActiveInHierarchy()) return;
+    // The node's world matrix from its parent's, as Node::WorldMatrix multiplies it, without
+    // walking up the tree again for every node.
+    const Affine world = parentWorld ? *parentWorld * node.LocalMatrix() : node.LocalMatrix();
     if (const engine::Graphic* g = node.GetGraphic(); g && g->Enabled() && g->color.a > 0) {
         const auto* image = dynamic_cast<const engine::Image*>(g);
         const auto* text = image ? nullptr : dynamic_cast<const engine::Text*>(g);
         const SpriteRect* sprite = nullptr;
-        if (image) {
-            sprite = ImageSprite(*_atlas, *image, _missing);
-        }
+        if (image) sprite = SpriteOf(*image);
         if ((image && sprite) || (text && !text->text.empty())) {
             if (count == _items.size()) _items.emplace_back();
             DrawItem& item = _items[count++];
             item.isText = text != nullptr;
-            item.world = node.WorldMatrix();
+            item.world = world;
             item.rect = node.LocalRect();
             item.color = g->color;
             if (image) {
@@ -100,7 +120,13 @@ void Renderer::CollectNode(const engine::Node& node, std::size_t& count) {
             }
         }
     }
-    for (size_t i = 0; i < node.ChildCount(); ++i) CollectNode(node.Child(i), count);
+    for (size_t i = 0; i < node.ChildCount(); ++i) CollectNode(node.Child(i), &world, count);
+}
+
+const SpriteRect* Renderer::SpriteOf(const engine::Image& image) {
+    const std::string_view name = image.sprite.empty() ? std::string_view("white") : image.sprite;
+    if (auto it = _spriteIndex.find(name); it != _spriteIndex.end()) return it->second;
+    return ImageSprite(*_atlas, image, _missing);  // reports a missing name once
 }
 
 void Renderer::Layout() {
@@ -125,20 +151,34 @@ bool Renderer::DrawIfChanged(const engine::Engine& eng) {
                       _itemCount == _drawn.size() &&
                       std::equal(_drawn.begin(), _drawn.end(), _items.begin());
     if (same) return false;
+    if (_layersFormat != SDL_PIXELFORMAT_UNKNOWN && !_sharperNextFrame && w == _drawnWidth &&
+        h == _drawnHeight) {
+        // Only the end of the drawing order from the first change on is drawn, over a kept
+        // picture of what comes before it.
+        std::size_t first = 0;
+        const std::size_t common = std::min(_itemCount, _drawn.size());
+        while (first < common && _drawn[first] == _items[first]) ++first;
+        Layout();
+        if (RenderOverLayers(first)) return true;
+        SDL_SetRenderTarget(_sdl, nullptr);
+    }
     Render();
     return true;
 }
 
-DrawStats Renderer::Render() {
-    Layout();
+void Renderer::Copy(SDL_Texture* texture, const SDL_Rect* src, const SDL_Rect* dst) {
+    if (!_touchOnly) SDL_RenderCopy(_sdl, texture, src, dst);
+}
+
+void Renderer::ClearOutput() {
     SDL_RenderSetClipRect(_sdl, nullptr);
     SDL_SetRenderDrawColor(_sdl, kLetterbox.r, kLetterbox.g, kLetterbox.b, kLetterbox.a);
     // The scenes' screen anchors fill the window; a scene without them shows bars beside it.
     SDL_RenderClear(_sdl);
-    DrawStats stats;
-    _sharperNextFrame = false;
-    _placements.clear();
-    for (std::size_t i = 0; i < _itemCount; ++i) {
+}
+
+void Renderer::DrawItems(std::size_t from, std::size_t to, DrawStats& stats) {
+    for (std::size_t i = from; i < to; ++i) {
         const DrawItem& item = _items[i];
         if (item.isText) {
             DrawText(item);
@@ -148,11 +188,76 @@ DrawStats Renderer::Render() {
             ++stats.images;
         }
     }
+}
+
+void Renderer::KeepUnchangedLayers(Uint32 outputFormat) {
+    _layersFormat = outputFormat;
+}
+
+bool Renderer::RenderOverLayers(std::size_t firstChange) {
+    if (_layers) {
+        int w = 0, h = 0;
+        SDL_QueryTexture(_layers, nullptr, nullptr, &w, &h);
+        if (w != _outputWidth || h != _outputHeight) {
+            SDL_DestroyTexture(_layers);
+            _layers = nullptr;
+        }
+    }
+    if (!_layers) {
+        _layers = SDL_CreateTexture(_sdl, _layersFormat, SDL_TEXTUREACCESS_TARGET, _outputWidth,
+                                    _outputHeight);
+        _layerItems = kNoLayers;
+        if (!_layers) return false;
+        SDL_SetTextureBlendMode(_layers, SDL_BLENDMODE_NONE);
+    }
+    DrawStats stats;
+    _sharperNextFrame = false;
+    _placements.clear();
+    if (SDL_SetRenderTarget(_sdl, _layers) != 0) return false;
+    if (_layerItems == kNoLayers || firstChange < _layerItems) {
+        ClearOutput();
+        _layerItems = 0;
+    }
+    // What the kept picture holds is not drawn again, but its texts and sprites still count as
+    // shown, so the caches keep them.
+    _touchOnly = true;
+    DrawItems(0, _layerItems, stats);
+    _touchOnly = false;
+    // Items unchanged since the last frame join the kept picture.
+    DrawItems(_layerItems, firstChange, stats);
+    _layerItems = firstChange;
+    SDL_SetRenderTarget(_sdl, nullptr);
+    SDL_RenderSetClipRect(_sdl, nullptr);
+    SDL_RenderCopy(_sdl, _layers, nullptr, nullptr);
+    DrawItems(firstChange, _itemCount, stats);
+    FinishFrame();
+    return true;
+}
+
+void Renderer::FinishFrame() {
     _texts->EndFrame(_outputWidth, _outputHeight);
     if (_scaled) _scaled->EndFrame(_outputWidth, _outputHeight);
     _drawn.assign(_items.begin(), _items.begin() + std::ptrdiff_t(_itemCount));
     _drawnWidth = _outputWidth, _drawnHeight = _outputHeight;
+}
+
+DrawStats Renderer::Render() {
+    Layout();
+    ClearOutput();
+    DrawStats stats;
+    _sharperNextFrame = false;
+    _placements.clear();
+    DrawItems(0, _itemCount, stats);
+    FinishFrame();
+    _layerItems = kNoLayers;  // the kept picture no longer follows the frames
     return stats;
+}
+
+void Renderer::ReleaseIdleMemory() {
+    if (_layers) SDL_DestroyTexture(_layers);
+    _layers = nullptr;
+    _texts->ReleaseUnused();
+    if (_scaled) _scaled->ReleaseExact();
 }
 
 SDL_FPoint Renderer::ToPixel(const Affine& world, float x, float y) const {
@@ -165,7 +270,7 @@ void Renderer::DrawImage(const DrawItem& image) {
     if (!_atlasTexture) return;
     _polygons.clear();
     const bool quads = ImagePolygons(*image.sprite, image.rect, image.fill, image.plain, _polygons);
-    const int texW = _atlas->Page().width, texH = _atlas->Page().height;
+    const int texW = _atlasWidth, texH = _atlasHeight;
     // A fan's edges are cut diagonally: only upright quads of an opaque sprite copy straight.
     const bool opaque = quads && Opaque(*image.sprite);
     for (const Polygon& polygon : _polygons)
@@ -242,15 +347,9 @@ void Renderer::DrawText(const DrawItem& text) {
                            t->lines, t->cut});
 }
 
-bool Renderer::Opaque(const SpriteRect& sprite) {
-    auto [it, added] = _opaque.try_emplace(&sprite, true);
-    if (added) {
-        const auto& page = _atlas->Page();
-        for (int y = sprite.y; y < sprite.y + sprite.height && it->second; ++y)
-            for (int x = sprite.x; x < sprite.x + sprite.width && it->second; ++x)
-                it->second = page.At(x, y)[3] == 255;
-    }
-    return it->second;
+bool Renderer::Opaque(const SpriteRect& sprite) const {
+    auto it = _opaque.find(&sprite);
+    return it != _opaque.end() && it->second;
 }
 
 void Renderer::Submit(const Affine& world, SDL_Texture* texture, int texW, int texH,
@@ -273,12 +372,16 @@ void Renderer::Submit(const Affine& world, SDL_Texture* texture, int texW, int t
         const bool stretched = dst.w != src.w || dst.h != src.h;
         if (_scaled && stretched && opaque && dst.w >= src.w && dst.h >= src.h && c.r == 255 &&
             c.g == 255 && c.b == 255 && c.a == 255) {
-            // An opaque sprite enlarged untinted: SDL stretches it straight into the output
-            // (bilinear, as the cache would) with no temporary picture and nothing to keep.
+            // An opaque sprite enlarged untinted: the picture SDL's bilinear stretch makes, kept
+            // (SDL would make it anew in a temporary on every draw).
+            if (ScaledSpriteCache::Hit hit = _scaled->GetExact(src, dst.w, dst.h); hit.texture) {
+                Copy(hit.texture, nullptr, &dst);
+                return;
+            }
             SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
             SDL_SetTextureColorMod(texture, 255, 255, 255);
             SDL_SetTextureAlphaMod(texture, 255);
-            SDL_RenderCopy(_sdl, texture, &src, &dst);
+            Copy(texture, &src, &dst);
             SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
             return;
         }
@@ -292,15 +395,16 @@ void Renderer::Submit(const Affine& world, SDL_Texture* texture, int texW, int t
                                         copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
                 SDL_SetTextureColorMod(hit.texture, c.r, c.g, c.b);
                 SDL_SetTextureAlphaMod(hit.texture, c.a);
-                SDL_RenderCopy(_sdl, hit.texture, nullptr, &dst);
+                Copy(hit.texture, nullptr, &dst);
                 return;
             }
         }
         SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(texture, c.a);
-        SDL_RenderCopy(_sdl, texture, &src, &dst);
+        Copy(texture, &src, &dst);
         return;
     }
+    if (_touchOnly) return;
     _vertices.clear();
     _indices.clear();
     for (const Vertex& v : polygon)

@@ -65,8 +65,15 @@ public:
     /// changed or appeared, the output was resized, or a sprite can now be drawn sharper); true
     /// when it drew.
     bool DrawIfChanged(const engine::Engine& engine);
+    /// While nothing moves: lets go of what the frames kept that can be made again exactly as it
+    /// was (texts not on screen, exact stretches).
+    void ReleaseIdleMemory();
     /// The next DrawIfChanged draws whatever changed (the window was exposed or reset).
     void Invalidate() { _drawnWidth = -1; }
+    /// For a software output of that pixel format: a changed frame draws only the end of the
+    /// drawing order from its first change on, over a kept picture of what comes before (the same
+    /// pixels: the same drawing into the same format).
+    void KeepUnchangedLayers(Uint32 outputFormat);
     /// The canvas area in output pixels.
     SDL_FRect CanvasArea() const { return _canvas; }
     /// Sets how the next frames draw text fills.
@@ -97,22 +104,31 @@ private:
     };
     // Fills `_items` with what the engine shows now, in drawing order.
     void Collect(const engine::Engine& engine);
-    void CollectNode(const engine::Node& node, std::size_t& count);
+    void CollectNode(const engine::Node& node, const engine::Affine* parentWorld,
+                     std::size_t& count);
+    // The sprite an image shows, by name.
+    const tenfold::content::SpriteRect* SpriteOf(const engine::Image& image);
     void Layout();
     DrawStats Render();
+    bool RenderOverLayers(std::size_t firstChange);
+    void ClearOutput();
+    void DrawItems(std::size_t from, std::size_t to, DrawStats& stats);
+    void FinishFrame();
+    void Copy(SDL_Texture* texture, const SDL_Rect* src, const SDL_Rect* dst);
     void DrawImage(const DrawItem& image);
     void DrawText(const DrawItem& text);
     // Draws a convex polygon in local space as a triangle fan; an upright `quad` (corners top-left,
     // top-right, bottom-right, bottom-left) takes the plain copy path.
     void Submit(const engine::Affine& world, SDL_Texture* texture, int texW, int texH,
                 engine::Color color, const std::vector<Vertex>& polygon, bool quad, bool opaque);
-    // Whether every pixel of the sprite is fully opaque (worked out once per sprite).
-    bool Opaque(const tenfold::content::SpriteRect& sprite);
+    // Whether every pixel of the sprite is fully opaque.
+    bool Opaque(const tenfold::content::SpriteRect& sprite) const;
     SDL_FPoint ToPixel(const engine::Affine& world, float x, float y) const;
 
     SDL_Renderer* _sdl;
     const tenfold::content::Atlas* _atlas;
     SDL_Texture* _atlasTexture = nullptr;
+    int _atlasWidth = 0, _atlasHeight = 0;
     std::unique_ptr<TextCache> _texts;
     std::unique_ptr<ScaledSpriteCache> _scaled;  // software rendering only
     float _scale = 1;
@@ -120,12 +136,25 @@ private:
     SDL_FRect _canvas{};
     bool _sharperNextFrame = false;  // a sprite drawn stretched gets its own texture next frame
     std::set<std::string> _missing;  // sprite names already reported
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const {
+            return std::hash<std::string_view>{}(s);
+        }
+    };
+    std::unordered_map<std::string, const tenfold::content::SpriteRect*, NameHash, std::equal_to<>>
+        _spriteIndex;
     std::unordered_map<const tenfold::content::SpriteRect*, bool> _opaque;
     std::vector<DrawItem> _items;  // this frame's drawing; slots are reused between frames
     std::size_t _itemCount = 0;
     std::vector<DrawItem> _drawn;  // the last frame drawn
     int _drawnWidth = -1, _drawnHeight = -1;
     std::vector<TextPlacement> _placements;
+    static constexpr std::size_t kNoLayers = std::size_t(-1);
+    Uint32 _layersFormat = SDL_PIXELFORMAT_UNKNOWN;  // unknown: every changed frame draws it all
+    SDL_Texture* _layers = nullptr;                  // the picture of the first _layerItems items
+    std::size_t _layerItems = kNoLayers;
+    bool _touchOnly = false;  // items count as drawn for the caches, nothing reaches the output
     TextFillMode _fillMode = TextFillMode::AsIs;
     std::vector<Vertex> _scratch;
     std::vector<Polygon> _polygons;  // kept between images, for their memory

@@ -21,12 +21,13 @@ constexpr int kMaxSide = 4096;
 
 std::size_t ScaledSpriteCache::KeyHash::operator()(const Key& k) const {
     std::size_t h = 0;
-    for (int v : {k.x, k.y, k.w, k.h, k.width, k.height}) h = h * 1000003u ^ std::size_t(v);
+    for (int v : {k.x, k.y, k.w, k.h, k.width, k.height, int(k.exact)})
+        h = h * 1000003u ^ std::size_t(v);
     return h;
 }
 
-ScaledSpriteCache::ScaledSpriteCache(SDL_Renderer* renderer, const tenfold::content::Bitmap& page)
-    : _renderer(renderer), _page(&page) {}
+ScaledSpriteCache::ScaledSpriteCache(SDL_Renderer* renderer, SDL_Texture* atlas)
+    : _renderer(renderer), _atlas(atlas) {}
 
 ScaledSpriteCache::~ScaledSpriteCache() {
     for (auto& [key, e] : _entries) SDL_DestroyTexture(e.texture);
@@ -40,10 +41,16 @@ ScaledSpriteCache::Entry ScaledSpriteCache::Build(const SDL_Rect& src, int width
     int nx = std::clamp(int(std::ceil(sx)), 1, 4), ny = std::clamp(int(std::ceil(sy)), 1, 4);
     std::vector<std::uint8_t> out(std::size_t(width) * height * 4);
     bool opaque = true;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(_atlas, nullptr, &pixels, &pitch) != 0) return {};
+    // Channels in RGBA order out of ARGB8888 words.
+    constexpr int kShift[4] = {16, 8, 0, 24};
     auto fetch = [&](int x, int y, int c) {
         x = std::clamp(x, src.x, src.x + src.w - 1);
         y = std::clamp(y, src.y, src.y + src.h - 1);
-        return float(_page->At(x, y)[c]);
+        const auto* row = static_cast<const std::uint32_t*>(pixels) + std::size_t(y) * (pitch / 4);
+        return float((row[x] >> kShift[c]) & 0xFF);
     };
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
@@ -73,6 +80,7 @@ ScaledSpriteCache::Entry ScaledSpriteCache::Build(const SDL_Rect& src, int width
             opaque = opaque && d[3] == 255;
         }
     }
+    SDL_UnlockTexture(_atlas);
     Entry e;
     e.texture = CreateRgbaTexture(_renderer, width, height, out.data());
     if (!e.texture) return e;
@@ -86,12 +94,58 @@ std::size_t ScaledSpriteCache::Budget(int outputWidth, int outputHeight) {
                                     std::size_t(std::max(outputHeight, 1)));
 }
 
+ScaledSpriteCache::Entry ScaledSpriteCache::BuildExact(const SDL_Rect& src, int width,
+                                                       int height) const {
+    Entry e;
+    e.texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                  width, height);
+    void *from = nullptr, *to = nullptr;
+    int fromPitch = 0, toPitch = 0;
+    if (!e.texture) return e;
+    int atlasWidth = 0, atlasHeight = 0;
+    SDL_QueryTexture(_atlas, nullptr, nullptr, &atlasWidth, &atlasHeight);
+    bool done = false;
+    if (SDL_LockTexture(_atlas, nullptr, &from, &fromPitch) == 0) {
+        if (SDL_LockTexture(e.texture, nullptr, &to, &toPitch) == 0) {
+            SDL_Surface* page = SDL_CreateRGBSurfaceWithFormatFrom(
+                from, atlasWidth, atlasHeight, 32, fromPitch, SDL_PIXELFORMAT_ARGB8888);
+            SDL_Surface* out = SDL_CreateRGBSurfaceWithFormatFrom(to, width, height, 32, toPitch,
+                                                                  SDL_PIXELFORMAT_ARGB8888);
+            // The very call SDL's scaled copy makes into its temporary picture.
+            done = page && out && SDL_SoftStretchLinear(page, &src, out, nullptr) == 0;
+            SDL_FreeSurface(page);
+            SDL_FreeSurface(out);
+            SDL_UnlockTexture(e.texture);
+        }
+        SDL_UnlockTexture(_atlas);
+    }
+    if (!done) {
+        SDL_DestroyTexture(e.texture);
+        return {};
+    }
+    SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_NONE);
+    e.opaque = true;
+    e.pixels = std::size_t(width) * height;
+    return e;
+}
+
 ScaledSpriteCache::Hit ScaledSpriteCache::Get(const SDL_Rect& src, int width, int height) {
     const std::size_t budget = _budget ? _budget : kMaxPixels;
+    return Find({src.x, src.y, src.w, src.h, width, height, false}, budget / 4);
+}
+
+ScaledSpriteCache::Hit ScaledSpriteCache::GetExact(const SDL_Rect& src, int width, int height) {
+    // A whole-screen backdrop is the usual case, and SDL would make one that size every frame.
+    const std::size_t budget = _budget ? _budget : kMaxPixels;
+    return Find({src.x, src.y, src.w, src.h, width, height, true}, budget / 2);
+}
+
+ScaledSpriteCache::Hit ScaledSpriteCache::Find(const Key& key, std::size_t largest) {
+    const int width = key.width, height = key.height;
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
-        std::size_t(width) * height > budget / 4)
+        std::size_t(width) * height > largest)
         return {};
-    Key key{src.x, src.y, src.w, src.h, width, height};
+    const std::size_t budget = _budget ? _budget : kMaxPixels;
     if (auto it = _entries.find(key); it != _entries.end()) {
         it->second.lastUsed = _frame;
         return {it->second.texture, it->second.opaque};
@@ -99,7 +153,8 @@ ScaledSpriteCache::Hit ScaledSpriteCache::Get(const SDL_Rect& src, int width, in
     _askedNow.insert(key);
     // Maybe an animated size: wait a frame.
     if (!_askedBefore.contains(key)) return {nullptr, false, /*buildsNextFrame=*/true};
-    Entry e = Build(src, width, height);
+    const SDL_Rect src{key.x, key.y, key.w, key.h};
+    Entry e = key.exact ? BuildExact(src, width, height) : Build(src, width, height);
     if (!e.texture) return {};
     e.lastUsed = _frame;
     _pixels += e.pixels;
@@ -116,6 +171,18 @@ void ScaledSpriteCache::Evict(std::size_t budget) {
         _pixels -= oldest->second.pixels;
         SDL_DestroyTexture(oldest->second.texture);
         _entries.erase(oldest);
+    }
+}
+
+void ScaledSpriteCache::ReleaseExact() {
+    for (auto it = _entries.begin(); it != _entries.end();) {
+        if (it->first.exact) {
+            _pixels -= it->second.pixels;
+            SDL_DestroyTexture(it->second.texture);
+            it = _entries.erase(it);
+        } else {
+            ++it;
+        }
     }
 }
 

@@ -2,7 +2,9 @@
 // Sprites stretched once to the size they are drawn at, for the software renderer: SDL's own
 // filtered scaling with blending goes through a temporary surface on every draw. Only sizes asked
 // for on two frames running are kept, so animated sizes do not fill the cache; all kept sizes
-// together stay within a few screenfuls of pixels.
+// together stay within a few screenfuls of pixels. Opaque sprites drawn enlarged and untinted are
+// kept exactly as SDL's own bilinear stretch makes them, which it would otherwise rebuild in a
+// temporary picture on every draw (the atlas and the output differ in format).
 
 #include <SDL.h>
 
@@ -10,14 +12,13 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "content/art/bitmap.h"
-
 namespace frontend {
 
 class ScaledSpriteCache {
 public:
-    /// `page` is the atlas image (not owned; it must outlive the cache).
-    ScaledSpriteCache(SDL_Renderer* renderer, const tenfold::content::Bitmap& page);
+    /// `atlas` is the atlas texture, ARGB8888 and streaming so it can be read (not owned; it must
+    /// outlive the cache).
+    ScaledSpriteCache(SDL_Renderer* renderer, SDL_Texture* atlas);
     ScaledSpriteCache(const ScaledSpriteCache&) = delete;
     ScaledSpriteCache& operator=(const ScaledSpriteCache&) = delete;
     ~ScaledSpriteCache();
@@ -29,9 +30,15 @@ public:
     };
     /// The atlas part `src` stretched to width x height.
     Hit Get(const SDL_Rect& src, int width, int height);
+    /// The atlas part `src` stretched to width x height pixel for pixel as SDL's bilinear
+    /// stretch draws it (drawn unblended, it matches a stretched copy from the atlas).
+    Hit GetExact(const SDL_Rect& src, int width, int height);
     /// Ends a frame drawn on an output of that size: drops sizes not used for a while and keeps
     /// the rest within the budget for that output.
     void EndFrame(int outputWidth, int outputHeight);
+    /// Releases the exact stretches (while nothing moves; SDL draws the same without them, and
+    /// they are kept again once the drawing resumes).
+    void ReleaseExact();
     /// Pixels of all kept textures (tests, statistics).
     std::size_t Pixels() const { return _pixels; }
     /// The most pixels kept for an output of that size.
@@ -46,16 +53,19 @@ private:
     };
     struct Key {
         int x, y, w, h, width, height;
+        bool exact = false;
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {
         std::size_t operator()(const Key& k) const;
     };
+    Hit Find(const Key& key, std::size_t largest);
     Entry Build(const SDL_Rect& src, int width, int height) const;
+    Entry BuildExact(const SDL_Rect& src, int width, int height) const;
     void Evict(std::size_t budget);
 
     SDL_Renderer* _renderer;
-    const tenfold::content::Bitmap* _page;
+    SDL_Texture* _atlas;
     std::unordered_map<Key, Entry, KeyHash> _entries;
     std::unordered_set<Key, KeyHash> _askedBefore, _askedNow;
     std::uint64_t _frame = 0;

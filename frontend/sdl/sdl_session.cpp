@@ -26,7 +26,7 @@ bool HasDisplay() {
 
 }  // namespace
 
-SdlSession::SdlSession(bool video, bool audio) {
+void TuneHeap() {
 #if defined(__GLIBC__)
     // Pictures of a few megabytes come and go every frame (SDL's scaling passes, text surfaces,
     // the screenshot). glibc would raise its mapping threshold after the first one is freed and
@@ -38,6 +38,16 @@ SdlSession::SdlSession(bool video, bool audio) {
     mallopt(M_TRIM_THRESHOLD, 1 << 20);
     malloc_trim(0);
 #endif
+}
+
+void ReturnFreeHeap() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+SdlSession::SdlSession(bool video, bool audio) {
+    TuneHeap();
     // The phone's back button arrives as a key instead of closing the app.
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
 #if defined(__linux__) && !defined(__ANDROID__)

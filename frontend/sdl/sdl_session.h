@@ -5,6 +5,12 @@
 
 namespace frontend {
 
+/// The C library's heap settings for the game (the session applies them too). Threads started
+/// before them each keep an arena of their own for good: call this before the first one.
+void TuneHeap();
+/// Gives the heap's free pages back to the system (cheap; for moments nothing is drawn).
+void ReturnFreeHeap();
+
 class SdlSession {
 public:
     /// With a display: the video subsystem is started and must work. Audio is started when asked;

@@ -236,6 +236,15 @@ void TextCache::Release(std::unordered_map<std::string, TextTexture>::iterator i
     _entries.erase(it);
 }
 
+void TextCache::ReleaseUnused() {
+    const std::uint64_t last = _frame == 0 ? 0 : _frame - 1;
+    for (auto it = _entries.begin(); it != _entries.end();) {
+        auto next = std::next(it);
+        if (it->second.lastUsed < last) Release(it);
+        it = next;
+    }
+}
+
 void TextCache::EndFrame(int outputWidth, int outputHeight) {
     for (auto it = _entries.begin(); it != _entries.end();) {
         auto next = std::next(it);

@@ -65,6 +65,9 @@ public:
     /// Ends a frame drawn on an output of that size: textures and fonts unused for a while are
     /// released, and the textures kept fit the budget for that output.
     void EndFrame(int outputWidth, int outputHeight);
+    /// Releases the textures the last frame did not draw (while nothing moves; any of them is
+    /// made again, the same, when asked for). Fonts stay open for the next new text.
+    void ReleaseUnused();
     /// Number of textures held (tests, statistics).
     size_t Size() const { return _entries.size(); }
     /// Pixels of the textures held.

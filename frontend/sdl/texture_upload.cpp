@@ -6,9 +6,9 @@
 namespace frontend {
 
 SDL_Texture* CreateRgbaTexture(SDL_Renderer* renderer, int width, int height,
-                               const std::uint8_t* rgba) {
-    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                             SDL_TEXTUREACCESS_STATIC, width, height);
+                               const std::uint8_t* rgba, SDL_TextureAccess access) {
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, access, width, height);
     if (!texture) return nullptr;
     // Converted a band of rows at a time: a whole-page copy would double the atlas's peak.
     constexpr int kBandRows = 64;

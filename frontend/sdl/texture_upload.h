@@ -8,9 +8,11 @@
 
 namespace frontend {
 
-/// A static texture holding width x height RGBA pixels (rows packed), with alpha blending and
-/// linear filtering; null on failure (SDL_GetError says why).
+/// A texture holding width x height RGBA pixels (rows packed), with alpha blending and linear
+/// filtering; null on failure (SDL_GetError says why). A streaming one can be read back with
+/// SDL_LockTexture (under the software renderer without a copy).
 SDL_Texture* CreateRgbaTexture(SDL_Renderer* renderer, int width, int height,
-                               const std::uint8_t* rgba);
+                               const std::uint8_t* rgba,
+                               SDL_TextureAccess access = SDL_TEXTUREACCESS_STATIC);
 
 }  // namespace frontend

@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "frontend/sdl/offscreen.h"
 #include "frontend/sdl/renderer.h"
+#include "frontend/sdl/sdl_session.h"
 #include "frontend/sdl/window_icon.h"
 #include "platform/platform.h"
 
@@ -49,9 +50,9 @@ bool GlIsEmulated() {
 #endif
 }
 
-GameWindow::GameWindow(const tenfold::content::Atlas& atlas, const FontFiles& fonts,
+GameWindow::GameWindow(tenfold::content::Atlas atlas, const FontFiles& fonts,
                        WindowSettings settings)
-    : _settings(std::move(settings)) {
+    : _settings(std::move(settings)), _atlas(std::move(atlas)) {
     _window = SDL_CreateWindow(_settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                SDL_WINDOWPOS_CENTERED, _settings.width, _settings.height,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -87,7 +88,10 @@ GameWindow::GameWindow(const tenfold::content::Atlas& atlas, const FontFiles& fo
     _period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / hz));
     platform::GetLog().Info(std::string("Renderer: ") + (info.name ? info.name : "?") +
                             (_vsync ? ", vsync" : ", frames capped at " + std::to_string(hz)));
-    _renderer = std::make_unique<Renderer>(_sdl, atlas, fonts);
+    _renderer = std::make_unique<Renderer>(_sdl, _atlas, fonts);
+    // In software a drag redraws only what lies above its first change.
+    if (_software) _renderer->KeepUnchangedLayers(SDL_GetWindowPixelFormat(_window));
+    _atlas.ReleasePixels();
     _frameStart = _lastStep = Clock::now();
 }
 
@@ -105,7 +109,12 @@ bool GameWindow::Frame(engine::Engine& engine) {
     engine.SetScreenMapping({float(w), float(h)});
     bool quit = false, screenshot = false;
     const auto& text = _settings.textInput;
-    const bool typing = text.active && text.active();
+    // A field can only come or go with a change on screen, so at rest (nothing drawn, no input)
+    // the scene is not searched for one on every frame.
+    SDL_PumpEvents();
+    if (_drewLastFrame || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
+        _typing = text.active && text.active();
+    const bool typing = _typing;
     if (typing != (SDL_IsTextInputActive() == SDL_TRUE)) {
         if (typing)
             SDL_StartTextInput();
@@ -149,6 +158,12 @@ bool GameWindow::Frame(engine::Engine& engine) {
         SDL_RenderPresent(_sdl);
         ++_framesDrawn;
     }
+    // Come to rest: what the moving frames left free in the heap need not stay resident.
+    if (_drewLastFrame && !drew) {
+        _renderer->ReleaseIdleMemory();
+        ReturnFreeHeap();
+    }
+    _drewLastFrame = drew;
     Pace(drew);
     return true;
 }
@@ -189,9 +204,9 @@ void GameWindow::Screenshot(const engine::Engine& engine) {
         platform::GetLog().Error("Screenshot failed: " + error);
 }
 
-int RunWindow(engine::Engine& engine, const tenfold::content::Atlas& atlas, const FontFiles& fonts,
+int RunWindow(engine::Engine& engine, tenfold::content::Atlas atlas, const FontFiles& fonts,
               const WindowSettings& settings) {
-    GameWindow window(atlas, fonts, settings);
+    GameWindow window(std::move(atlas), fonts, settings);
     if (!window.Ok()) {
         platform::GetLog().Error(window.Error());
         return 1;

@@ -50,8 +50,8 @@ bool GlIsEmulated();
 class GameWindow {
 public:
     /// Opens the window and its renderer; SDL's video subsystem must be running. Check Ok().
-    GameWindow(const tenfold::content::Atlas& atlas, const FontFiles& fonts,
-               WindowSettings settings);
+    /// The window keeps the atlas; its pixels go once the renderer's texture holds them.
+    GameWindow(tenfold::content::Atlas atlas, const FontFiles& fonts, WindowSettings settings);
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
     ~GameWindow();
@@ -77,6 +77,7 @@ private:
     void Screenshot(const engine::Engine& engine);
 
     WindowSettings _settings;
+    tenfold::content::Atlas _atlas;  // the sprite rectangles the renderer draws by
     SDL_Window* _window = nullptr;
     SDL_Renderer* _sdl = nullptr;
     std::unique_ptr<Renderer> _renderer;
@@ -85,13 +86,15 @@ private:
     bool _vsync = false;
     bool _software = false;
     long _framesDrawn = 0;
+    bool _drewLastFrame = true;
+    bool _typing = false;  // a text field wants typing, as last asked
     std::chrono::steady_clock::duration _period{};
     std::chrono::steady_clock::time_point _frameStart, _lastStep;
 };
 
 /// Opens the window and runs frames until it is closed or the engine asks to quit. SDL's video
 /// subsystem must be running. Returns the process exit code.
-int RunWindow(engine::Engine& engine, const tenfold::content::Atlas& atlas, const FontFiles& fonts,
+int RunWindow(engine::Engine& engine, tenfold::content::Atlas atlas, const FontFiles& fonts,
               const WindowSettings& settings);
 
 }  // namespace frontend

@@ -175,14 +175,27 @@ mergeInto(LibraryManager.library, {
       .catch(function() { done(0, 0, 0, null); });
   },
 
-  // Web Audio: one buffer per clip, one source and gain per playing player.
-  $tenfoldAudio: {context: null, buffers: {}, voices: {}},
+  // Web Audio: one processing node plays the game's own mix (its mixer and limiter, in the
+  // module), pulled a block at a time at the context's rate.
+  $tenfoldAudio: {context: null, node: null},
   tenfold_audio_open__deps: ['$tenfoldAudio'],
-  tenfold_audio_open: function() {
+  tenfold_audio_open: function(audio, preferredRate) {
     var Ctx = window.AudioContext || window.webkitAudioContext;
     if (!Ctx) return 0;
     var a = tenfoldAudio;
-    a.context = new Ctx();
+    try {
+      a.context = new Ctx({sampleRate: preferredRate});
+    } catch (e) {
+      a.context = new Ctx();  // the mixer resamples to whatever rate this one runs at
+    }
+    if (!a.context.createScriptProcessor) return 0;
+    a.node = a.context.createScriptProcessor(2048, 0, 1);
+    a.node.onaudioprocess = function(e) {
+      var out = e.outputBuffer.getChannelData(0);
+      var at = Module['_tenfold_audio_render'](audio, out.length) >> 2;
+      out.set(HEAPF32.subarray(at, at + out.length));
+    };
+    a.node.connect(a.context.destination);
     // Browsers start audio only after the player touches the page.
     var resume = function() { if (a.context.state === 'suspended') a.context.resume(); };
     ['pointerdown', 'keydown', 'touchend'].forEach(function(type) {
@@ -193,50 +206,11 @@ mergeInto(LibraryManager.library, {
     });
     return a.context.sampleRate | 0;
   },
-  tenfold_audio_add_clip__deps: ['$tenfoldAudio'],
-  tenfold_audio_add_clip: function(namePtr, samplesPtr, count, rate) {
+  tenfold_audio_close__deps: ['$tenfoldAudio'],
+  tenfold_audio_close: function() {
     var a = tenfoldAudio;
-    if (!a.context || count <= 0) return;
-    var buffer = a.context.createBuffer(1, count, rate);
-    buffer.copyToChannel(HEAPF32.subarray(samplesPtr >> 2, (samplesPtr >> 2) + count), 0);
-    a.buffers[UTF8ToString(namePtr)] = buffer;
-  },
-  tenfold_audio_play__deps: ['$tenfoldAudio', 'tenfold_audio_stop'],
-  tenfold_audio_play: function(player, namePtr, volume, loop) {
-    var a = tenfoldAudio;
-    if (!a.context) return 0;
-    var buffer = a.buffers[UTF8ToString(namePtr)];
-    _tenfold_audio_stop(player);
-    if (!buffer) return 0;
-    var source = a.context.createBufferSource();
-    var gain = a.context.createGain();
-    source.buffer = buffer;
-    source.loop = !!loop;
-    gain.gain.value = volume;
-    source.connect(gain).connect(a.context.destination);
-    var voice = {source: source, gain: gain, ended: false};
-    source.onended = function() { voice.ended = true; };
-    a.voices[player] = voice;
-    source.start();
-    return 1;
-  },
-  tenfold_audio_stop__deps: ['$tenfoldAudio'],
-  tenfold_audio_stop: function(player) {
-    var voice = tenfoldAudio.voices[player];
-    if (!voice) return;
-    delete tenfoldAudio.voices[player];
-    try { voice.source.stop(); } catch (e) {}
-    voice.source.disconnect();
-  },
-  tenfold_audio_set_volume__deps: ['$tenfoldAudio'],
-  tenfold_audio_set_volume: function(player, volume) {
-    var voice = tenfoldAudio.voices[player];
-    if (voice) voice.gain.gain.value = volume;
-  },
-  tenfold_audio_is_playing__deps: ['$tenfoldAudio'],
-  tenfold_audio_is_playing: function(player) {
-    var voice = tenfoldAudio.voices[player];
-    return voice && !voice.ended ? 1 : 0;
+    if (a.node) { a.node.onaudioprocess = null; a.node.disconnect(); a.node = null; }
+    if (a.context) { a.context.close(); a.context = null; }
   },
 
   // Pointer, keys, the back button and the page's visibility, forwarded to the game.

@@ -1,6 +1,9 @@
 #include "frontend/web/web_audio.h"
 
+#include <emscripten.h>
+
 #include <algorithm>
+#include <span>
 
 #include "content/sound/clip.h"
 #include "content/sound/sound_names.h"
@@ -8,19 +11,29 @@
 
 // tenfold_library.js
 extern "C" {
-int tenfold_audio_open();
-void tenfold_audio_add_clip(const char* name, const float* samples, int count, int rate);
-int tenfold_audio_play(unsigned player, const char* clip, float volume, int loop);
-void tenfold_audio_stop(unsigned player);
-void tenfold_audio_set_volume(unsigned player, float volume);
-int tenfold_audio_is_playing(unsigned player);
+int tenfold_audio_open(void* audio, int preferredRate);
+void tenfold_audio_close();
+}
+
+// Called by the page's audio node for each block it plays.
+extern "C" EMSCRIPTEN_KEEPALIVE const float* tenfold_audio_render(void* audio, int count) {
+    return static_cast<frontend::web::WebAudio*>(audio)->Render(count);
 }
 
 namespace frontend::web {
 
 WebAudio::WebAudio() {
-    _open = tenfold_audio_open() > 0;
-    if (!_open) platform::GetLog().Info("Audio: the browser offers no Web Audio, playing silently");
+    const int rate = tenfold_audio_open(this, tenfold::content::kSampleRate);
+    _open = rate > 0;
+    if (!_open) {
+        platform::GetLog().Info("Audio: the browser offers no Web Audio, playing silently");
+        return;
+    }
+    _mixer = std::make_unique<tenfold::content::SoundMixer>(rate);
+}
+
+WebAudio::~WebAudio() {
+    if (_open) tenfold_audio_close();
 }
 
 namespace {
@@ -34,9 +47,7 @@ bool WebAudio::LoadNextClip() {
     const std::string_view name =
         _next < kEffects.size() ? kEffects[_next] : kTunes[_next - kEffects.size()];
     ++_next;
-    const tenfold::content::Clip clip = tenfold::content::SynthesizeSound(name);
-    tenfold_audio_add_clip(clip.name.c_str(), clip.samples.data(), int(clip.samples.size()),
-                           clip.sampleRate);
+    _mixer->AddClip(tenfold::content::SynthesizeSound(name));
     _loaded.insert(std::string(name));
     for (auto it = _held.begin(); it != _held.end();) {
         if (it->second.clip == name) {
@@ -51,6 +62,12 @@ bool WebAudio::LoadNextClip() {
     return true;
 }
 
+const float* WebAudio::Render(int count) {
+    _block.resize(std::size_t(std::max(count, 0)));
+    if (_mixer) _mixer->Render(std::span<float>(_block));
+    return _block.data();
+}
+
 void WebAudio::Play(engine::PlayerId player, std::string_view clip, float volume, bool loop) {
     if (!_open) return;
     volume = std::clamp(volume, 0.0f, 1.0f);
@@ -59,22 +76,22 @@ void WebAudio::Play(engine::PlayerId player, std::string_view clip, float volume
         return;
     }
     _held.erase(player);
-    tenfold_audio_play(player, std::string(clip).c_str(), volume, loop ? 1 : 0);
+    _mixer->Play(player, clip, volume, loop);
 }
 
 void WebAudio::Stop(engine::PlayerId player) {
     _held.erase(player);
-    if (_open) tenfold_audio_stop(player);
+    if (_open) _mixer->Stop(player);
 }
 
 void WebAudio::SetVolume(engine::PlayerId player, float volume) {
     volume = std::clamp(volume, 0.0f, 1.0f);
     if (auto it = _held.find(player); it != _held.end()) it->second.volume = volume;
-    if (_open) tenfold_audio_set_volume(player, volume);
+    if (_open) _mixer->SetVolume(player, volume);
 }
 
 bool WebAudio::IsPlaying(engine::PlayerId player) const {
-    return _held.contains(player) || (_open && tenfold_audio_is_playing(player) != 0);
+    return _held.contains(player) || (_open && _mixer->IsPlaying(player));
 }
 
 }  // namespace frontend::web

@@ -1,13 +1,17 @@
 #pragma once
-// The engine's sound players through Web Audio: every synthesised clip one buffer, every player
-// one source. The clips are synthesised one a frame after the first frame is shown (the page has
-// one thread, and a tune takes tens of milliseconds); plays asked for before their clip exists are
-// held and start when it does.
+// The engine's sound players in the browser: the game's own mixer and limiter (the same as on the
+// desktop) fill a Web Audio processing node block by block, at the page's audio rate. The clips
+// are synthesised one a frame after the first frame is shown (the page has one thread, and a tune
+// takes tens of milliseconds); plays asked for before their clip exists are held and start when
+// it does.
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
+#include "content/sound/mixer.h"
 #include "engine/audio.h"
 
 namespace frontend::web {
@@ -16,9 +20,14 @@ class WebAudio final : public engine::AudioBackend {
 public:
     /// Opens the page's audio context; without one every request is accepted and nothing sounds.
     WebAudio();
+    WebAudio(const WebAudio&) = delete;
+    WebAudio& operator=(const WebAudio&) = delete;
+    ~WebAudio() override;
 
     /// Synthesises the next clip, then starts the plays held for it; false once all are there.
     bool LoadNextClip();
+    /// The next `count` samples of the mix, for the page's audio node.
+    const float* Render(int count);
 
     void Play(engine::PlayerId player, std::string_view clip, float volume, bool loop) override;
     void Stop(engine::PlayerId player) override;
@@ -32,6 +41,8 @@ private:
         bool loop = false;
     };
     bool _open = false;
+    std::unique_ptr<tenfold::content::SoundMixer> _mixer;  // at the context's rate
+    std::vector<float> _block;
     std::size_t _next = 0;  // clips synthesised so far
     std::unordered_set<std::string> _loaded;
     std::unordered_map<engine::PlayerId, HeldPlay> _held;

@@ -13,6 +13,7 @@
 #include "frontend/sdl/scaled_sprite_cache.h"
 #include "frontend/sdl/sdl_session.h"
 #include "frontend/sdl/text_cache.h"
+#include "frontend/sdl/texture_upload.h"
 #include "headless.h"
 
 namespace frontend {
@@ -62,9 +63,34 @@ TEST_F(CacheBound, ACountingScoreAndChangingSizesKeepTheTextCacheBounded) {
     }
 }
 
+// At rest the window keeps only the texts its last frame drew: the score that changed a moment
+// ago goes; the title on screen stays, the same texture.
+TEST_F(CacheBound, AtRestOnlyWhatTheLastFrameDrewIsKept) {
+    TextCache texts(canvas.Renderer(), fonts);
+    const TextTexture* title = texts.Get("TENFOLD", 80, true, 0, LineAlign::Center);
+    texts.Get("1200", 60, true, 0, LineAlign::Center);
+    texts.EndFrame(kWidth, kHeight);
+    ASSERT_EQ(texts.Get("TENFOLD", 80, true, 0, LineAlign::Center), title);
+    texts.Get("1210", 40, true, 0, LineAlign::Center);
+    texts.EndFrame(kWidth, kHeight);
+    ASSERT_EQ(texts.Size(), 3u);
+    const std::size_t before = texts.Pixels();
+    texts.ReleaseUnused();
+    EXPECT_EQ(texts.Size(), 2u);
+    EXPECT_LT(texts.Pixels(), before);
+    EXPECT_EQ(texts.Get("TENFOLD", 80, true, 0, LineAlign::Center), title);
+    texts.EndFrame(kWidth, kHeight);
+    texts.ReleaseUnused();
+    EXPECT_EQ(texts.Size(), 1u);
+}
+
 TEST_F(CacheBound, SpritesStretchedToEverNewSizesKeepTheSpriteCacheBounded) {
     const tenfold::content::Atlas atlas = tenfold::content::BuildAtlas();
-    ScaledSpriteCache sprites(canvas.Renderer(), atlas.Page());
+    const auto& page = atlas.Page();
+    SDL_Texture* texture = CreateRgbaTexture(canvas.Renderer(), page.width, page.height,
+                                             page.rgba.data(), SDL_TEXTUREACCESS_STREAMING);
+    ASSERT_NE(texture, nullptr);
+    ScaledSpriteCache sprites(canvas.Renderer(), texture);
     const auto* block = atlas.Find("white");
     ASSERT_NE(block, nullptr);
     const SDL_Rect src{block->x, block->y, block->width, block->height};

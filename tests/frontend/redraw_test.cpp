@@ -30,7 +30,9 @@ namespace {
 
 constexpr int kWidth = 270, kHeight = 480;
 
-class Redraw : public ::testing::Test {
+// Run once with every changed frame drawn whole, once drawing only above the first change over a
+// kept picture of the rest (what the window does in software).
+class Redraw : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
         testing::UseHeadlessDrivers();
@@ -42,6 +44,7 @@ protected:
         ASSERT_TRUE(skipping.Ok() && always.Ok());
         skippingRenderer = std::make_unique<Renderer>(skipping.Renderer(), atlas, *fonts);
         alwaysRenderer = std::make_unique<Renderer>(always.Renderer(), atlas, *fonts);
+        if (GetParam()) skippingRenderer->KeepUnchangedLayers(SDL_PIXELFORMAT_ARGB8888);
         h.Engine().SetScreenMapping({float(kWidth), float(kHeight)});
     }
 
@@ -90,7 +93,7 @@ protected:
 };
 tenfold::content::Atlas Redraw::atlas = tenfold::content::BuildAtlas();
 
-TEST_F(Redraw, HomeAtRestDrawsNothingAndEachKindOfChangeDraws) {
+TEST_P(Redraw, HomeAtRestDrawsNothingAndEachKindOfChangeDraws) {
     ASSERT_TRUE(h.Boot("Home"));
     ASSERT_TRUE(SettlesWithin(600)) << "Home never came to rest";
     const int before = drawn;
@@ -121,7 +124,7 @@ TEST_F(Redraw, HomeAtRestDrawsNothingAndEachKindOfChangeDraws) {
     }
 }
 
-TEST_F(Redraw, LoadingAndPlayingAGameDrawsEveryChangeAndRestsBetween) {
+TEST_P(Redraw, LoadingAndPlayingAGameDrawsEveryChangeAndRestsBetween) {
     ASSERT_TRUE(h.Boot("Home"));
     ASSERT_TRUE(SettlesWithin(600));
     StartGame();
@@ -148,6 +151,27 @@ TEST_F(Redraw, LoadingAndPlayingAGameDrawsEveryChangeAndRestsBetween) {
     ASSERT_TRUE(SettlesWithin(900)) << "the game never came to rest after the drop";
     EXPECT_LT(drawn, frames) << "nothing was ever skipped";
 }
+
+// What the window lets go of at rest is made again exactly: a drag straight after shows what a
+// renderer that never let go shows.
+TEST_P(Redraw, LettingGoOfIdleMemoryAtRestChangesNoPicture) {
+    StartGame();
+    ASSERT_TRUE(SettlesWithin(900)) << "the game never came to rest";
+    skippingRenderer->ReleaseIdleMemory();
+    skippingRenderer->Invalidate();
+    EXPECT_TRUE(Frame());
+    auto& tray = *h.Get("Shapes").GetComponent<tenfold::ShapeStorage>();
+    const engine::Vec3 rest = tray.shapeList[1]->GetNode().WorldPosition();
+    h.Engine().PointerDownCanvas(0, {rest.x, rest.y});
+    for (int i = 1; i <= 12; ++i) {
+        h.Engine().PointerMoveCanvas(0, {rest.x - 20.0f * float(i), rest.y + 60.0f * float(i)});
+        Frame();
+    }
+    h.Engine().PointerUpCanvas(0, {rest.x, rest.y});
+    ASSERT_TRUE(SettlesWithin(900));
+}
+
+INSTANTIATE_TEST_SUITE_P(WholeOrAboveTheFirstChange, Redraw, ::testing::Bool());
 
 }  // namespace
 }  // namespace frontend

@@ -7,6 +7,7 @@
 
 #include "content/sound/clip.h"
 #include "content/sound/sound_names.h"
+#include "spectrum.h"
 
 namespace tenfold::content {
 namespace {
@@ -103,6 +104,18 @@ TEST_F(SoundTest, TheMusicSitsSixToEightDecibelsUnderTheEffects) {
         EXPECT_GE(eat - music, 6.0) << tune;
         EXPECT_LE(eat - music, 8.0) << tune;
         EXPECT_GE(typical - music, 4.0) << tune << " against the median effect";
+    }
+}
+
+// A struck, bright front: casual games' effects put a few percent of their energy above 8 kHz.
+// Under 2% an effect sounds as if heard through a wall; past 10% it turns to hiss.
+TEST_F(SoundTest, EveryEffectHasAFewPercentOfItsEnergyAbove8kHz) {
+    for (std::string_view name : sounds::kEffects) {
+        const Clip* c = Find(name);
+        ASSERT_NE(c, nullptr) << name;
+        const double share = frontend::testing::EnergyShareAbove(c->samples, c->sampleRate, 8000);
+        EXPECT_GE(share, 0.02) << name;
+        EXPECT_LE(share, 0.10) << name;
     }
 }
 
