@@ -51,7 +51,9 @@ public:
     ScriptedHttpServer(const ScriptedHttpServer&) = delete;
     ScriptedHttpServer& operator=(const ScriptedHttpServer&) = delete;
 
-    std::string Url() const { return "http://127.0.0.1:" + std::to_string(_port) + "/"; }
+    std::string Url(const std::string& host = "127.0.0.1") const {
+        return "http://" + host + ":" + std::to_string(_port) + "/";
+    }
     std::vector<Request> Requests() const {
         std::lock_guard lock(_mutex);
         return _requests;
