@@ -33,6 +33,8 @@ public:
     static inline engine::Event<> MoveShapeToStartPosition;
     /// Deal new pieces into the tray.
     static inline engine::Event<> RequestNewShapes;
+    /// A piece landed on the board with the top-left cell of its box there (row * 10 + column).
+    static inline engine::Event<Shape*, int> OnShapeLanded;
     /// A piece was placed; the placed piece deactivates itself.
     static inline engine::Event<> SetShapeInActivate;
     /// Add points to the current score.

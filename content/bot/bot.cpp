@@ -1,6 +1,7 @@
 #include "content/bot/bot.h"
 
 #include <array>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -21,6 +22,7 @@
 #include "engine/node.h"
 #include "platform/platform.h"
 #include "scripting/session_recorder.h"
+#include "session/move_log_recorder.h"
 
 namespace tenfold::content::bot {
 namespace {
@@ -105,8 +107,9 @@ Move Evaluate(const Board& occupied, const ShapeData& shape, int slot, int top, 
 
 class Player {
 public:
-    Player(engine::Engine& engine, platform::FakeClock& clock, const MoveObserver& observer)
-        : _engine(engine), _clock(clock), _observer(observer) {
+    Player(engine::Engine& engine, platform::FakeClock& clock, const MoveObserver& observer,
+           session::MoveLogRecorder* moveLog)
+        : _engine(engine), _clock(clock), _observer(observer), _moveLog(moveLog) {
         _listen.Add(GameEvents::GetScore, [this](int points) { _game.score += points; });
         _listen.Add(GameEvents::GameOver, [this] { _game.gameOver = true; });
         _listen.Add(GameEvents::SetShapeInActivate, [this] { ++_landings; });
@@ -116,6 +119,7 @@ public:
         _game.seed = seed;
         if (!_engine.LoadScene("Game")) return _game;
         Step(2);
+        if (_moveLog) _moveLog->Begin();
         _grid = Component<Grid>("Grid");
         _tray = Component<ShapeStorage>("Shapes");
         if (!_grid || !_tray) return _game;
@@ -240,6 +244,7 @@ private:
     platform::FakeClock& _clock;
     double _clockCarry = 0;
     const MoveObserver& _observer;
+    session::MoveLogRecorder* _moveLog;
     Grid* _grid = nullptr;
     ShapeStorage* _tray = nullptr;
     BotGame _game;
@@ -257,7 +262,8 @@ std::string Summary(const BotGame& game) {
 }
 
 BotGame PlayBotGame(std::uint64_t seed, int maxMoves, const std::filesystem::path& dataDir,
-                    const MoveObserver& observer, const std::filesystem::path& recordPath) {
+                    const MoveObserver& observer, const std::filesystem::path& recordPath,
+                    session::MoveLog* moveLog) {
     PlatformScope scope(seed, dataDir);
     // Rotation and hold steps of the tutorial are not playable yet: start past it.
     GameData record;
@@ -275,8 +281,11 @@ BotGame PlayBotGame(std::uint64_t seed, int maxMoves, const std::filesystem::pat
             recorder.emplace(engine, recordPath, seed, scope.Clock().LocalNow(), "Game");
             if (!recorder->Ok()) platform::GetLog().Error(recorder->Error());
         }
-        Player player(engine, scope.Clock(), observer);
+        std::optional<session::MoveLogRecorder> logRecorder;
+        if (moveLog) logRecorder.emplace(seed);
+        Player player(engine, scope.Clock(), observer, logRecorder ? &*logRecorder : nullptr);
         game = player.Play(seed, maxMoves);
+        if (moveLog) *moveLog = logRecorder->Finish();
     }
     return game;
 }
@@ -286,13 +295,23 @@ int RunBot(const BotOptions& options, std::ostream& out) {
         out << "the bot needs a data folder (--data-dir)\n";
         return 2;
     }
-    if (!options.record.empty() && options.games != 1) {
-        out << "a recording holds one game: use --games 1 with --record\n";
+    if ((!options.record.empty() || !options.moveLog.empty()) && options.games != 1) {
+        out << "a recording holds one game: use --games 1 with --record or --move-log\n";
         return 2;
     }
     for (int g = 0; g < options.games; ++g) {
-        const BotGame game = PlayBotGame(options.seed + static_cast<std::uint64_t>(g),
-                                         options.maxMoves, options.dataDir, {}, options.record);
+        session::MoveLog log;
+        const BotGame game =
+            PlayBotGame(options.seed + static_cast<std::uint64_t>(g), options.maxMoves,
+                        options.dataDir, {}, options.record, &log);
+        if (!options.moveLog.empty()) {
+            std::ofstream file(options.moveLog, std::ios::binary | std::ios::trunc);
+            file << session::ToJson(log) << '\n';
+            if (!file.flush()) {
+                out << "cannot write the move log " << options.moveLog.string() << '\n';
+                return 1;
+            }
+        }
         out << Summary(game) << '\n' << std::flush;
     }
     return 0;

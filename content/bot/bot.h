@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "session/move_log.h"
+
 namespace tenfold::content::bot {
 
 struct BotOptions {
@@ -23,6 +25,8 @@ struct BotOptions {
     std::filesystem::path dataDir;
     /// Records the game as a replayable script here ("" = no recording; one game only).
     std::filesystem::path record;
+    /// Writes the game as a move log here ("" = none; one game only).
+    std::filesystem::path moveLog;
 };
 
 struct BotGame {
@@ -42,8 +46,8 @@ using MoveObserver = std::function<void(int move, const std::vector<bool>& board
 /// Plays one game with a fresh engine and a SeededRandom(seed), from a record whose tutorial is
 /// done, stored in `dataDir`.
 BotGame PlayBotGame(std::uint64_t seed, int maxMoves, const std::filesystem::path& dataDir,
-                    const MoveObserver& observer = {},
-                    const std::filesystem::path& recordPath = {});
+                    const MoveObserver& observer = {}, const std::filesystem::path& recordPath = {},
+                    session::MoveLog* moveLog = nullptr);
 
 /// Plays options.games games and prints one summary line per game; returns the exit code.
 int RunBot(const BotOptions& options, std::ostream& out);
