@@ -53,6 +53,8 @@ public:
     static inline engine::Event<> GameOver;
     /// A tray piece was tapped in rotate mode and starts to turn (tray index).
     static inline engine::Event<int> OnClickShape;
+    /// Rotate mode was switched on (true) or off (false, which undoes the turns not yet placed).
+    static inline engine::Event<bool> OnRotateModeSwitched;
     /// Show the rotate icon on that piece (tray index).
     static inline engine::Event<int> OnShowShapeIcon;
     /// Hide the rotate icon on that piece (tray index).

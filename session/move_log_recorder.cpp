@@ -28,6 +28,9 @@ MoveLogRecorder::MoveLogRecorder(std::uint64_t seed)
     _listen.Add(GameEvents::OnClickShape, [this](int slot) {
         if (slot >= 0 && slot < static_cast<int>(_turns.size())) ++_turns[slot];
     });
+    _listen.Add(GameEvents::OnRotateModeSwitched, [this](bool on) {
+        if (!on) _turns.fill(0);
+    });
     _listen.Add(GameEvents::OnShapeLanded, [this](Shape* shape, int cell) {
         if (!shape || !shape->CurrentShapeData) return;
         LoggedMove move;

@@ -14,6 +14,7 @@
 #include "core/binary_data_stream.h"
 #include "core/game_events.h"
 #include "core/game_manager.h"
+#include "economy/rotate_handler.h"
 #include "engine/engine.h"
 #include "engine/node.h"
 #include "platform/platform.h"
@@ -120,29 +121,42 @@ private:
         if (!piece.CurrentShapeData || !piece.IsAnyOfShapeSquareActive() ||
             !piece.IsOnStartPosition())
             return "slot " + std::to_string(move.slot) + " holds no piece to move";
-        if (move.turns > 0 && !Turn(piece, move.turns)) return "turns beyond the rotations held";
+        if (move.turns > 0 && !Turn(piece, move.turns)) {
+            LeaveRotateMode();
+            return "turns beyond the rotations held";
+        }
         if (piece.CurrentShapeData->name != move.piece)
             return "piece " + move.piece + " was not dealt (slot " + std::to_string(move.slot) +
                    " holds " + piece.CurrentShapeData->name + ")";
-        if (move.kind == LoggedMove::Kind::Hold) return Park(piece);
+        if (move.kind == LoggedMove::Kind::Hold) {
+            std::string why = Park(piece);
+            LeaveRotateMode();
+            return why;
+        }
         _landed = nullptr;
         Gesture(piece, PointerToDropAt(*piece.CurrentShapeData, move.cell));
+        LeaveRotateMode();
         if (_landed != &piece || _landedCell != move.cell)
             return "the rules do not let " + move.piece + " land at cell " +
                    std::to_string(move.cell);
         return "";
     }
 
-    // Turns through the rotate button and taps, as a player does; false when the game refused
-    // a turn.
+    // Turns through the rotate button and taps, as a player does, and stays in rotate mode for
+    // the move (leaving it undoes the turns); false when the game refused a turn.
     bool Turn(const Shape& piece, int turns) {
         const engine::Vec3 rest = piece.GetNode().WorldPosition();
         _turns = 0;
         Tap({kRotateButtonX, kRotateButtonY});
         for (int i = 0; i < turns; ++i) Tap({rest.x, rest.y});
-        const bool allTurned = _turns == turns;
-        Tap({kRotateButtonX, kRotateButtonY});
-        return allTurned;
+        return _turns == turns;
+    }
+
+    void LeaveRotateMode() {
+        engine::Node* node = _engine.Find("RotateButton");
+        const RotateHandler* button = node ? node->GetComponent<RotateHandler>() : nullptr;
+        if (button && button->rotateState == RotateHandler::State::Clicked)
+            Tap({kRotateButtonX, kRotateButtonY});
     }
 
     std::string Park(const Shape& piece) {
