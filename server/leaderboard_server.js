@@ -60,12 +60,32 @@ app.use((request, response, next) => {
   }
   next();
 });
+// Databases are made here at start; a client's create-on-first-use PUT (or a DELETE) of a
+// whole database is answered as CouchDB answers for one that exists, and never reaches PouchDB,
+// whose handling of it can stop this server.
+const kDatabases = [DATABASE, 'score_identities'];
+app.use((request, response, next) => {
+  const match = /^\/([^/?]+)\/?(\?.*)?$/.exec(request.url);
+  if (!match || match[1].startsWith('_')) return next();
+  if (request.method === 'PUT') {
+    if (kDatabases.includes(decodeURIComponent(match[1])))
+      return response.status(412).json({error: 'file_exists', reason: 'The database exists.'});
+    return response.status(403).json({error: 'forbidden', reason: 'Databases are made by the server.'});
+  }
+  if (request.method === 'DELETE')
+    return response.status(403).json({error: 'forbidden', reason: 'Databases are kept by the server.'});
+  next();
+});
 app.use('/', expressPouchDB(MemoryPouchDB, {
   mode: 'minimumForPouchDB',
   overrideMode: {include: ['validation', 'routes/security']},
   inMemoryConfig: true,
   logPath: '/dev/null',
 }));
+
+async function createDatabases() {
+  for (const name of kDatabases) await new MemoryPouchDB(name).info();
+}
 
 async function installRules() {
   const db = new MemoryPouchDB(DATABASE);
@@ -74,7 +94,8 @@ async function installRules() {
 }
 
 const server = app.listen(port, '127.0.0.1', () => {
-  const ready = process.argv.includes('--no-rules') ? Promise.resolve() : installRules();
+  const ready = createDatabases().then(
+      () => (process.argv.includes('--no-rules') ? undefined : installRules()));
   ready.then(() => {
     const address = server.address();
     console.log(`Leaderboard server at http://127.0.0.1:${address.port}/`);
