@@ -43,8 +43,10 @@ node:
 
 # A PouchDB server speaking CouchDB's HTTP API on 127.0.0.1, data in memory, with the
 # leaderboard's rules installed. PORT=0 picks a free port.
+# The development database and, beside it, the score service verifying with this build's game.
 leaderboard-server: node-deps
-	@node server/leaderboard_server.js --port $(or $(PORT),5984)
+	@node server/leaderboard_server.js --port $(or $(PORT),5984) \
+	  --scores-port $(or $(SCORES_PORT),5985) --verifier $(abspath $(BUILD))/bin/tenfold
 
 fuzz-deps: deps
 	@$(MAKE) --no-print-directory install-packages PACKAGES="$(FUZZ_PACKAGES)"

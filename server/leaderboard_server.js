@@ -1,7 +1,7 @@
 // A PouchDB server speaking CouchDB's HTTP API, for developing and testing the leaderboard.
 // Data lives in memory and goes with the process. Listens on 127.0.0.1 only.
 //
-//   node server/leaderboard_server.js [--port N] [--no-rules]
+//   node server/leaderboard_server.js [--port N] [--no-rules] [--scores-port N [--verifier PATH]]
 //   node server/leaderboard_server.js --print-rules
 //
 // --port 0 takes any free port (default 5984); --no-rules leaves the rules out, as on a server
@@ -99,6 +99,7 @@ const server = app.listen(port, '127.0.0.1', () => {
   ready.then(() => {
     const address = server.address();
     console.log(`Leaderboard server at http://127.0.0.1:${address.port}/`);
+    startScoreService(`http://127.0.0.1:${address.port}/`);
   }, (error) => {
     console.error('Cannot install the leaderboard rules:', error);
     process.exit(1);
@@ -109,7 +110,25 @@ server.on('error', (error) => {
   process.exit(1);
 });
 
+// With --scores-port, the score service runs beside the database as its one client that
+// holds credentials (here: none, the development server has no admins), and stops with it.
+let scoreService = null;
+function startScoreService(database) {
+  const port = argument('--scores-port', null);
+  if (port === null) return;
+  const args = [require('path').join(__dirname, 'score_service.js'), '--port', port,
+                '--database', database];
+  const verifier = argument('--verifier', null);
+  if (verifier) args.push('--verifier', verifier);
+  scoreService = require('child_process').spawn(process.execPath, args, {stdio: 'inherit'});
+  scoreService.on('exit', (code) => {
+    if (code) console.error(`The score service stopped (${code})`);
+    scoreService = null;
+  });
+}
+
 function stop() {
+  if (scoreService) scoreService.kill('SIGTERM');
   server.close(() => process.exit(0));
   setTimeout(() => process.exit(0), 1000).unref();
 }
