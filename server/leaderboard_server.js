@@ -60,18 +60,17 @@ app.use((request, response, next) => {
   }
   next();
 });
-// Databases are made here at start; a client's create-on-first-use PUT (or a DELETE) of a
-// whole database is answered as CouchDB answers for one that exists, and never reaches PouchDB,
-// whose handling of it can stop this server.
+// The leaderboard's databases are made here at start; a client's create-on-first-use PUT of one
+// is answered as CouchDB answers for a database that exists and never reaches PouchDB, whose
+// handling of it can stop this server; nor may a client delete one.
 const kDatabases = [DATABASE, 'score_identities'];
 app.use((request, response, next) => {
   const match = /^\/([^/?]+)\/?(\?.*)?$/.exec(request.url);
-  if (!match || match[1].startsWith('_')) return next();
-  if (request.method === 'PUT') {
-    if (kDatabases.includes(decodeURIComponent(match[1])))
-      return response.status(412).json({error: 'file_exists', reason: 'The database exists.'});
-    return response.status(403).json({error: 'forbidden', reason: 'Databases are made by the server.'});
-  }
+  let name = null;
+  try { name = match ? decodeURIComponent(match[1]) : null; } catch (e) { name = null; }
+  if (!kDatabases.includes(name)) return next();
+  if (request.method === 'PUT')
+    return response.status(412).json({error: 'file_exists', reason: 'The database exists.'});
   if (request.method === 'DELETE')
     return response.status(403).json({error: 'forbidden', reason: 'Databases are kept by the server.'});
   next();

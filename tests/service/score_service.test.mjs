@@ -160,7 +160,7 @@ test('a burst of submissions from one identity is cut off', async () => {
 });
 
 test('the development database survives every request a client can send', async () => {
-  const requests = [['PUT', 'userdata_sheets'], ['PUT', 'userdata_sheets/'], ['PUT', 'another'],
+  const requests = [['PUT', 'userdata_sheets'], ['PUT', 'userdata_sheets/'], ['PUT', 'userdata%5Fsheets'],
                     ['DELETE', 'userdata_sheets'], ['PUT', 'score_identities'], ['DELETE', 'score_identities']];
   for (const [method, where] of requests) {
     const answer = await fetch(database.url + where, {method});
