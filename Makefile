@@ -113,6 +113,9 @@ bench-run:
 	  if grep -q '"error_occurred": true' $$out 2>/dev/null; then \
 	    grep -o '"error_message": "[^"]*"' $$out | sort -u | sed "s/^/$$name: /"; failed="$$failed $$name"; fi; \
 	done; \
+	echo "== score service ($$(date +%H:%M:%S))"; \
+	TENFOLD_BIN=$(abspath $(BUILD))/bin/tenfold node bench/score_service_bench.mjs \
+	  --out $(BUILD)/bench/score_service.json >/dev/null || failed="$$failed score_service"; \
 	if [ -n "$$failed" ]; then echo "make bench: errors in$$failed"; exit 1; fi; \
 	echo "make bench: every benchmark ran; the figures are in $(BUILD)/bench/"
 

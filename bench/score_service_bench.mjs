@@ -26,8 +26,9 @@ const children = [];
 
 function start(script, args) {
   return new Promise((resolve, reject) => {
-    const child = spawn(process.execPath, ['--max-old-space-size=4096', join(root, 'server', script), ...args],
-                        {stdio: ['ignore', 'pipe', 'inherit']});
+    // Their standard input held: they stop with this script, however it ends.
+    const child = spawn(process.execPath, ['--max-old-space-size=4096', join(root, 'server', script), ...args,
+                                           '--stdin-watch'], {stdio: ['pipe', 'pipe', 'inherit']});
     children.push(child);
     let text = '';
     child.stdout.on('data', (chunk) => {
@@ -65,6 +66,7 @@ try {
     await answer.arrayBuffer();
   }
   const fillSeconds = (Date.now() - fillStart) / 1000;
+  const dbAfterFill = rssKb(database.child.pid);
   // The first open builds the index.
   const indexStart = Date.now();
   await (await fetch(`${service.url}/top?id=1000001`)).arrayBuffer();
@@ -134,7 +136,9 @@ try {
   memory.push(rssKb(service.child.pid));
   for (const list of Object.values(latencies)) list.sort((a, b) => a - b);
 
-  const perDocument = (dbFilled - dbBefore) * 1024 / players;
+  // The development server keeps everything in memory: its growth bounds the data's size.
+  const perDocument = (dbAfterFill - dbBefore) * 1024 / players;
+  const perIndexed = (dbFilled - dbBefore) * 1024 / players;
   const figures = {
     players, fillSeconds, indexSeconds,
     open: {bytes: openBytes, p50ms: percentile(opens, 0.5), p99ms: percentile(opens, 0.99)},
@@ -142,8 +146,10 @@ try {
            openP50ms: percentile(latencies.open, 0.5), openP99ms: percentile(latencies.open, 0.99),
            submitP50ms: percentile(latencies.submit, 0.5), submitP99ms: percentile(latencies.submit, 0.99),
            serviceRssKb: memory},
-    size: {documentJsonBytes: documentBytes / players, databaseBytesPerDocument: perDocument,
-           databaseAt1M_MB: perDocument * 1e6 / 1e6},
+    size: {documentJsonBytes: documentBytes / players, devServerBytesPerDocument: perDocument,
+           devServerBytesPerIndexedDocument: perIndexed,
+           at1M: {documentsMB: documentBytes / players, devServerMB: perIndexed,
+                  openBytes: openBytes, note: 'MB for a million documents = bytes per document'}},
   };
   mkdirSync(dirname(out), {recursive: true});
   writeFileSync(out, JSON.stringify(figures, null, 2));

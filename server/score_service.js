@@ -26,7 +26,6 @@ const {spawn} = require('child_process');
 
 const BOARD = 'userdata_sheets';
 const IDENTITIES = 'score_identities';
-const DESIGN = '_design/scores';
 // A move log is at most 1 MB (the verifier's own bound); a little more for the name.
 const kMaxBodyBytes = 1024 * 1024 + 4096;
 const kMaxNameCharacters = 32;
@@ -84,28 +83,11 @@ async function couch(method, where, body) {
 
 const docPath = (db, id) => `${db}/${encodeURIComponent(id)}`;
 
-const scoreDesign = {
-  _id: DESIGN,
-  views: {
-    // One index serves the top ten (descending, limit 10) and every rank (a count above a score).
-    by_point: {
-      map: 'function (doc) { if (typeof doc.Point === "number") emit(doc.Point, null); }',
-      reduce: '_count',
-    },
-  },
-};
-
 async function prepareDatabase() {
   for (const db of [BOARD, IDENTITIES]) {
     const made = await couch('PUT', db);
     if (made.status !== 201 && made.status !== 202 && made.status !== 412)
       throw new Error(`cannot create ${db}: ${made.status}`);
-  }
-  const current = await couch('GET', DESIGN.replace('_design/', `${BOARD}/_design/`));
-  const design = Object.assign({}, scoreDesign, current.status === 200 ? {_rev: current.json._rev} : {});
-  if (current.status !== 200 || JSON.stringify(current.json.views) !== JSON.stringify(scoreDesign.views)) {
-    const put = await couch('PUT', `${BOARD}/${DESIGN}`, design);
-    if (put.status !== 201 && put.status !== 202) throw new Error(`cannot install the score index: ${put.status}`);
   }
 }
 
@@ -223,7 +205,7 @@ async function storeBest(id, name, score) {
     if (doc._rev) next._rev = doc._rev;
     const put = await couch('PUT', docPath(BOARD, String(id)), next);
     if (put.status === 201 || put.status === 202) {
-      ownCache.delete(id);
+      mirror(id, next);
       return best;
     }
     if (put.status !== 409) throw new Error(`board write ${put.status}`);
@@ -231,45 +213,87 @@ async function storeBest(id, name, score) {
   throw new Error('board busy');
 }
 
-// ---- the board, cached --------------------------------------------------------------------
+// ---- the board, mirrored ------------------------------------------------------------------
 
-let topCache = null;  // {at, top, total}
-const ownCache = new Map();  // id -> {at, own}
+// Every player's best, followed from the database's changes feed: an open answers from memory
+// (the top ten and a rank by binary search), whatever the number of players; the mirror is at
+// most --cache-ms behind the database and rebuilt from it at start.
+const board = {
+  points: new Map(),  // id -> Point
+  names: new Map(),   // id -> Name
+  sorted: [],         // every Point, descending
+  since: '0',
+  ready: false,
+};
 
-async function countAbove(point) {
-  const answer = await couch('GET', `${BOARD}/${DESIGN}/_view/by_point?reduce=true&startkey=${point + 1}`);
-  if (answer.status !== 200) throw new Error(`rank ${answer.status}`);
-  return answer.json.rows.length ? answer.json.rows[0].value : 0;
-}
-
-async function topTen() {
-  const now = Date.now();
-  if (topCache && now - topCache.at < config.cacheMs) return topCache;
-  const rows = await couch('GET', `${BOARD}/${DESIGN}/_view/by_point?reduce=false&descending=true` +
-                                  `&limit=${kTopSize}&include_docs=true`);
-  const total = await couch('GET', `${BOARD}/${DESIGN}/_view/by_point?reduce=true`);
-  if (rows.status !== 200 || total.status !== 200) throw new Error('board unavailable');
-  const top = [];
-  for (const row of rows.json.rows) {
-    // Equal scores share a rank.
-    const rank = top.length && top[top.length - 1].Point === row.key ? top[top.length - 1].rank : top.length + 1;
-    top.push({ID: row.doc.ID, Name: row.doc.Name, Point: row.doc.Point, rank});
+function firstAtMost(point) {  // index of the first entry <= point in the descending list
+  let lo = 0, hi = board.sorted.length;
+  while (lo < hi) {
+    const mid = (lo + hi) >> 1;
+    if (board.sorted[mid] > point) lo = mid + 1; else hi = mid;
   }
-  topCache = {at: now, top, total: total.json.rows.length ? total.json.rows[0].value : 0};
-  return topCache;
+  return lo;
 }
 
-async function ownEntry(id) {
+function mirror(id, doc) {
+  const old = board.points.get(id);
+  if (old !== undefined) board.sorted.splice(firstAtMost(old), 1);
+  if (doc && Number.isInteger(doc.Point) && doc.Point >= 0 && typeof doc.Name === 'string') {
+    board.points.set(id, doc.Point);
+    board.names.set(id, doc.Name);
+    board.sorted.splice(firstAtMost(doc.Point), 0, doc.Point);
+  } else {
+    board.points.delete(id);
+    board.names.delete(id);
+  }
+}
+
+async function followChanges() {
+  for (;;) {
+    const answer = await couch('GET', `${BOARD}/_changes?include_docs=true&limit=5000&since=${encodeURIComponent(board.since)}`);
+    if (answer.status !== 200) throw new Error(`changes ${answer.status}`);
+    for (const change of answer.json.results) {
+      if (change.id.startsWith('_design/')) continue;
+      const id = Number(change.id);
+      if (!Number.isSafeInteger(id)) continue;
+      mirror(id, change.deleted ? null : change.doc);
+    }
+    board.since = String(answer.json.last_seq);
+    if (answer.json.results.length < 5000) return;
+  }
+}
+
+async function keepFollowing() {
+  try {
+    await followChanges();
+    board.ready = true;
+  } catch (error) {
+    console.error('score service:', error.message);
+  }
+  setTimeout(keepFollowing, Math.max(200, config.cacheMs)).unref();
+}
+
+let topCache = null;  // {at, top}
+
+function topTen() {
   const now = Date.now();
-  const cached = ownCache.get(id);
-  if (cached && now - cached.at < config.cacheMs) return cached.own;
-  const doc = await couch('GET', docPath(BOARD, String(id)));
-  let own = null;
-  if (doc.status === 200 && Number.isInteger(doc.json.Point))
-    own = {ID: doc.json.ID, Name: doc.json.Name, Point: doc.json.Point, rank: 1 + await countAbove(doc.json.Point)};
-  if (ownCache.size > 10000) ownCache.clear();
-  ownCache.set(id, {at: now, own});
-  return own;
+  if (topCache && now - topCache.at < Math.max(500, config.cacheMs) && config.cacheMs > 0) return topCache.top;
+  const top = [];
+  // The ids holding the ten highest points; ties in id order so every copy answers alike.
+  const threshold = board.sorted.length ? board.sorted[Math.min(kTopSize, board.sorted.length) - 1] : 0;
+  const candidates = [];
+  for (const [id, point] of board.points) if (point >= threshold) candidates.push([id, point]);
+  candidates.sort((a, b) => b[1] - a[1] || a[0] - b[0]);
+  for (const [id, point] of candidates.slice(0, kTopSize))
+    top.push({ID: id, Name: board.names.get(id), Point: point, rank: 1 + firstAtMost(point)});
+  topCache = {at: now, top};
+  return top;
+}
+
+function ownEntry(id) {
+  const point = board.points.get(id);
+  if (point === undefined) return null;
+  return {ID: id, Name: board.names.get(id), Point: point, rank: 1 + firstAtMost(point)};
 }
 
 // ---- the requests -------------------------------------------------------------------------
@@ -352,9 +376,9 @@ async function route(request, response) {
   if (call === 'GET /top') {
     const id = url.searchParams.get('id');
     if (id !== null && !/^\d{1,16}$/.test(id)) throw new Refusal(400, 'id must be a whole number');
-    const board = await topTen();
-    const own = id === null ? null : await ownEntry(Number(id));
-    return send(response, 200, {top: board.top, own, total: board.total});
+    if (!board.ready) throw new Refusal(503, 'the board is being read');
+    return send(response, 200, {top: topTen(), own: id === null ? null : ownEntry(Number(id)),
+                                total: board.sorted.length});
   }
   if (call === 'POST /identity') {
     return send(response, 201, await newIdentity());
@@ -403,6 +427,7 @@ async function start() {
       await new Promise((resolve) => setTimeout(resolve, 200));
     }
   }
+  await keepFollowing();
   server.listen(config.port, '127.0.0.1', () => {
     console.log(`Score service at http://127.0.0.1:${server.address().port}/`);
   });

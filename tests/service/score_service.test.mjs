@@ -34,7 +34,7 @@ function start(script, args) {
 }
 
 const database = await start('leaderboard_server.js', ['--port', '0']);
-const service = await start('score_service.js', [
+let service = await start('score_service.js', [
   '--port', '0', '--database', database.url, '--verifier', bin, '--cache-ms', '0',
   '--identity-limit', '30', '--address-limit', '100000']);
 
@@ -171,4 +171,28 @@ test('the development database survives every request a client can send', async 
   const board = await call('GET', '/top');
   assert.equal(board.status, 200);
   assert.ok(board.json.total > 0);
+});
+
+test('a service killed mid-submission loses and doubles nothing', async () => {
+  const p = await player('Crash');
+  const seed = (await call('GET', '/seed', {token: p.token})).json.seed;
+  const log = botLog(seed, 200);
+  const body = JSON.stringify({log, name: p.name});
+  const cut = fetch(service.url + 'scores', {method: 'POST', body,
+    headers: {'Content-Type': 'application/json', Authorization: `Bearer ${p.token}`}}).catch((e) => e);
+  // Killed while its verifier replays the game.
+  await new Promise((resolve) => setTimeout(resolve, 40));
+  service.child.kill('SIGKILL');
+  assert.ok((await cut) instanceof Error);
+  const again = await start('score_service.js', ['--port', '0', '--database', database.url, '--verifier', bin,
+                                                 '--cache-ms', '0']);
+  service.url = again.url;
+  service.child = again.child;
+  for (let i = 0; i < 2; i += 1) {
+    const posted = await call('POST', '/scores', {token: p.token, body: {log, name: p.name}});
+    assert.equal(posted.status, 200, JSON.stringify(posted.json));
+    assert.equal(posted.json.best, log.score);
+  }
+  const board = await call('GET', `/top?id=${p.id}`);
+  assert.equal(board.json.own.Point, log.score);
 });
