@@ -67,10 +67,17 @@ try {
   }
   const fillSeconds = (Date.now() - fillStart) / 1000;
   const dbAfterFill = rssKb(database.child.pid);
-  // The first open builds the index.
-  const indexStart = Date.now();
-  await (await fetch(`${service.url}/top?id=1000001`)).arrayBuffer();
-  const indexSeconds = (Date.now() - indexStart) / 1000;
+  // The service's mirror catches up with the changes feed.
+  const serviceEmpty = rssKb(service.child.pid);
+  const mirrorStart = Date.now();
+  for (;;) {
+    const board = await (await fetch(`${service.url}/top?id=1000001`)).json();
+    if (board.total >= players) break;
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  const mirrorSeconds = (Date.now() - mirrorStart) / 1000;
+  global.gc?.();
+  const serviceFilled = rssKb(service.child.pid);
   const dbFilled = rssKb(database.child.pid);
 
   const opens = [];
@@ -140,16 +147,17 @@ try {
   const perDocument = (dbAfterFill - dbBefore) * 1024 / players;
   const perIndexed = (dbFilled - dbBefore) * 1024 / players;
   const figures = {
-    players, fillSeconds, indexSeconds,
+    players, fillSeconds, mirrorSeconds,
     open: {bytes: openBytes, p50ms: percentile(opens, 0.5), p99ms: percentile(opens, 0.99)},
     load: {clients, seconds, opens: latencies.open.length, games, errors, errorKinds: Object.fromEntries(errorKinds),
            openP50ms: percentile(latencies.open, 0.5), openP99ms: percentile(latencies.open, 0.99),
            submitP50ms: percentile(latencies.submit, 0.5), submitP99ms: percentile(latencies.submit, 0.99),
            serviceRssKb: memory},
+    // Bytes per player; a million players take as many MB.
     size: {documentJsonBytes: documentBytes / players, devServerBytesPerDocument: perDocument,
            devServerBytesPerIndexedDocument: perIndexed,
-           at1M: {documentsMB: documentBytes / players, devServerMB: perIndexed,
-                  openBytes: openBytes, note: 'MB for a million documents = bytes per document'}},
+           serviceMirrorBytesPerPlayer: (serviceFilled - serviceEmpty) * 1024 / players,
+           openBytes},
   };
   mkdirSync(dirname(out), {recursive: true});
   writeFileSync(out, JSON.stringify(figures, null, 2));
