@@ -154,9 +154,11 @@ function verify(logText) {
   return withSlot(() => new Promise((resolve, reject) => {
     const file = path.join(verifyDir, crypto.randomBytes(12).toString('hex') + '.json');
     fs.writeFileSync(file, logText, {mode: 0o600});
-    const child = spawn(config.verifier, ['--verify', file], {stdio: ['ignore', 'pipe', 'ignore']});
+    const child = spawn(config.verifier, ['--verify', file], {stdio: ['ignore', 'pipe', 'pipe']});
     let out = '';
-    child.stdout.on('data', (chunk) => { if (out.length < 4096) out += chunk; });
+    const keep = (chunk) => { if (out.length < 8192) out += chunk; };
+    child.stdout.on('data', keep);
+    child.stderr.on('data', keep);
     const timer = setTimeout(() => child.kill('SIGKILL'), kVerifyTimeoutMs);
     child.on('error', (error) => { clearTimeout(timer); fs.rmSync(file, {force: true}); reject(error); });
     child.on('close', (code) => {

@@ -183,6 +183,13 @@ int main(int argc, char** argv) {
         std::printf("tenfold %s\n", kVersion);
         return kExitOk;
     }
+    // The replay writes a record of its own: never over a player's save.
+    if (!options.verify.empty() && !options.dataDir.empty()) {
+        std::fprintf(stderr,
+                     "tenfold: --verify replays in a temporary folder of its own; "
+                     "leave out --data-dir\n");
+        return kExitUsage;
+    }
     if (!options.moveLog.empty() && !options.bot) {
         std::fprintf(stderr, "tenfold: --move-log writes the game of --bot\n");
         return kExitUsage;
@@ -227,7 +234,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "tenfold: %s\n", lock.Error().c_str());
             return kExitFailed;
     }
-    if (!options.verify.empty()) return RunVerify(options.verify, options.dataDir, std::cout);
+    if (!options.verify.empty())
+        return RunVerify(options.verify, options.dataDir, std::cout, std::cerr);
     if (options.headless) return RunHeadless(options);
     const std::uint64_t seed = InstallPlatform(options);
 #if TENFOLD_HAVE_SDL

@@ -12,12 +12,12 @@
 namespace tenfold::app {
 
 int RunVerify(const std::filesystem::path& logFile, const std::filesystem::path& dataDir,
-              std::ostream& out) {
+              std::ostream& out, std::ostream& err) {
     std::error_code ec;
     // Outside input: only a regular file of bounded size is read.
     if (!std::filesystem::is_regular_file(logFile, ec) ||
         std::filesystem::file_size(logFile, ec) > session::kMaxMoveLogBytes || ec) {
-        out << "refused: " << logFile.string() << " is not a move log file of at most "
+        err << "refused: " << logFile.string() << " is not a move log file of at most "
             << session::kMaxMoveLogBytes << " bytes\n";
         return kExitBadInput;
     }
@@ -27,12 +27,12 @@ int RunVerify(const std::filesystem::path& logFile, const std::filesystem::path&
     std::string why;
     const auto log = session::ParseMoveLog(text.str(), &why);
     if (!log) {
-        out << "refused: " << why << '\n';
+        err << "refused: " << why << '\n';
         return kExitBadInput;
     }
     const content::replay::Verdict verdict = content::replay::ReplayMoveLog(*log, dataDir);
     if (!verdict.accepted) {
-        out << "refused: " << verdict.reason << '\n';
+        err << "refused: " << verdict.reason << '\n';
         return kExitRefused;
     }
     out << "score=" << verdict.score << " moves=" << log->moves.size() << '\n';
