@@ -337,7 +337,8 @@ async function newIdentity() {
   throw new Error('no identity made');
 }
 
-async function submit(request, identity) {
+async function submit(request, identityRead) {
+  let identity = identityRead;
   const text = await readBody(request);
   let body;
   try { body = JSON.parse(text); } catch (e) { throw new Refusal(400, 'the request is not JSON'); }
@@ -355,13 +356,36 @@ async function submit(request, identity) {
     return earlier;
   }
   const seed = typeof body.log.seed === 'string' ? body.log.seed : '';
-  if (!(identity.seeds || []).includes(seed))
-    throw new Refusal(403, 'the log was not dealt from a seed this service issued to you');
-  const verdict = await verify(logText);
+  // The seed is spent before the replay, bound to this one log: two logs raced from one seed
+  // get one verdict. The same log after a crash finds its seed still bound and replays again.
+  let claimed = true;
+  identity = await updateIdentity(identity, (it) => {
+    it.pending = it.pending || {};
+    if (it.pending[seed] === key) return false;
+    if (!(it.seeds || []).includes(seed)) {
+      claimed = false;
+      return false;
+    }
+    it.seeds = it.seeds.filter((s) => s !== seed);
+    it.pending[seed] = key;
+  });
+  if (!claimed) throw new Refusal(403, 'the log was not dealt from a seed this service issued to you');
+  let verdict;
+  try {
+    verdict = await verify(logText);
+  } catch (error) {
+    // The verifier could not run: the seed is the player's again.
+    await updateIdentity(identity, (it) => {
+      if (!it.pending || it.pending[seed] !== key) return false;
+      delete it.pending[seed];
+      it.seeds = [...(it.seeds || []), seed].slice(-kOutstandingSeeds);
+    }).catch(() => {});
+    throw error;
+  }
   // The board first: a crash before the identity is written only lets the same log verify again.
   if (verdict.accepted) verdict.best = await storeBest(identity.ID, body.name, verdict.score);
   await updateIdentity(identity, (it) => {
-    it.seeds = (it.seeds || []).filter((s) => s !== seed);
+    if (it.pending) delete it.pending[seed];
     it.games = it.games || {};
     it.games[key] = verdict;
     const keys = Object.keys(it.games);

@@ -150,6 +150,16 @@ test('what no honest game sends is refused, and nobody writes another player', a
   assert.equal(board.json.own.Point, log.score);
 });
 
+test('two logs raced from one seed get one verdict', async () => {
+  const p = await player('Racer');
+  const seed = (await call('GET', '/seed', {token: p.token})).json.seed;
+  const logs = [botLog(seed, 15), botLog(seed, 40)];
+  const posted = await Promise.all(logs.map((log) => call('POST', '/scores', {token: p.token, body: {log, name: p.name}})));
+  assert.deepEqual(posted.map((a) => a.status).sort(), [200, 403], JSON.stringify(posted.map((a) => a.json)));
+  const won = logs[posted.findIndex((a) => a.status === 200)];
+  assert.equal((await call('GET', `/top?id=${p.id}`)).json.own.Point, won.score);
+});
+
 test('a burst of submissions from one identity is cut off', async () => {
   const p = await player('Burst');
   const statuses = [];
