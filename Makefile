@@ -43,8 +43,10 @@ node:
 
 # A PouchDB server speaking CouchDB's HTTP API on 127.0.0.1, data in memory, with the
 # leaderboard's rules installed. PORT=0 picks a free port.
+# The development database and, beside it, the score service verifying with this build's game.
 leaderboard-server: node-deps
-	@node server/leaderboard_server.js --port $(or $(PORT),5984)
+	@node server/leaderboard_server.js --port $(or $(PORT),5984) \
+	  --scores-port $(or $(SCORES_PORT),5985) --verifier $(abspath $(BUILD))/bin/tenfold
 
 fuzz-deps: deps
 	@$(MAKE) --no-print-directory install-packages PACKAGES="$(FUZZ_PACKAGES)"
@@ -111,6 +113,9 @@ bench-run:
 	  if grep -q '"error_occurred": true' $$out 2>/dev/null; then \
 	    grep -o '"error_message": "[^"]*"' $$out | sort -u | sed "s/^/$$name: /"; failed="$$failed $$name"; fi; \
 	done; \
+	echo "== score service ($$(date +%H:%M:%S))"; \
+	TENFOLD_BIN=$(abspath $(BUILD))/bin/tenfold node bench/score_service_bench.mjs \
+	  --out $(BUILD)/bench/score_service.json >/dev/null || failed="$$failed score_service"; \
 	if [ -n "$$failed" ]; then echo "make bench: errors in$$failed"; exit 1; fi; \
 	echo "make bench: every benchmark ran; the figures are in $(BUILD)/bench/"
 

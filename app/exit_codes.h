@@ -12,6 +12,7 @@ enum ExitCode : int {
     kExitDataFolderInUse = 3,  // another instance holds the data folder
     kExitNotAFolder = 4,       // the data folder named is a file
     kExitBadInput = 5,         // the input is not what was asked for (a save, JSON, a prefs key)
+    kExitRefused = 6,          // a move log's replay refused it
 };
 
 /// The table for --help.
@@ -22,7 +23,8 @@ inline std::string ExitCodeHelp() {
            "  2  the command line or a script is wrong\n"
            "  3  the data folder is in use by another instance of the game\n"
            "  4  the data folder named is a file, not a folder\n"
-           "  5  the input is not what was asked for (a save file, its JSON, a prefs key)\n";
+           "  5  the input is not what was asked for (a save file, its JSON, a prefs key)\n"
+           "  6  --verify: the move log's replay refused it (the reason is printed)\n";
 }
 
 }  // namespace tenfold::app

@@ -258,6 +258,12 @@ void Grid::CheckIfShapeCanBePlaced() {
         if (index < static_cast<int>(status.size())) status[index] = true;
     }
     const int remaining = CountRestingTrayPieces();
+    int top = 9, left = 9;
+    for (int index : candidates) {
+        top = std::min(top, index / 10);
+        left = std::min(left, index % 10);
+    }
+    GameEvents::OnShapeLanded(shape, top * 10 + left);
     GameEvents::SetShapeInActivate();
     // The frame's own piece has left it; a frame left "occupied" would refuse every piece.
     if (shape->IsShapeSaved) {

@@ -168,6 +168,7 @@ void ShapeStorage::OnClickRotateButton(bool isClicked) {
             GameEvents::OnPunchHand(piece->GetNode().WorldPosition());
         }
     }
+    GameEvents::OnRotateModeSwitched(isClicked);
 }
 
 void ShapeStorage::OnRotateShape(Shape* shapeRotate, ShapeData* shapeDataRotate) {

@@ -33,6 +33,8 @@ public:
     static inline engine::Event<> MoveShapeToStartPosition;
     /// Deal new pieces into the tray.
     static inline engine::Event<> RequestNewShapes;
+    /// A piece landed on the board with the top-left cell of its box there (row * 10 + column).
+    static inline engine::Event<Shape*, int> OnShapeLanded;
     /// A piece was placed; the placed piece deactivates itself.
     static inline engine::Event<> SetShapeInActivate;
     /// Add points to the current score.
@@ -51,6 +53,8 @@ public:
     static inline engine::Event<> GameOver;
     /// A tray piece was tapped in rotate mode and starts to turn (tray index).
     static inline engine::Event<int> OnClickShape;
+    /// Rotate mode was switched on (true) or off (false, which undoes the turns not yet placed).
+    static inline engine::Event<bool> OnRotateModeSwitched;
     /// Show the rotate icon on that piece (tray index).
     static inline engine::Event<int> OnShowShapeIcon;
     /// Hide the rotate icon on that piece (tray index).

@@ -1,7 +1,7 @@
 // A PouchDB server speaking CouchDB's HTTP API, for developing and testing the leaderboard.
 // Data lives in memory and goes with the process. Listens on 127.0.0.1 only.
 //
-//   node server/leaderboard_server.js [--port N] [--no-rules]
+//   node server/leaderboard_server.js [--port N] [--no-rules] [--scores-port N [--verifier PATH]]
 //   node server/leaderboard_server.js --print-rules
 //
 // --port 0 takes any free port (default 5984); --no-rules leaves the rules out, as on a server
@@ -60,12 +60,31 @@ app.use((request, response, next) => {
   }
   next();
 });
+// The leaderboard's databases are made here at start; a client's create-on-first-use PUT of one
+// is answered as CouchDB answers for a database that exists and never reaches PouchDB, whose
+// handling of it can stop this server; nor may a client delete one.
+const kDatabases = [DATABASE, 'score_identities'];
+app.use((request, response, next) => {
+  const match = /^\/([^/?]+)\/?(\?.*)?$/.exec(request.url);
+  let name = null;
+  try { name = match ? decodeURIComponent(match[1]) : null; } catch (e) { name = null; }
+  if (!kDatabases.includes(name)) return next();
+  if (request.method === 'PUT')
+    return response.status(412).json({error: 'file_exists', reason: 'The database exists.'});
+  if (request.method === 'DELETE')
+    return response.status(403).json({error: 'forbidden', reason: 'Databases are kept by the server.'});
+  next();
+});
 app.use('/', expressPouchDB(MemoryPouchDB, {
   mode: 'minimumForPouchDB',
   overrideMode: {include: ['validation', 'routes/security']},
   inMemoryConfig: true,
   logPath: '/dev/null',
 }));
+
+async function createDatabases() {
+  for (const name of kDatabases) await new MemoryPouchDB(name).info();
+}
 
 async function installRules() {
   const db = new MemoryPouchDB(DATABASE);
@@ -74,10 +93,12 @@ async function installRules() {
 }
 
 const server = app.listen(port, '127.0.0.1', () => {
-  const ready = process.argv.includes('--no-rules') ? Promise.resolve() : installRules();
+  const ready = createDatabases().then(
+      () => (process.argv.includes('--no-rules') ? undefined : installRules()));
   ready.then(() => {
     const address = server.address();
     console.log(`Leaderboard server at http://127.0.0.1:${address.port}/`);
+    startScoreService(`http://127.0.0.1:${address.port}/`);
   }, (error) => {
     console.error('Cannot install the leaderboard rules:', error);
     process.exit(1);
@@ -88,7 +109,25 @@ server.on('error', (error) => {
   process.exit(1);
 });
 
+// With --scores-port, the score service runs beside the database as its one client that
+// holds credentials (here: none, the development server has no admins), and stops with it.
+let scoreService = null;
+function startScoreService(database) {
+  const port = argument('--scores-port', null);
+  if (port === null) return;
+  const args = [require('path').join(__dirname, 'score_service.js'), '--port', port,
+                '--database', database];
+  const verifier = argument('--verifier', null);
+  if (verifier) args.push('--verifier', verifier);
+  scoreService = require('child_process').spawn(process.execPath, args, {stdio: 'inherit'});
+  scoreService.on('exit', (code) => {
+    if (code) console.error(`The score service stopped (${code})`);
+    scoreService = null;
+  });
+}
+
 function stop() {
+  if (scoreService) scoreService.kill('SIGTERM');
   server.close(() => process.exit(0));
   setTimeout(() => process.exit(0), 1000).unref();
 }

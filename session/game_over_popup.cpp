@@ -10,7 +10,6 @@
 #include "online/tracking_manager.h"
 #include "platform/platform.h"
 #include "session/celebration_queue.h"
-#include "session/celebration_queue.h"
 #include "session/count_text.h"
 #include "session/revive_manager.h"
 

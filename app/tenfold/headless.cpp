@@ -117,6 +117,7 @@ int RunHeadless(const HeadlessOptions& options) {
         bot.maxMoves = options.moves;
         bot.dataDir = options.dataDir;
         bot.record = options.record;
+        bot.moveLog = options.moveLog;
         return content::bot::RunBot(bot, std::cout);
     }
     const HeadlessPlatform headless = InstallHeadlessPlatform(options);

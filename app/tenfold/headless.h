@@ -15,6 +15,7 @@ struct HeadlessOptions {
     std::optional<std::uint64_t> seed;  // random seed (default: from the clock)
     std::string dataDir;                // persistent data folder (always named by main)
     std::string record;                 // write the session as a replayable script
+    std::string moveLog;                // write the bot's game as a move log
 };
 
 /// Runs a headless session; returns the process exit code (2 for a bad script or option).

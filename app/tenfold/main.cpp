@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "platform/random.h"
 #include "scenes.h"
 #include "scripting/session_recorder.h"
+#include "verify.h"
 
 #if TENFOLD_HAVE_SDL
 #include "frontend/sdl/font_locator.h"
@@ -57,6 +59,7 @@ int RunHeadless(const Options& options) {
     headless.seed = options.seed;
     headless.dataDir = options.dataDir;
     headless.record = options.record;
+    headless.moveLog = options.moveLog;
     return tenfold::app::RunHeadless(headless);
 }
 
@@ -180,13 +183,25 @@ int main(int argc, char** argv) {
         std::printf("tenfold %s\n", kVersion);
         return kExitOk;
     }
+    // The replay writes a record of its own: never over a player's save.
+    if (!options.verify.empty() && !options.dataDir.empty()) {
+        std::fprintf(stderr,
+                     "tenfold: --verify replays in a temporary folder of its own; "
+                     "leave out --data-dir\n");
+        return kExitUsage;
+    }
+    if (!options.moveLog.empty() && !options.bot) {
+        std::fprintf(stderr, "tenfold: --move-log writes the game of --bot\n");
+        return kExitUsage;
+    }
     if ((options.bot || !options.script.empty()) && !options.headless) {
         std::fprintf(stderr, "tenfold: --script and --bot run with --headless\n");
         return kExitUsage;
     }
     // Static, as the lock below: both outlive the platform's last save.
     static std::unique_ptr<TemporaryDataFolder> temporary;
-    if (options.dataDir.empty() && (options.headless || !options.screenshot.empty())) {
+    if (options.dataDir.empty() &&
+        (options.headless || !options.verify.empty() || !options.screenshot.empty())) {
         temporary = std::make_unique<TemporaryDataFolder>();
         if (temporary->Path().empty()) {
             std::fprintf(stderr, "tenfold: cannot make a temporary data folder\n");
@@ -219,6 +234,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "tenfold: %s\n", lock.Error().c_str());
             return kExitFailed;
     }
+    if (!options.verify.empty())
+        return RunVerify(options.verify, options.dataDir, std::cout, std::cerr);
     if (options.headless) return RunHeadless(options);
     const std::uint64_t seed = InstallPlatform(options);
 #if TENFOLD_HAVE_SDL

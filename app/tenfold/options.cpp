@@ -68,6 +68,11 @@ const std::vector<OptionSpec>& OptionSpecs() {
          [](Options& o, std::string_view v) { return ReadSeed(v, o.seed); }},
         {"--record", "FILE", "write the session as a script that --script replays",
          [](Options& o, std::string_view v) { return NotEmpty(v, o.record); }},
+        {"--move-log", "FILE", "write the bot's game as a move log (one game, with --bot)",
+         [](Options& o, std::string_view v) { return NotEmpty(v, o.moveLog); }},
+        {"--verify", "LOG.json",
+         "replay a move log headless and print the score it reaches, or why it is refused",
+         [](Options& o, std::string_view v) { return NotEmpty(v, o.verify); }},
         {"--help", "", "show this help",
          [](Options& o, std::string_view) {
              o.help = true;

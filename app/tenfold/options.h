@@ -28,6 +28,8 @@ struct Options {
     int moves = 0;                      // bot moves per game, 0 = to the end
     std::optional<std::uint64_t> seed;  // random seed (default: from the clock)
     std::string record;                 // write the session as a replayable script
+    std::string moveLog;                // write the bot's game as a move log
+    std::string verify;                 // replay this move log and print its score
 };
 
 /// One option: its name ("--frames"), the value it takes ("" for a flag), a line of help and what

@@ -1,6 +1,7 @@
 #include "content/bot/bot.h"
 
 #include <array>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -21,6 +22,7 @@
 #include "engine/node.h"
 #include "platform/platform.h"
 #include "scripting/session_recorder.h"
+#include "session/move_log_recorder.h"
 
 namespace tenfold::content::bot {
 namespace {
@@ -106,8 +108,12 @@ Move Evaluate(const Board& occupied, const ShapeData& shape, int slot, int top, 
 class Player {
 public:
     Player(engine::Engine& engine, platform::FakeClock& clock, const MoveObserver& observer,
-           const FrameObserver& eachFrame)
-        : _engine(engine), _clock(clock), _observer(observer), _eachFrame(eachFrame) {
+           const FrameObserver& eachFrame, session::MoveLogRecorder* moveLog)
+        : _engine(engine),
+          _clock(clock),
+          _observer(observer),
+          _eachFrame(eachFrame),
+          _moveLog(moveLog) {
         _listen.Add(GameEvents::GetScore, [this](int points) { _game.score += points; });
         _listen.Add(GameEvents::GameOver, [this] { _game.gameOver = true; });
         _listen.Add(GameEvents::SetShapeInActivate, [this] { ++_landings; });
@@ -117,6 +123,7 @@ public:
         _game.seed = seed;
         if (!_engine.LoadScene("Game")) return _game;
         Step(2);
+        if (_moveLog) _moveLog->Begin();
         _grid = Component<Grid>("Grid");
         _tray = Component<ShapeStorage>("Shapes");
         if (!_grid || !_tray) return _game;
@@ -244,6 +251,7 @@ private:
     const MoveObserver& _observer;
     const FrameObserver& _eachFrame;
     bool _stopped = false;
+    session::MoveLogRecorder* _moveLog;
     Grid* _grid = nullptr;
     ShapeStorage* _tray = nullptr;
     BotGame _game;
@@ -261,8 +269,7 @@ std::string Summary(const BotGame& game) {
 }
 
 BotGame PlayBotGame(std::uint64_t seed, int maxMoves, const std::filesystem::path& dataDir,
-                    const MoveObserver& observer, const std::filesystem::path& recordPath,
-                    const FrameObserver& eachFrame, engine::AudioBackend* audio) {
+                    const BotHooks& hooks) {
     PlatformScope scope(seed, dataDir);
     // Rotation and hold steps of the tutorial are not playable yet: start past it.
     GameData record;
@@ -273,15 +280,19 @@ BotGame PlayBotGame(std::uint64_t seed, int maxMoves, const std::filesystem::pat
 
     BotGame game;
     {
-        engine::Engine engine(audio);
+        engine::Engine engine(hooks.audio);
         RegisterScenes(engine);
         std::optional<scripting::SessionRecorder> recorder;
-        if (!recordPath.empty()) {
-            recorder.emplace(engine, recordPath, seed, scope.Clock().LocalNow(), "Game");
+        if (!hooks.recordPath.empty()) {
+            recorder.emplace(engine, hooks.recordPath, seed, scope.Clock().LocalNow(), "Game");
             if (!recorder->Ok()) platform::GetLog().Error(recorder->Error());
         }
-        Player player(engine, scope.Clock(), observer, eachFrame);
+        std::optional<session::MoveLogRecorder> logRecorder;
+        if (hooks.moveLog) logRecorder.emplace(seed);
+        Player player(engine, scope.Clock(), hooks.eachMove, hooks.eachFrame,
+                      logRecorder ? &*logRecorder : nullptr);
         game = player.Play(seed, maxMoves);
+        if (hooks.moveLog) *hooks.moveLog = logRecorder->Finish();
     }
     return game;
 }
@@ -291,13 +302,23 @@ int RunBot(const BotOptions& options, std::ostream& out) {
         out << "the bot needs a data folder (--data-dir)\n";
         return 2;
     }
-    if (!options.record.empty() && options.games != 1) {
-        out << "a recording holds one game: use --games 1 with --record\n";
+    if ((!options.record.empty() || !options.moveLog.empty()) && options.games != 1) {
+        out << "a recording holds one game: use --games 1 with --record or --move-log\n";
         return 2;
     }
     for (int g = 0; g < options.games; ++g) {
-        const BotGame game = PlayBotGame(options.seed + static_cast<std::uint64_t>(g),
-                                         options.maxMoves, options.dataDir, {}, options.record);
+        session::MoveLog log;
+        const BotGame game =
+            PlayBotGame(options.seed + static_cast<std::uint64_t>(g), options.maxMoves,
+                        options.dataDir, {.recordPath = options.record, .moveLog = &log});
+        if (!options.moveLog.empty()) {
+            std::ofstream file(options.moveLog, std::ios::binary | std::ios::trunc);
+            file << session::ToJson(log) << '\n';
+            if (!file.flush()) {
+                out << "cannot write the move log " << options.moveLog.string() << '\n';
+                return 1;
+            }
+        }
         out << Summary(game) << '\n' << std::flush;
     }
     return 0;

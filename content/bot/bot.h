@@ -14,6 +14,8 @@ namespace engine {
 class AudioBackend;
 }  // namespace engine
 
+#include "session/move_log.h"
+
 namespace tenfold::content::bot {
 
 struct BotOptions {
@@ -27,6 +29,8 @@ struct BotOptions {
     std::filesystem::path dataDir;
     /// Records the game as a replayable script here ("" = no recording; one game only).
     std::filesystem::path record;
+    /// Writes the game as a move log here ("" = none; one game only).
+    std::filesystem::path moveLog;
 };
 
 struct BotGame {
@@ -46,11 +50,19 @@ using MoveObserver = std::function<void(int move, const std::vector<bool>& board
 /// Called after every frame the bot runs; false stops the game after that frame.
 using FrameObserver = std::function<bool()>;
 
+/// What a bot game reports or records beyond its summary; every member is optional.
+struct BotHooks {
+    MoveObserver eachMove{};                ///< after every landed piece
+    std::filesystem::path recordPath{};     ///< the session as a script that --script replays
+    FrameObserver eachFrame{};              ///< after every frame; false stops the game
+    engine::AudioBackend* audio = nullptr;  ///< hears the sounds the game requests (not owned)
+    session::MoveLog* moveLog = nullptr;    ///< receives the game's move log
+};
+
 /// Plays one game with a fresh engine and a SeededRandom(seed), from a record whose tutorial is
-/// done, stored in `dataDir`. The sounds it requests go to `audio` when given (not owned).
+/// done, stored in `dataDir`.
 BotGame PlayBotGame(std::uint64_t seed, int maxMoves, const std::filesystem::path& dataDir,
-                    const MoveObserver& observer = {}, const std::filesystem::path& recordPath = {},
-                    const FrameObserver& eachFrame = {}, engine::AudioBackend* audio = nullptr);
+                    const BotHooks& hooks = {});
 
 /// Plays options.games games and prints one summary line per game; returns the exit code.
 int RunBot(const BotOptions& options, std::ostream& out);

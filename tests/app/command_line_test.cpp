@@ -106,6 +106,41 @@ TEST_F(CommandLine, ADataFolderThatIsAFileHasItsOwnCode) {
     EXPECT_NE(outcome.err.find("is a file, not a folder"), std::string::npos) << outcome.err;
 }
 
+// A move log of the bot's game verifies to its score; a changed one is refused with the reason.
+TEST_F(CommandLine, VerifyReplaysAMoveLogAndSaysWhyItRefuses) {
+    const fs::path game = dir / "game";
+    const fs::path log = dir / "log.json";
+    const Outcome played = Run("tenfold --headless --bot --seed 4 --moves 30 --data-dir " +
+                               game.string() + " --move-log " + log.string());
+    ASSERT_EQ(played.code, 0) << played.err;
+    const std::string text = Slurp(log);
+    const auto at = text.find("\"score\":");
+    ASSERT_NE(at, std::string::npos) << text;
+    const long long score = std::stoll(text.substr(at + 8));
+    EXPECT_NE(played.out.find("score=" + std::to_string(score) + " "), std::string::npos);
+    const auto digits = text.find_first_not_of("0123456789", at + 8);
+    std::ofstream(dir / "more.json") << text.substr(0, at + 8) << score + 1 << text.substr(digits);
+    const struct {
+        std::string command;
+        int code;
+        std::string out, err;
+    } cases[] = {
+        {"tenfold --verify " + log.string(), 0, "score=" + std::to_string(score) + " ", ""},
+        {"tenfold --verify " + (dir / "more.json").string(), 6, "",
+         "refused: it claims " + std::to_string(score + 1)},
+        {"tenfold --verify " + dir.string(), 5, "", "refused: "},
+        {"tenfold --verify " + log.string() + " --data-dir " + game.string(), 2, "",
+         "leave out --data-dir"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        const Outcome outcome = Run(c.command);
+        EXPECT_EQ(outcome.code, c.code) << outcome.err;
+        EXPECT_NE(outcome.out.find(c.out), std::string::npos) << outcome.out;
+        EXPECT_NE(outcome.err.find(c.err), std::string::npos) << outcome.err;
+    }
+}
+
 // Root writes anywhere, so as root the game runs as nobody to meet a folder it cannot write.
 TEST_F(CommandLine, AReadOnlyDataFolderPlaysFromMemory) {
     std::string prefix;

@@ -70,11 +70,11 @@ std::set<std::string> FramesOfBotGame(std::uint64_t seed, std::int64_t upTo,
     fresh.GenerateEmptyGrid();
     fresh.GenerateShapeData();
     std::set<std::string> seen{GameOf(fresh)};
-    content::bot::PlayBotGame(seed, 0, dataDir, {}, {}, [&] {
-        const GameData& now = GameManager::CurrentGameData();
-        seen.insert(GameOf(now));
-        return now.currentScore <= upTo;
-    });
+    content::bot::PlayBotGame(seed, 0, dataDir, {.eachFrame = [&] {
+                                  const GameData& now = GameManager::CurrentGameData();
+                                  seen.insert(GameOf(now));
+                                  return now.currentScore <= upTo;
+                              }});
     return seen;
 }
 

@@ -117,7 +117,7 @@ TEST(SoundMix, BotGamesWithTheirClearsOverTheMusicNeverClip) {
     // Whole games until five minutes have sounded.
     for (std::uint64_t seed = 1; stream.samples < std::size_t(300) * kSampleRate && seed < 40;
          ++seed)
-        bot::PlayBotGame(seed, 0, dir, {}, {}, {}, &stream);
+        bot::PlayBotGame(seed, 0, dir, {.audio = &stream});
     std::filesystem::remove_all(dir);
     EXPECT_GE(stream.samples, std::size_t(300) * kSampleRate);
     // The loud moments were there: the tune, clears, combos, pieces landing.

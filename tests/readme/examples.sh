@@ -22,7 +22,7 @@ diff <(echo "$shown") "$source/scripts/first-drop.txt" >/dev/null ||
 
 # Every indented command of the game or the save tool that runs without a window, in order.
 mapfile -t commands < <(grep -E '^    build/bin/tenfold' "$readme" |
-    grep -E -- '--headless|--screenshot|--version|--help|tenfold-save' | sed -e 's/ #.*$//' -e 's/^ *//')
+    grep -E -- '--headless|--screenshot|--version|--help|--verify|tenfold-save' | sed -e 's/ #.*$//' -e 's/^ *//')
 [ ${#commands[@]} -ge 4 ] || fail "found only ${#commands[@]} commands in README.md"
 n=0
 for command in "${commands[@]}"; do

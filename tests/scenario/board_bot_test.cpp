@@ -21,10 +21,10 @@ std::filesystem::path FreshDir(const char* name) {
 TEST(BoardBot, SameSeedSameGameMoveByMove) {
     const auto dir = FreshDir("tenfold-bot-seeded");
     std::vector<std::vector<bool>> first, second;
-    const auto a =
-        PlayBotGame(7, 40, dir, [&](int, const std::vector<bool>& b) { first.push_back(b); });
-    const auto b =
-        PlayBotGame(7, 40, dir, [&](int, const std::vector<bool>& b) { second.push_back(b); });
+    const auto a = PlayBotGame(
+        7, 40, dir, {.eachMove = [&](int, const std::vector<bool>& b) { first.push_back(b); }});
+    const auto b = PlayBotGame(
+        7, 40, dir, {.eachMove = [&](int, const std::vector<bool>& b) { second.push_back(b); }});
     ASSERT_EQ(first.size(), static_cast<std::size_t>(a.moves));
     EXPECT_GT(a.moves, 10);
     ASSERT_EQ(first.size(), second.size());

@@ -107,8 +107,8 @@ TEST(BoardGame, AWholeGameIsPlayedThroughGesturesToGameOver) {
                      ("tenfold-board-whole-game-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     int moves = 0;
-    const auto game =
-        content::bot::PlayBotGame(3, 0, dir, [&](int move, const auto&) { moves = move; });
+    const auto game = content::bot::PlayBotGame(
+        3, 0, dir, {.eachMove = [&](int move, const auto&) { moves = move; }});
     EXPECT_TRUE(game.gameOver);
     EXPECT_EQ(moves, game.moves);
     EXPECT_GT(game.moves, 20);

@@ -105,7 +105,7 @@ TEST(ScriptRun, ABotGameRecordedReplaysToTheSameBoardTrayAndScore) {
         support::Harness bot;  // a temporary data folder for the bot's game
         const auto recording = bot.DataDir() / "game.script";
         const content::bot::BotGame game =
-            content::bot::PlayBotGame(11, 15, bot.DataDir(), {}, recording);
+            content::bot::PlayBotGame(11, 15, bot.DataDir(), {.recordPath = recording});
         ASSERT_EQ(game.moves, 15);
         played = BinaryDataStream::Read(GameManager::gameDataKey);
         std::ifstream in(recording);

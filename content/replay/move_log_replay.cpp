@@ -1,0 +1,250 @@
+#include "content/replay/move_log_replay.h"
+
+#include <memory>
+
+#include "board/frame_storage_shape.h"
+#include "board/grid.h"
+#include "board/grid_square.h"
+#include "board/shape.h"
+#include "board/shape_data.h"
+#include "board/shape_storage.h"
+#include "content/game_board.h"
+#include "content/rotation_view.h"
+#include "content/scenes/register_scenes.h"
+#include "core/binary_data_stream.h"
+#include "core/game_events.h"
+#include "core/game_manager.h"
+#include "economy/rotate_handler.h"
+#include "engine/engine.h"
+#include "engine/node.h"
+#include "platform/platform.h"
+
+namespace tenfold::content::replay {
+namespace {
+
+using session::LoggedMove;
+
+// The replay's own frame rate; the log's times never drive it, so every machine plays the
+// same frames.
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kDragFrames = 8;
+constexpr int kMaxIdleFrames = 240;
+
+// Restores the previous platform bundle when the replay ends.
+class PlatformScope {
+public:
+    PlatformScope(std::uint64_t seed, const std::filesystem::path& dataDir) {
+        auto bundle = std::make_unique<platform::Platform>();
+        auto clock = std::make_unique<platform::FakeClock>();
+        _clock = clock.get();
+        bundle->clock = std::move(clock);
+        bundle->random = std::make_unique<platform::SeededRandom>(seed);
+        bundle->storage = std::make_unique<platform::Storage>(dataDir);
+        bundle->log =
+            std::make_unique<platform::StreamLog>((dataDir / "verify.log").string(), false);
+        _previous = platform::Install(std::move(bundle));
+    }
+    PlatformScope(const PlatformScope&) = delete;
+    PlatformScope& operator=(const PlatformScope&) = delete;
+    ~PlatformScope() {
+        if (_previous) platform::Install(std::move(_previous));
+    }
+    platform::FakeClock& Clock() const { return *_clock; }
+
+private:
+    std::unique_ptr<platform::Platform> _previous;
+    platform::FakeClock* _clock = nullptr;
+};
+
+// Times are checked before anything runs: they go forward, each move a drag apart.
+std::string CheckTimes(const session::MoveLog& log) {
+    std::int64_t last = 0;
+    for (std::size_t i = 0; i < log.moves.size(); ++i) {
+        const std::int64_t t = log.moves[i].time;
+        const std::string at = "move " + std::to_string(i + 1) + ": ";
+        if (t < last) return at + "game time goes back";
+        if (log.moves[i].kind != LoggedMove::Kind::Revive &&
+            t - last < kMinMillisecondsBetweenMoves)
+            return at + std::to_string(t - last) + " ms after the last, faster than a person drags";
+        last = t;
+    }
+    return "";
+}
+
+class Replayer {
+public:
+    Replayer(engine::Engine& engine, platform::FakeClock& clock) : _engine(engine), _clock(clock) {
+        _listen.Add(GameEvents::GameOver, [this] { _gameOver = true; });
+        _listen.Add(GameEvents::OnShapeLanded, [this](Shape* shape, int cell) {
+            _landed = shape;
+            _landedCell = cell;
+        });
+        _listen.Add(GameEvents::OnClickShape, [this](int) { ++_turns; });
+    }
+
+    Verdict Play(const session::MoveLog& log) {
+        Verdict verdict;
+        if (!_engine.LoadScene("Game")) return Refuse("the game scene did not load");
+        Step(2);
+        engine::Node* grid = _engine.Find("Grid");
+        engine::Node* tray = _engine.Find("Shapes");
+        _grid = grid ? grid->GetComponent<Grid>() : nullptr;
+        _tray = tray ? tray->GetComponent<ShapeStorage>() : nullptr;
+        if (!_grid || !_tray) return Refuse("the game scene has no board");
+        for (std::size_t i = 0; i < log.moves.size(); ++i) {
+            const std::string why = PlayMove(log.moves[i]);
+            if (!why.empty()) return Refuse("move " + std::to_string(i + 1) + ": " + why);
+        }
+        WaitUntilIdle();
+        verdict.score = GameManager::CurrentGameData().currentScore;
+        if (verdict.score != log.score)
+            return Refuse("it claims " + std::to_string(log.score) +
+                              " points, the replay reaches " + std::to_string(verdict.score),
+                          verdict.score);
+        verdict.accepted = true;
+        return verdict;
+    }
+
+private:
+    static Verdict Refuse(std::string reason, std::int64_t score = 0) {
+        Verdict v;
+        v.reason = std::move(reason);
+        v.score = score;
+        return v;
+    }
+
+    std::string PlayMove(const LoggedMove& move) {
+        WaitUntilIdle();
+        if (_gameOver) return "the game was already over";
+        if (move.kind == LoggedMove::Kind::Revive) return "a revived game is not replayed";
+        Shape& piece = *_tray->shapeList[static_cast<std::size_t>(move.slot)];
+        if (!piece.CurrentShapeData || !piece.IsAnyOfShapeSquareActive() ||
+            !piece.IsOnStartPosition())
+            return "slot " + std::to_string(move.slot) + " holds no piece to move";
+        if (move.turns > 0 && !Turn(piece, move.turns)) {
+            LeaveRotateMode();
+            return "turns beyond the rotations held";
+        }
+        if (piece.CurrentShapeData->name != move.piece)
+            return "piece " + move.piece + " was not dealt (slot " + std::to_string(move.slot) +
+                   " holds " + piece.CurrentShapeData->name + ")";
+        if (move.kind == LoggedMove::Kind::Hold) {
+            std::string why = Park(piece);
+            LeaveRotateMode();
+            return why;
+        }
+        _landed = nullptr;
+        Gesture(piece, PointerToDropAt(*piece.CurrentShapeData, move.cell));
+        LeaveRotateMode();
+        if (_landed != &piece || _landedCell != move.cell)
+            return "the rules do not let " + move.piece + " land at cell " +
+                   std::to_string(move.cell);
+        return "";
+    }
+
+    // Turns through the rotate button and taps, as a player does, and stays in rotate mode for
+    // the move (leaving it undoes the turns); false when the game refused a turn.
+    bool Turn(const Shape& piece, int turns) {
+        const engine::Vec3 rest = piece.GetNode().WorldPosition();
+        _turns = 0;
+        Tap({kRotateButtonX, kRotateButtonY});
+        for (int i = 0; i < turns; ++i) Tap({rest.x, rest.y});
+        return _turns == turns;
+    }
+
+    void LeaveRotateMode() {
+        engine::Node* node = _engine.Find("RotateButton");
+        const RotateHandler* button = node ? node->GetComponent<RotateHandler>() : nullptr;
+        if (button && button->rotateState == RotateHandler::State::Clicked)
+            Tap({kRotateButtonX, kRotateButtonY});
+    }
+
+    std::string Park(const Shape& piece) {
+        FrameStorageShape* frame = _tray->frameStorageShape;
+        if (!frame || frame->FrameOccupied) return "the hold frame is not free";
+        const engine::Vec3 spot = frame->GetNode().WorldPosition();
+        Gesture(piece, {spot.x, spot.y - kHeldPieceLift});
+        for (int i = 0; i < kMaxIdleFrames && !frame->FrameOccupied; ++i) Step(1);
+        return frame->FrameOccupied ? "" : "the hold frame did not take the piece";
+    }
+
+    void Step(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            _clockCarry += 1000.0 / 60;
+            const auto whole = static_cast<std::int64_t>(_clockCarry);
+            _clockCarry -= static_cast<double>(whole);
+            _clock.Advance(whole);
+            _engine.Step(kFrame);
+        }
+    }
+
+    bool Busy() const {
+        for (const Shape* piece : _tray->shapeList)
+            if (piece->GetNode().ActiveSelf() && _engine.Tweens().IsTweening(piece->GetNode()))
+                return true;
+        for (const GridSquare* square : _grid->Squares())
+            if (square->IsDeactivating) return true;
+        return false;
+    }
+
+    void WaitUntilIdle() {
+        for (int i = 0; i < kMaxIdleFrames && Busy() && !_gameOver; ++i) Step(1);
+    }
+
+    void Tap(engine::Vec2 at) {
+        _engine.PointerDownCanvas(0, at);
+        Step(1);
+        _engine.PointerUpCanvas(0, at);
+        Step(15);  // past the turn and the touch guard
+    }
+
+    void Gesture(const Shape& piece, engine::Vec2 to) {
+        const engine::Vec3 rest = piece.GetNode().WorldPosition();
+        const engine::Vec2 from{rest.x, rest.y};
+        _engine.PointerDownCanvas(0, from);
+        Step(1);
+        for (int i = 1; i <= kDragFrames; ++i) {
+            const float t = static_cast<float>(i) / kDragFrames;
+            _engine.PointerMoveCanvas(0,
+                                      {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+            Step(1);
+        }
+        _engine.PointerUpCanvas(0, to);
+        Step(1);
+    }
+
+    engine::Engine& _engine;
+    platform::FakeClock& _clock;
+    double _clockCarry = 0;
+    Grid* _grid = nullptr;
+    ShapeStorage* _tray = nullptr;
+    bool _gameOver = false;
+    const Shape* _landed = nullptr;
+    int _landedCell = -1;
+    int _turns = 0;
+    engine::Subscriptions _listen;
+};
+
+}  // namespace
+
+Verdict ReplayMoveLog(const session::MoveLog& log, const std::filesystem::path& dataDir) {
+    if (const std::string why = CheckTimes(log); !why.empty()) {
+        Verdict refused;
+        refused.reason = why;
+        return refused;
+    }
+    PlatformScope scope(log.seed, dataDir);
+    GameData record;
+    record.isTutorialDone = true;
+    record.numberOfRotation = log.rotations;
+    record.keys = log.keys;
+    record.GenerateEmptyGrid();
+    record.GenerateShapeData();
+    BinaryDataStream::Save(record, GameManager::gameDataKey);
+    engine::Engine engine;
+    RegisterScenes(engine);
+    Replayer replayer(engine, scope.Clock());
+    return replayer.Play(log);
+}
+
+}  // namespace tenfold::content::replay

@@ -1,0 +1,80 @@
+#include "session/move_log_recorder.h"
+
+#include <string>
+
+#include "board/shape.h"
+#include "board/shape_data.h"
+#include "core/game_events.h"
+#include "core/game_manager.h"
+#include "engine/node.h"
+#include "platform/platform.h"
+
+namespace tenfold::session {
+namespace {
+
+// The tray's pieces are "Shape1".."Shape3"; the frame's own piece is "ShapeSaved".
+int SlotOf(const Shape& shape) {
+    const std::string& name = shape.GetNode().Name();
+    if (name.size() == 6 && name.starts_with("Shape") && name[5] >= '1' && name[5] <= '3')
+        return name[5] - '1';
+    return kHoldFrameSlot;
+}
+
+}  // namespace
+
+MoveLogRecorder::MoveLogRecorder(std::uint64_t seed)
+    : _start(platform::GetClock().UtcMilliseconds()) {
+    _log.seed = seed;
+    _listen.Add(GameEvents::OnClickShape, [this](int slot) {
+        if (slot >= 0 && slot < static_cast<int>(_turns.size())) ++_turns[slot];
+    });
+    _listen.Add(GameEvents::OnRotateModeSwitched, [this](bool on) {
+        if (!on) _turns.fill(0);
+    });
+    _listen.Add(GameEvents::OnShapeLanded, [this](Shape* shape, int cell) {
+        if (!shape || !shape->CurrentShapeData) return;
+        LoggedMove move;
+        move.kind = LoggedMove::Kind::Place;
+        move.slot = SlotOf(*shape);
+        move.piece = shape->CurrentShapeData->name;
+        move.cell = cell;
+        Add(std::move(move));
+    });
+    _listen.Add(GameEvents::ShapeSavedAnimationComplete, [this](Shape* shape) {
+        if (!shape || !shape->CurrentShapeData) return;
+        LoggedMove move;
+        move.kind = LoggedMove::Kind::Hold;
+        move.slot = SlotOf(*shape);
+        move.piece = shape->CurrentShapeData->name;
+        Add(std::move(move));
+    });
+    _listen.Add(GameEvents::OnRandomEatBlockWhenReviveCompleted, [this] {
+        LoggedMove move;
+        move.kind = LoggedMove::Kind::Revive;
+        Add(std::move(move));
+    });
+}
+
+void MoveLogRecorder::Begin() {
+    const GameData& record = GameManager::CurrentGameData();
+    _log.rotations = record.numberOfRotation;
+    _log.keys = record.keys;
+    _start = platform::GetClock().UtcMilliseconds();
+}
+
+MoveLog MoveLogRecorder::Finish() const {
+    MoveLog log = _log;
+    log.score = GameManager::CurrentGameData().currentScore;
+    return log;
+}
+
+void MoveLogRecorder::Add(LoggedMove move) {
+    if (move.kind != LoggedMove::Kind::Revive) {
+        move.turns = _turns[static_cast<std::size_t>(move.slot)];
+        _turns[static_cast<std::size_t>(move.slot)] = 0;
+    }
+    move.time = platform::GetClock().UtcMilliseconds() - _start;
+    _log.moves.push_back(std::move(move));
+}
+
+}  // namespace tenfold::session

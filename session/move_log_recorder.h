@@ -1,0 +1,34 @@
+#pragma once
+// Writes the game being played into a move log, listening to the board's own notices: a piece
+// landing, a piece parked in the hold frame, a turn in rotate mode, a revive.
+
+#include <array>
+#include <cstdint>
+
+#include "engine/event.h"
+#include "session/move_log.h"
+
+namespace tenfold::session {
+
+class MoveLogRecorder {
+public:
+    /// Starts a log of a game dealt from `seed`; game times count from the clock's now.
+    explicit MoveLogRecorder(std::uint64_t seed);
+    MoveLogRecorder(const MoveLogRecorder&) = delete;
+    MoveLogRecorder& operator=(const MoveLogRecorder&) = delete;
+
+    /// Takes the rotations and keys the game starts with from the loaded record.
+    void Begin();
+    /// The log so far, with the record's current score as its claim.
+    MoveLog Finish() const;
+
+private:
+    void Add(LoggedMove move);
+
+    MoveLog _log;
+    std::int64_t _start = 0;
+    std::array<int, 4> _turns{};
+    engine::Subscriptions _listen;
+};
+
+}  // namespace tenfold::session

@@ -1,0 +1,189 @@
+// The move log of a game played on the real "Game" scene, checked by replaying it through the
+// same scene: a bot's game verifies to its own score, a tampered log is refused with its reason.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "content/bot/bot.h"
+#include "content/replay/move_log_replay.h"
+#include "session/move_log.h"
+
+namespace tenfold::testing {
+namespace {
+
+using content::replay::ReplayMoveLog;
+using session::LoggedMove;
+using session::MoveLog;
+
+std::filesystem::path FreshDir(const char* name) {
+    auto dir = std::filesystem::temp_directory_path() / name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+MoveLog BotLog(std::uint64_t seed, int maxMoves, const std::filesystem::path& dir,
+               content::bot::BotGame* game = nullptr) {
+    MoveLog log;
+    const auto played = content::bot::PlayBotGame(seed, maxMoves, dir, {.moveLog = &log});
+    if (game) *game = played;
+    return log;
+}
+
+TEST(MoveLogVerify, EveryBotGameOfASeedRunReachesItsOwnScore) {
+    const auto dir = FreshDir("tenfold-verify-bot");
+    for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+        content::bot::BotGame game;
+        const MoveLog log = BotLog(seed, 0, dir, &game);
+        ASSERT_TRUE(game.gameOver) << "seed " << seed;
+        EXPECT_EQ(log.score, game.score) << "seed " << seed;
+        // Through the log's text, as the service receives it.
+        std::string why;
+        const auto read = session::ParseMoveLog(session::ToJson(log), &why);
+        ASSERT_TRUE(read) << why;
+        const auto verdict = ReplayMoveLog(*read, dir);
+        EXPECT_TRUE(verdict.accepted) << "seed " << seed << ": " << verdict.reason;
+        EXPECT_EQ(verdict.score, game.score) << "seed " << seed;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// The replay runs its own frames: a slower player's times reach the same score.
+TEST(MoveLogVerify, TheLogsTimesDoNotChangeTheGame) {
+    const auto dir = FreshDir("tenfold-verify-times");
+    MoveLog log = BotLog(5, 80, dir);
+    for (LoggedMove& move : log.moves) move.time = move.time * 7 + 3000;
+    const auto verdict = ReplayMoveLog(log, dir);
+    EXPECT_TRUE(verdict.accepted) << verdict.reason;
+    EXPECT_EQ(verdict.score, log.score);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(MoveLogVerify, TamperedLogsAreRefusedWithTheirReason) {
+    const auto dir = FreshDir("tenfold-verify-tampered");
+    MoveLog full = BotLog(1, 0, dir);
+    const MoveLog played = BotLog(1, 40, dir);
+    ASSERT_EQ(played.moves.size(), 40u);
+    ASSERT_EQ(played.moves[0].kind, LoggedMove::Kind::Place);
+    struct Case {
+        const char* name;
+        std::function<void(MoveLog&)> tamper;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"one point more", [](MoveLog& l) { l.score += 1; }, "the replay reaches"},
+        {"a piece not dealt",
+         [](MoveLog& l) {
+             l.moves[10].piece = l.moves[10].piece == "Shape1.1" ? "Shape2.1" : "Shape1.1";
+         },
+         "was not dealt"},
+        {"a move onto a full cell", [](MoveLog& l) { l.moves[1].cell = l.moves[0].cell; },
+         "do not let"},
+        {"a piece off the board", [](MoveLog& l) { l.moves[3].cell = 99; }, "do not let"},
+        {"an empty slot", [](MoveLog& l) { l.moves[1].slot = l.moves[0].slot; }, "no piece"},
+        {"times too fast", [](MoveLog& l) { l.moves[6].time = l.moves[5].time + 100; },
+         "faster than a person"},
+        {"time going back", [](MoveLog& l) { l.moves[6].time = l.moves[5].time - 1; }, "goes back"},
+        {"turns without rotations",
+         [](MoveLog& l) {
+             l.rotations = 0;
+             l.moves[0].turns = 1;
+         },
+         "turns beyond the rotations held"},
+        {"a revive",
+         [](MoveLog& l) {
+             LoggedMove revive;
+             revive.kind = LoggedMove::Kind::Revive;
+             revive.time = l.moves[2].time;
+             l.moves.insert(l.moves.begin() + 3, revive);
+         },
+         "revived"},
+    };
+    for (const Case& c : cases) {
+        MoveLog log = played;
+        c.tamper(log);
+        const auto verdict = ReplayMoveLog(log, dir);
+        EXPECT_FALSE(verdict.accepted) << c.name;
+        EXPECT_NE(verdict.reason.find(c.reason), std::string::npos)
+            << c.name << ": " << verdict.reason;
+    }
+    // A move after the end of a finished game.
+    LoggedMove extra = full.moves.back();
+    extra.time += 1000;
+    full.moves.push_back(extra);
+    const auto after = ReplayMoveLog(full, dir);
+    EXPECT_FALSE(after.accepted);
+    EXPECT_NE(after.reason.find("already over"), std::string::npos) << after.reason;
+    std::filesystem::remove_all(dir);
+}
+
+// A turn paid for by a rotation is played through the rotate button and taps as a player does.
+TEST(MoveLogVerify, ATurnedPieceIsReplayedTurned) {
+    const auto dir = FreshDir("tenfold-verify-turn");
+    MoveLog log = BotLog(1, 1, dir);
+    ASSERT_EQ(log.moves.size(), 1u);
+    log.rotations = 3;
+    log.moves[0].turns = 1;
+    log.moves[0].cell = 0;
+    const std::string dealt = log.moves[0].piece;
+    // The log still names the piece before its turn: the replay says what the turn made of it.
+    const auto named = ReplayMoveLog(log, dir);
+    ASSERT_FALSE(named.accepted);
+    const auto holds = named.reason.find("holds ");
+    ASSERT_NE(holds, std::string::npos) << named.reason;
+    const std::string turned = named.reason.substr(holds + 6, named.reason.size() - holds - 7);
+    EXPECT_NE(turned, dealt);
+    log.moves[0].piece = turned;
+    log.score = 0;
+    const auto reached = ReplayMoveLog(log, dir);
+    ASSERT_FALSE(reached.accepted);
+    ASSERT_GT(reached.score, 0) << reached.reason;
+    log.score = reached.score;
+    const auto verdict = ReplayMoveLog(log, dir);
+    EXPECT_TRUE(verdict.accepted) << verdict.reason;
+    std::filesystem::remove_all(dir);
+}
+
+TEST(MoveLogVerify, OnlyAWellFormedLogIsRead) {
+    const std::string move =
+        R"({"kind":"place","slot":0,"piece":"Shape1.1","turns":0,"cell":0,"t":500})";
+    auto with = [&](const std::string& field, const std::string& moveText = "") {
+        return R"({"seed":"7","rotations":1,"keys":0,"moves":[)" +
+               (moveText.empty() ? move : moveText) + "]," + field + "}";
+    };
+    std::string why;
+    ASSERT_TRUE(session::ParseMoveLog(with(R"("score":1)"), &why)) << why;
+    const struct {
+        std::string text;
+        const char* reason;
+    } cases[] = {
+        {"not json", "not JSON"},
+        {"[1]", "not a JSON object"},
+        {R"({"seed":7,"rotations":1,"keys":0,"moves":[],"score":0})", "seed"},
+        {R"({"seed":"-7","rotations":1,"keys":0,"moves":[],"score":0})", "seed"},
+        {R"({"seed":"99999999999999999999","rotations":1,"keys":0,"moves":[],"score":0})", "seed"},
+        {with(R"("score":9007199254740993)"), "out of range"},
+        {with(R"("score":18446744073709551615)"), "out of range"},
+        {with(R"("score":1.5)"), "whole number"},
+        {with(R"("score":1)",
+              R"({"kind":"place","slot":0,"piece":"Shape1.1","turns":0,"cell":100,"t":500})"),
+         "out of range"},
+        {with(R"("score":1)",
+              R"({"kind":"place","slot":4,"piece":"Shape1.1","turns":0,"cell":1,"t":500})"),
+         "out of range"},
+        {with(R"("score":1)", R"({"kind":"jump","t":500})"), "kind"},
+        {with(R"("score":1)", R"({"kind":"hold","slot":0,"turns":0,"t":500})"), "piece"},
+        {std::string(session::kMaxMoveLogBytes + 1, ' '), "larger than"},
+    };
+    for (const auto& c : cases) {
+        why.clear();
+        EXPECT_FALSE(session::ParseMoveLog(c.text, &why)) << c.text.substr(0, 80);
+        EXPECT_NE(why.find(c.reason), std::string::npos) << c.text.substr(0, 80) << ": " << why;
+    }
+}
+
+}  // namespace
+}  // namespace tenfold::testing
