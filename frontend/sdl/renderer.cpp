@@ -45,64 +45,6 @@ Renderer::~Renderer() {
     if (_atlasTexture) SDL_DestroyTexture(_atlasTexture);
 }
 
-bool Renderer::DrawItem::operator==(const DrawItem& o) const {
-    auto same = [](const Affine& p, const Affine& q) {
-        return p.a == q.a && p.b == q.b && p.c == q.c && p.d == q.d && p.tx == q.tx && p.ty == q.ty;
-    };
-    auto sameRect = [](const engine::Rect& p, const engine::Rect& q) {
-        return p.xMin == q.xMin && p.yMin == q.yMin && p.xMax == q.xMax && p.yMax == q.yMax;
-    };
-    if (isText != o.isText || !same(world, o.world) || !sameRect(rect, o.rect) ||
-        !(color == o.color))
-        return false;
-    if (isText)
-        return text == o.text && fontSize == o.fontSize && alignment == o.alignment &&
-               bold == o.bold && minFontSize == o.minFontSize && outlineWidth == o.outlineWidth &&
-               outlineColor == o.outlineColor;
-    return sprite == o.sprite && plain == o.plain && fill == o.fill;
-}
-
-void Renderer::Collect(const engine::Engine& eng) {
-    std::size_t count = 0;
-    eng.ForEachRoot([&](const engine::Node& root) { CollectNode(root, count); });
-    _itemCount = count;
-}
-
-void Renderer::CollectNode(const engine::Node& node, std::size_t& count) {
-    if (!node.ActiveInHierarchy()) return;
-    if (const engine::Graphic* g = node.GetGraphic(); g && g->Enabled() && g->color.a > 0) {
-        const auto* image = dynamic_cast<const engine::Image*>(g);
-        const auto* text = image ? nullptr : dynamic_cast<const engine::Text*>(g);
-        const SpriteRect* sprite = nullptr;
-        if (image) {
-            sprite = ImageSprite(*_atlas, *image, _missing);
-        }
-        if ((image && sprite) || (text && !text->text.empty())) {
-            if (count == _items.size()) _items.emplace_back();
-            DrawItem& item = _items[count++];
-            item.isText = text != nullptr;
-            item.world = node.WorldMatrix();
-            item.rect = node.LocalRect();
-            item.color = g->color;
-            if (image) {
-                item.sprite = sprite;
-                item.plain = image->sprite.empty();
-                item.fill = FillOf(*image);
-            } else {
-                item.text = text->text;
-                item.fontSize = text->fontSize;
-                item.alignment = text->alignment;
-                item.bold = text->bold;
-                item.minFontSize = text->minFontSize;
-                item.outlineWidth = text->outlineWidth;
-                item.outlineColor = text->outlineColor;
-                item.node = &node;
-            }
-        }
-    }
-    for (size_t i = 0; i < node.ChildCount(); ++i) CollectNode(node.Child(i), count);
-}
-
 void Renderer::Layout() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(_sdl, &w, &h);
@@ -113,18 +55,15 @@ void Renderer::Layout() {
 }
 
 DrawStats Renderer::Draw(const engine::Engine& eng) {
-    Collect(eng);
+    _list.Collect(eng, *_atlas, _missing);
     return Render();
 }
 
 bool Renderer::DrawIfChanged(const engine::Engine& eng) {
-    Collect(eng);
+    _list.Collect(eng, *_atlas, _missing);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(_sdl, &w, &h);
-    const bool same = !_sharperNextFrame && w == _drawnWidth && h == _drawnHeight &&
-                      _itemCount == _drawn.size() &&
-                      std::equal(_drawn.begin(), _drawn.end(), _items.begin());
-    if (same) return false;
+    if (!_sharperNextFrame && _list.SameAsDrawn(w, h)) return false;
     Render();
     return true;
 }
@@ -138,8 +77,7 @@ DrawStats Renderer::Render() {
     DrawStats stats;
     _sharperNextFrame = false;
     _placements.clear();
-    for (std::size_t i = 0; i < _itemCount; ++i) {
-        const DrawItem& item = _items[i];
+    for (const DrawItem& item : _list) {
         if (item.isText) {
             DrawText(item);
             ++stats.texts;
@@ -150,8 +88,7 @@ DrawStats Renderer::Render() {
     }
     _texts->EndFrame(_outputWidth, _outputHeight);
     if (_scaled) _scaled->EndFrame(_outputWidth, _outputHeight);
-    _drawn.assign(_items.begin(), _items.begin() + std::ptrdiff_t(_itemCount));
-    _drawnWidth = _outputWidth, _drawnHeight = _outputHeight;
+    _list.MarkDrawn(_outputWidth, _outputHeight);
     return stats;
 }
 

@@ -19,6 +19,7 @@
 #include "engine/math.h"
 #include "engine/node.h"
 #include "engine/text.h"
+#include "frontend/common/draw_list.h"
 #include "frontend/common/sprite_geometry.h"
 #include "frontend/sdl/font_locator.h"
 #include "frontend/sdl/scaled_sprite_cache.h"
@@ -66,7 +67,7 @@ public:
     /// when it drew.
     bool DrawIfChanged(const engine::Engine& engine);
     /// The next DrawIfChanged draws whatever changed (the window was exposed or reset).
-    void Invalidate() { _drawnWidth = -1; }
+    void Invalidate() { _list.Invalidate(); }
     /// The canvas area in output pixels.
     SDL_FRect CanvasArea() const { return _canvas; }
     /// Sets how the next frames draw text fills.
@@ -76,28 +77,6 @@ public:
 
 private:
     using Vertex = TexturedPoint;  // local space, atlas pixels
-    // Everything the drawing of one image or text depends on, so two frames compare exactly.
-    struct DrawItem {
-        bool isText = false;
-        engine::Affine world;
-        engine::Rect rect;
-        engine::Color color;
-        const tenfold::content::SpriteRect* sprite = nullptr;  // images
-        bool plain = false;
-        ImageFill fill;
-        std::string text;  // texts
-        float fontSize = 0;
-        engine::TextAlign alignment = engine::TextAlign::MiddleCenter;
-        bool bold = false;
-        float minFontSize = 0;
-        float outlineWidth = 0;
-        engine::Color outlineColor;
-        const engine::Node* node = nullptr;  // who drew it; not compared
-        bool operator==(const DrawItem& o) const;
-    };
-    // Fills `_items` with what the engine shows now, in drawing order.
-    void Collect(const engine::Engine& engine);
-    void CollectNode(const engine::Node& node, std::size_t& count);
     void Layout();
     DrawStats Render();
     void DrawImage(const DrawItem& image);
@@ -121,10 +100,7 @@ private:
     bool _sharperNextFrame = false;  // a sprite drawn stretched gets its own texture next frame
     std::set<std::string> _missing;  // sprite names already reported
     std::unordered_map<const tenfold::content::SpriteRect*, bool> _opaque;
-    std::vector<DrawItem> _items;  // this frame's drawing; slots are reused between frames
-    std::size_t _itemCount = 0;
-    std::vector<DrawItem> _drawn;  // the last frame drawn
-    int _drawnWidth = -1, _drawnHeight = -1;
+    DrawList _list;  // this frame's drawing, and whether it matches the last one drawn
     std::vector<TextPlacement> _placements;
     TextFillMode _fillMode = TextFillMode::AsIs;
     std::vector<Vertex> _scratch;
