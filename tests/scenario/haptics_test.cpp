@@ -62,17 +62,18 @@ TEST_F(HapticsScenario, NothingWithTheSoundOff) {
     EXPECT_TRUE(pulses.empty());
 }
 
+// No drop lands in the background (the game pauses), but a game's end found after the last
+// drop's animation can arrive just after the app left the screen.
 TEST_F(HapticsScenario, NothingWhileInTheBackground) {
-    Start(Record(FirstRowButOne(), {"Shape1", "Shape1", "Shape1"}));
+    Start(Record({}, {"Shape1", "Shape1", "Shape1"}));
     h.Engine().NotifyBackground(true);
     h.Step();
-    DropAt(1, 0);
-    ASSERT_EQ(Board().Squares()[0]->SquareOccupied, true);
+    GameEvents::GameOver();
     EXPECT_TRUE(pulses.empty());
     h.Engine().NotifyBackground(false);
     h.Step();
-    DropAt(2, 55);
-    EXPECT_EQ(pulses, (std::vector<HapticPulse>{HapticPulse::Light}));
+    GameEvents::GameOver();
+    EXPECT_EQ(pulses, (std::vector<HapticPulse>{HapticPulse::Strong}));
 }
 
 }  // namespace

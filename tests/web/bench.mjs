@@ -32,6 +32,22 @@ async function restFrames(page, seconds = 3) {
   return drawn(await state(page)) - drawn(before);
 }
 
+// The page's animation frames from start to stop: their rate and 95th percentile interval.
+const startFrameClock = (page) => page.evaluate(() => {
+  window.benchFrames = [];
+  const tick = (t) => { window.benchFrames.push(t); window.benchRaf = requestAnimationFrame(tick); };
+  window.benchRaf = requestAnimationFrame(tick);
+});
+async function stopFrameClock(page) {
+  const stamps = await page.evaluate(() => {
+    cancelAnimationFrame(window.benchRaf);
+    return window.benchFrames;
+  });
+  const intervals = stamps.slice(1).map((t, i) => t - stamps[i]);
+  return {fps: (stamps.length - 1) / ((stamps[stamps.length - 1] - stamps[0]) / 1000),
+          p95: percentile(intervals, 0.95)};
+}
+
 function percentile(values, p) {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * p))];
@@ -58,23 +74,19 @@ try {
   await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
   await waitFor(page, (s) => s.scene === 'Game' && !s.loading);
   await page.waitForTimeout(3000);
+  await startFrameClock(page);
   const restGame = await restFrames(page);
+  const handFrames = await stopFrameClock(page);
   report('drawn, Game tutorial (3 s)', String(restGame), '(its hand moves)', true);
+  report('tutorial hand (frames/s)', handFrames.fps.toFixed(1), '(no input)', true);
 
   const piece = await node(page, 'Shapes/Shape2');
   const cell = await node(page, 'Square55');
-  await page.evaluate(() => {
-    window.benchFrames = [];
-    const tick = (t) => { window.benchFrames.push(t); window.benchRaf = requestAnimationFrame(tick); };
-    window.benchRaf = requestAnimationFrame(tick);
-  });
+  await startFrameClock(page);
   const before = await state(page);
   await phone.touchDrag(piece, {x: cell.x, y: cell.y + 250 * piece.cssPerUnit}, 90);
   const afterDrag = await state(page);
-  const stamps = await page.evaluate(() => { cancelAnimationFrame(window.benchRaf); return window.benchFrames; });
-  const intervals = stamps.slice(1).map((t, i) => t - stamps[i]);
-  const fps = (stamps.length - 1) / ((stamps[stamps.length - 1] - stamps[0]) / 1000);
-  const p95 = percentile(intervals, 0.95);
+  const {fps, p95} = await stopFrameClock(page);
   report('drag (frames per second)', fps.toFixed(1), '>= 55', fps >= budgets.dragFps);
   report('drag, 95th percentile (ms)', p95.toFixed(1), '<= 20', p95 <= budgets.p95Ms);
   const steps = afterDrag.frames - before.frames;

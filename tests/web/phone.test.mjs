@@ -161,15 +161,21 @@ describe('the web build at phone sizes', () => {
         await page.addInitScript(recordVibrations);
         await page.goto(url);
         await waitFor(page, 'the Home scene', (s) => s.ready && s.scene === 'Home');
-        const worker = await page.evaluate(async () => {
-          const registration = await navigator.serviceWorker.ready;
-          return registration.active.state;
-        });
+        const worker = await page.evaluate(() => Promise.race([
+          navigator.serviceWorker.ready.then((registration) => registration.active.state),
+          new Promise((done) => setTimeout(() => done('no worker after 10 s'), 10000))]));
         assert.equal(worker, 'activated', 'the offline copy is in place');
         const {installabilityErrors} = await phone.cdp.send('Page.getInstallabilityErrors');
         assert.deepEqual(installabilityErrors, [], 'the page is installable');
         await page.waitForTimeout(500);
         await screenshot(page, `${size.name}-home`);
+        // Once Home has made its entrance nothing moves: the engine runs, nothing is drawn.
+        await page.waitForTimeout(2500);
+        const rest = await page.evaluate(() => window.tenfold.state());
+        await page.waitForTimeout(1000);
+        const rested = await page.evaluate(() => window.tenfold.state());
+        assert.ok(rested.frames > rest.frames + 20, 'the game runs at rest');
+        assert.equal(rested.framesDrawn - rest.framesDrawn, 0, 'nothing is drawn at rest');
 
         await enterGame(phone);
         const shot = await screenshot(page, `${size.name}-game`);
