@@ -165,10 +165,23 @@ bool GlRenderer::DrawIfChanged(const engine::Engine& eng, int w, int h) {
 
 void GlRenderer::DrawImage(const DrawItem& image) {
     _polygons.clear();
-    ImagePolygons(*image.sprite, image.rect, image.fill, image.plain, _polygons);
+    const bool quads = ImagePolygons(*image.sprite, image.rect, image.fill, image.plain, _polygons);
+    // A fan's edges are cut diagonally and stay blended, as the desktop draws them.
+    const bool opaque = quads && image.color.a >= 1 && Opaque(*image.sprite);
     for (const Polygon& p : _polygons)
         Add(image.world, _atlasTexture, false, _atlas->Page().width, _atlas->Page().height,
-            image.color, p);
+            image.color, p, opaque);
+}
+
+bool GlRenderer::Opaque(const tenfold::content::SpriteRect& sprite) {
+    auto [it, added] = _opaque.try_emplace(&sprite, true);
+    if (added) {
+        const auto& page = _atlas->Page();
+        for (int y = sprite.y; y < sprite.y + sprite.height && it->second; ++y)
+            for (int x = sprite.x; x < sprite.x + sprite.width && it->second; ++x)
+                it->second = page.At(x, y)[3] == 255;
+    }
+    return it->second;
 }
 
 const GlRenderer::TextTexture* GlRenderer::TextureOf(const DrawItem& text, int pixelSize,
@@ -215,12 +228,13 @@ void GlRenderer::DrawText(const DrawItem& text) {
 }
 
 void GlRenderer::Add(const engine::Affine& world, unsigned texture, bool coverage, int texW,
-                     int texH, engine::Color color, const Polygon& polygon) {
+                     int texH, engine::Color color, const Polygon& polygon, bool opaque) {
     if (polygon.size() < 3) return;
-    if (texture != _batchTexture || coverage != _batchCoverage) {
+    if (texture != _batchTexture || coverage != _batchCoverage || opaque != _batchOpaque) {
         Flush();
         _batchTexture = texture;
         _batchCoverage = coverage;
+        _batchOpaque = opaque;
     }
     const std::uint8_t r = Byte(color.r), g = Byte(color.g), b = Byte(color.b), a = Byte(color.a);
     auto vertex = [&](const TexturedPoint& p) {
@@ -247,6 +261,10 @@ void GlRenderer::Flush() {
     if (_batch.empty()) return;
     glBindTexture(GL_TEXTURE_2D, _batchTexture);
     glUniform1i(_uCoverage, _batchCoverage ? 1 : 0);
+    if (_batchOpaque)
+        glDisable(GL_BLEND);
+    else
+        glEnable(GL_BLEND);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_batch.size() * sizeof(Vertex)), _batch.data(),
                  GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(_batch.size()));

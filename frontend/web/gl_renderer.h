@@ -50,8 +50,11 @@ private:
     void DrawText(const DrawItem& text);
     const TextTexture* TextureOf(const DrawItem& text, int pixelSize, int wrap);
     // Adds a polygon (local space, texture pixels of a texW x texH texture) to the batch.
+    // An opaque polygon is drawn without blending: a software rasteriser fills it much faster.
     void Add(const engine::Affine& world, unsigned texture, bool coverage, int texW, int texH,
-             engine::Color color, const Polygon& polygon);
+             engine::Color color, const Polygon& polygon, bool opaque = false);
+    // Whether every texel of the sprite is fully opaque (worked out once per sprite).
+    bool Opaque(const tenfold::content::SpriteRect& sprite);
     void Flush();
     void EndFrame();
 
@@ -62,6 +65,8 @@ private:
     float _scale = 1, _originX = 0, _originY = 0;
     unsigned _batchTexture = 0;
     bool _batchCoverage = false;
+    bool _batchOpaque = false;
+    std::unordered_map<const tenfold::content::SpriteRect*, bool> _opaque;
     std::vector<Vertex> _batch;
     std::vector<Polygon> _polygons;
     DrawList _list;
