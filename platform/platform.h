@@ -46,38 +46,16 @@ std::unique_ptr<Platform> Install(std::unique_ptr<Platform> bundle);
 std::unique_ptr<Platform> MakeDefault();
 
 // Short ways to reach the members.
-inline Clock& GetClock() {
-    return *Current().clock;
-}
-inline Random& GetRandom() {
-    return *Current().random;
-}
-inline Log& GetLog() {
-    return *Current().log;
-}
-inline Storage& GetStorage() {
-    return *Current().storage;
-}
-inline Prefs& GetPrefs() {
-    return *Current().prefs;
-}
-inline EncryptedPrefs& GetEncryptedPrefs() {
-    return *Current().encryptedPrefs;
-}
-inline HostedServices& GetServices() {
-    return *Current().services;
-}
-inline AdNetworkProvider& GetAdNetworks() {
-    return *Current().adNetworks;
-}
-inline HttpClient& GetHttp() {
-    return *Current().http;
-}
-inline InAppReview& GetInAppReview() {
-    return *Current().inAppReview;
-}
-inline Haptics& GetHaptics() {
-    return *Current().haptics;
-}
+inline Clock& GetClock() { return *Current().clock; }
+inline Random& GetRandom() { return *Current().random; }
+inline Log& GetLog() { return *Current().log; }
+inline Storage& GetStorage() { return *Current().storage; }
+inline Prefs& GetPrefs() { return *Current().prefs; }
+inline EncryptedPrefs& GetEncryptedPrefs() { return *Current().encryptedPrefs; }
+inline HostedServices& GetServices() { return *Current().services; }
+inline AdNetworkProvider& GetAdNetworks() { return *Current().adNetworks; }
+inline HttpClient& GetHttp() { return *Current().http; }
+inline InAppReview& GetInAppReview() { return *Current().inAppReview; }
+inline Haptics& GetHaptics() { return *Current().haptics; }
 
 }  // namespace platform
