@@ -18,10 +18,11 @@ WEB_PACKAGES := emscripten libstb-dev nlohmann-json3-dev fonts-dejavu-core
 WEB_TEST_PACKAGES := chromium
 WEB_BUILD ?= build-web
 WEB_PORT ?= 8080
+WEB_HOST ?= 127.0.0.1
 WEB_ENV := NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH}
 
 .PHONY: deps node node-deps fuzz-deps install-packages configure build build-game play test test-native \
-	bench test-asan test-tsan bench-run fuzz format clean web web-serve test-web web-test-deps leaderboard-server
+	bench test-asan test-tsan bench-run bench-web fuzz format clean web web-serve test-web web-test-deps leaderboard-server
 
 # Installs only the Debian packages that are missing, so a prepared machine skips apt. Node.js
 # is not among them: only the tests and the leaderboard server need it (node-deps).
@@ -93,16 +94,24 @@ test-native: build node-deps
 
 # The window figures run on the real binary. The window soak lasts TENFOLD_SOAK_MINUTES (3 by
 # default; `make bench TENFOLD_SOAK_MINUTES=30` for the long soak) and prints a line per game;
-# the rest take about six minutes. Any benchmark that errors fails the command, after all ran.
+# the rest take about seven (the web build's figures one of them). Any benchmark that errors fails
+# the command, after all ran.
 TENFOLD_SOAK_MINUTES ?= 3
 export TENFOLD_SOAK_MINUTES
 bench: build node-deps
 	@$(MAKE) --no-print-directory install-packages PACKAGES="$(BENCH_PACKAGES)"
-	@echo "make bench: about $$((6 + $(TENFOLD_SOAK_MINUTES))) minutes, of which the window soak is" \
+	@echo "make bench: about $$((7 + $(TENFOLD_SOAK_MINUTES))) minutes, of which the window soak is" \
 	  "$(TENFOLD_SOAK_MINUTES) (TENFOLD_SOAK_MINUTES)"
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ] && command -v xvfb-run >/dev/null; then \
 	  xvfb-run -a -s "-screen 0 1280x1024x24" $(MAKE) --no-print-directory bench-run; \
 	else $(MAKE) --no-print-directory bench-run; fi
+	@$(MAKE) --no-print-directory bench-web
+
+# The web build on a slow phone (headless chromium, CPU throttled 4x): first frame, a drag's
+# frame rate and 95th percentile frame, frames drawn at rest, the .wasm's gzip size.
+bench-web: web web-test-deps
+	@echo "== web ($$(date +%H:%M:%S))"
+	@cd tests/web && node bench.mjs $(abspath $(WEB_BUILD))
 
 bench-run:
 	@mkdir -p $(BUILD)/bench; failed=; \
@@ -147,9 +156,10 @@ web:
 	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 	@echo "$(WEB_BUILD)/tenfold.wasm: $$(gzip -9c $(WEB_BUILD)/tenfold.wasm | wc -c) bytes gzip-compressed"
 
-# Serves the web build on this machine only, for a person to play in a browser.
+# Serves the web build on this machine only, for a person to play in a browser; WEB_HOST=0.0.0.0
+# serves it to the local network too (a phone beside it).
 web-serve: web node
-	@node tests/web/serve.mjs $(WEB_BUILD) $(WEB_PORT)
+	@node tests/web/serve.mjs $(WEB_BUILD) $(WEB_PORT) $(WEB_HOST)
 
 # The browser tests: playwright-core (pinned by tests/web/package-lock.json) drives headless
 # chromium; TENFOLD_CHROMIUM names another browser binary.

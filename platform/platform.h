@@ -6,6 +6,7 @@
 #include "platform/ad_network.h"
 #include "platform/clock.h"
 #include "platform/encrypted_prefs.h"
+#include "platform/haptics.h"
 #include "platform/hosted_services.h"
 #include "platform/http_client.h"
 #include "platform/in_app_review.h"
@@ -32,6 +33,8 @@ struct Platform {
     std::unique_ptr<HttpClient> http;
     /// The store's in-app review; the desktop stand-in if unset.
     std::unique_ptr<InAppReview> inAppReview;
+    /// Vibration; none if unset (the web build's default is the page's).
+    std::unique_ptr<Haptics> haptics;
 };
 
 /// The installed bundle. Before any Install, an embedded default (system clock, random seeded
@@ -53,5 +56,6 @@ inline HostedServices& GetServices() { return *Current().services; }
 inline AdNetworkProvider& GetAdNetworks() { return *Current().adNetworks; }
 inline HttpClient& GetHttp() { return *Current().http; }
 inline InAppReview& GetInAppReview() { return *Current().inAppReview; }
+inline Haptics& GetHaptics() { return *Current().haptics; }
 
 }  // namespace platform

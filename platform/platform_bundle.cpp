@@ -27,6 +27,7 @@ void FillDefaults(Platform& bundle) {
             std::make_unique<EncryptedPrefs>(EncryptedPrefs::InDataDir(bundle.storage->DataDir()));
     if (!bundle.adNetworks) bundle.adNetworks = std::make_unique<SimulatedAdNetworkProvider>();
     FillBuildDefaults(bundle);
+    if (!bundle.haptics) bundle.haptics = std::make_unique<NoHaptics>();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "app/version.h"
 #include "content/art/atlas.h"
 #include "engine/engine.h"
+#include "engine/routine.h"
 #include "engine_services.h"
 #include "headless.h"
 #include "online/name_input.h"
@@ -27,6 +28,7 @@
 #include "frontend/sdl/font_locator.h"
 #include "frontend/sdl/mixer_audio.h"
 #include "frontend/sdl/screenshot.h"
+#include "frontend/sdl/sdl_haptics.h"
 #include "frontend/sdl/sdl_session.h"
 #include "frontend/sdl/window_app.h"
 #endif
@@ -111,6 +113,10 @@ int RunGame(const Options& options, std::uint64_t seed, tenfold::content::Atlas 
         return kExitFailed;
     }
     frontend::MixerAudio audio;  // outlives the engine, whose players stop on teardown
+    // A device's rumble, given back before SDL stops.
+    platform::Current().haptics = frontend::OpenSdlHaptics();
+    engine::ScopeGuard stillAgain(
+        [] { platform::Current().haptics = std::make_unique<platform::NoHaptics>(); });
     engine::Engine engine(&audio);
     tenfold::app::EngineServices services(engine);
     if (!LoadStartScene(engine, options)) {

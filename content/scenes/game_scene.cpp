@@ -24,6 +24,7 @@
 #include "online/leadership_controller.h"
 #include "session/celebration_queue.h"
 #include "session/combo_controller.h"
+#include "session/game_haptics.h"
 #include "session/game_sound_manager.h"
 #include "session/new_best_animation.h"
 #include "session/praise_word.h"
@@ -36,6 +37,7 @@ void BuildGameScene(engine::Scene& scene) {
     engine::Node& canvas = BuildCanvas(scene);
     BuildGameManager(canvas);
     BuildSoundPlayer(canvas).GetNode().AddComponent<SoundCues>();
+    canvas.AddChild("GameHaptics").AddComponent<GameHaptics>();
     BuildGameBoard(canvas);
     ComboController& combo = BuildScoreArea(canvas);
     if (engine::Node* grid = canvas.FindDeep("Grid"))

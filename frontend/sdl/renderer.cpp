@@ -26,11 +26,12 @@ std::uint8_t Byte(float v) {
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* sdl, const tenfold::content::Atlas& atlas, FontFiles fonts)
-    : _sdl(sdl), _atlas(&atlas), _texts(std::make_unique<TextCache>(sdl, std::move(fonts))) {
+    : _sdl(sdl),
+      _atlas(&atlas),
+      _texts(std::make_unique<TextCache>(sdl, std::move(fonts))),
+      _list(atlas) {
     const auto& page = atlas.Page();
     _atlasWidth = page.width, _atlasHeight = page.height;
-    // The first sprite of a name wins, as Atlas::Find has it.
-    for (const SpriteRect& sprite : atlas.Sprites()) _spriteIndex.try_emplace(sprite.name, &sprite);
     // Which sprites are wholly opaque, worked out while the page's pixels are at hand: the atlas
     // may let them go once the texture holds them.
     for (const SpriteRect& sprite : atlas.Sprites()) {
@@ -63,72 +64,6 @@ Renderer::~Renderer() {
     if (_atlasTexture) SDL_DestroyTexture(_atlasTexture);
 }
 
-bool Renderer::DrawItem::operator==(const DrawItem& o) const {
-    auto same = [](const Affine& p, const Affine& q) {
-        return p.a == q.a && p.b == q.b && p.c == q.c && p.d == q.d && p.tx == q.tx && p.ty == q.ty;
-    };
-    auto sameRect = [](const engine::Rect& p, const engine::Rect& q) {
-        return p.xMin == q.xMin && p.yMin == q.yMin && p.xMax == q.xMax && p.yMax == q.yMax;
-    };
-    if (isText != o.isText || !same(world, o.world) || !sameRect(rect, o.rect) ||
-        !(color == o.color))
-        return false;
-    if (isText)
-        return text == o.text && fontSize == o.fontSize && alignment == o.alignment &&
-               bold == o.bold && minFontSize == o.minFontSize && outlineWidth == o.outlineWidth &&
-               outlineColor == o.outlineColor;
-    return sprite == o.sprite && plain == o.plain && fill == o.fill;
-}
-
-void Renderer::Collect(const engine::Engine& eng) {
-    std::size_t count = 0;
-    eng.ForEachRoot([&](const engine::Node& root) { CollectNode(root, nullptr, count); });
-    _itemCount = count;
-}
-
-void Renderer::CollectNode(const engine::Node& node, const Affine* parentWorld,
-                           std::size_t& count) {
-    if (!node.ActiveInHierarchy()) return;
-    // The node's world matrix from its parent's, as Node::WorldMatrix multiplies it, without
-    // walking up the tree again for every node.
-    const Affine world = parentWorld ? *parentWorld * node.LocalMatrix() : node.LocalMatrix();
-    if (const engine::Graphic* g = node.GetGraphic(); g && g->Enabled() && g->color.a > 0) {
-        const auto* image = dynamic_cast<const engine::Image*>(g);
-        const auto* text = image ? nullptr : dynamic_cast<const engine::Text*>(g);
-        const SpriteRect* sprite = nullptr;
-        if (image) sprite = SpriteOf(*image);
-        if ((image && sprite) || (text && !text->text.empty())) {
-            if (count == _items.size()) _items.emplace_back();
-            DrawItem& item = _items[count++];
-            item.isText = text != nullptr;
-            item.world = world;
-            item.rect = node.LocalRect();
-            item.color = g->color;
-            if (image) {
-                item.sprite = sprite;
-                item.plain = image->sprite.empty();
-                item.fill = FillOf(*image);
-            } else {
-                item.text = text->text;
-                item.fontSize = text->fontSize;
-                item.alignment = text->alignment;
-                item.bold = text->bold;
-                item.minFontSize = text->minFontSize;
-                item.outlineWidth = text->outlineWidth;
-                item.outlineColor = text->outlineColor;
-                item.node = &node;
-            }
-        }
-    }
-    for (size_t i = 0; i < node.ChildCount(); ++i) CollectNode(node.Child(i), &world, count);
-}
-
-const SpriteRect* Renderer::SpriteOf(const engine::Image& image) {
-    const std::string_view name = image.sprite.empty() ? std::string_view("white") : image.sprite;
-    if (auto it = _spriteIndex.find(name); it != _spriteIndex.end()) return it->second;
-    return ImageSprite(*_atlas, image, _missing);  // reports a missing name once
-}
-
 void Renderer::Layout() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(_sdl, &w, &h);
@@ -139,25 +74,19 @@ void Renderer::Layout() {
 }
 
 DrawStats Renderer::Draw(const engine::Engine& eng) {
-    Collect(eng);
+    _list.Collect(eng);
     return Render();
 }
 
 bool Renderer::DrawIfChanged(const engine::Engine& eng) {
-    Collect(eng);
+    _list.Collect(eng);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(_sdl, &w, &h);
-    const bool same = !_sharperNextFrame && w == _drawnWidth && h == _drawnHeight &&
-                      _itemCount == _drawn.size() &&
-                      std::equal(_drawn.begin(), _drawn.end(), _items.begin());
-    if (same) return false;
-    if (_layersFormat != SDL_PIXELFORMAT_UNKNOWN && !_sharperNextFrame && w == _drawnWidth &&
-        h == _drawnHeight) {
+    if (!_sharperNextFrame && _list.SameAsDrawn(w, h)) return false;
+    if (_layersFormat != SDL_PIXELFORMAT_UNKNOWN && !_sharperNextFrame && _list.DrawnAt(w, h)) {
         // Only the end of the drawing order from the first change on is drawn, over a kept
         // picture of what comes before it.
-        std::size_t first = 0;
-        const std::size_t common = std::min(_itemCount, _drawn.size());
-        while (first < common && _drawn[first] == _items[first]) ++first;
+        const std::size_t first = _list.FirstChange();
         Layout();
         if (RenderOverLayers(first)) return true;
         SDL_SetRenderTarget(_sdl, nullptr);
@@ -179,7 +108,7 @@ void Renderer::ClearOutput() {
 
 void Renderer::DrawItems(std::size_t from, std::size_t to, DrawStats& stats) {
     for (std::size_t i = from; i < to; ++i) {
-        const DrawItem& item = _items[i];
+        const DrawItem& item = _list[i];
         if (item.isText) {
             DrawText(item);
             ++stats.texts;
@@ -229,7 +158,7 @@ bool Renderer::RenderOverLayers(std::size_t firstChange) {
     SDL_SetRenderTarget(_sdl, nullptr);
     SDL_RenderSetClipRect(_sdl, nullptr);
     SDL_RenderCopy(_sdl, _layers, nullptr, nullptr);
-    DrawItems(firstChange, _itemCount, stats);
+    DrawItems(firstChange, _list.size(), stats);
     FinishFrame();
     return true;
 }
@@ -237,8 +166,7 @@ bool Renderer::RenderOverLayers(std::size_t firstChange) {
 void Renderer::FinishFrame() {
     _texts->EndFrame(_outputWidth, _outputHeight);
     if (_scaled) _scaled->EndFrame(_outputWidth, _outputHeight);
-    _drawn.assign(_items.begin(), _items.begin() + std::ptrdiff_t(_itemCount));
-    _drawnWidth = _outputWidth, _drawnHeight = _outputHeight;
+    _list.MarkDrawn(_outputWidth, _outputHeight);
 }
 
 DrawStats Renderer::Render() {
@@ -247,7 +175,7 @@ DrawStats Renderer::Render() {
     DrawStats stats;
     _sharperNextFrame = false;
     _placements.clear();
-    DrawItems(0, _itemCount, stats);
+    DrawItems(0, _list.size(), stats);
     FinishFrame();
     _layerItems = kNoLayers;  // the kept picture no longer follows the frames
     return stats;

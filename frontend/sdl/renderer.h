@@ -19,6 +19,7 @@
 #include "engine/math.h"
 #include "engine/node.h"
 #include "engine/text.h"
+#include "frontend/common/draw_list.h"
 #include "frontend/common/sprite_geometry.h"
 #include "frontend/sdl/font_locator.h"
 #include "frontend/sdl/scaled_sprite_cache.h"
@@ -69,7 +70,7 @@ public:
     /// was (texts not on screen, exact stretches).
     void ReleaseIdleMemory();
     /// The next DrawIfChanged draws whatever changed (the window was exposed or reset).
-    void Invalidate() { _drawnWidth = -1; }
+    void Invalidate() { _list.Invalidate(); }
     /// For a software output of that pixel format: a changed frame draws only the end of the
     /// drawing order from its first change on, over a kept picture of what comes before (the same
     /// pixels: the same drawing into the same format).
@@ -83,31 +84,6 @@ public:
 
 private:
     using Vertex = TexturedPoint;  // local space, atlas pixels
-    // Everything the drawing of one image or text depends on, so two frames compare exactly.
-    struct DrawItem {
-        bool isText = false;
-        engine::Affine world;
-        engine::Rect rect;
-        engine::Color color;
-        const tenfold::content::SpriteRect* sprite = nullptr;  // images
-        bool plain = false;
-        ImageFill fill;
-        std::string text;  // texts
-        float fontSize = 0;
-        engine::TextAlign alignment = engine::TextAlign::MiddleCenter;
-        bool bold = false;
-        float minFontSize = 0;
-        float outlineWidth = 0;
-        engine::Color outlineColor;
-        const engine::Node* node = nullptr;  // who drew it; not compared
-        bool operator==(const DrawItem& o) const;
-    };
-    // Fills `_items` with what the engine shows now, in drawing order.
-    void Collect(const engine::Engine& engine);
-    void CollectNode(const engine::Node& node, const engine::Affine* parentWorld,
-                     std::size_t& count);
-    // The sprite an image shows, by name.
-    const tenfold::content::SpriteRect* SpriteOf(const engine::Image& image);
     void Layout();
     DrawStats Render();
     bool RenderOverLayers(std::size_t firstChange);
@@ -135,20 +111,8 @@ private:
     int _outputWidth = 0, _outputHeight = 0;
     SDL_FRect _canvas{};
     bool _sharperNextFrame = false;  // a sprite drawn stretched gets its own texture next frame
-    std::set<std::string> _missing;  // sprite names already reported
-    struct NameHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const {
-            return std::hash<std::string_view>{}(s);
-        }
-    };
-    std::unordered_map<std::string, const tenfold::content::SpriteRect*, NameHash, std::equal_to<>>
-        _spriteIndex;
     std::unordered_map<const tenfold::content::SpriteRect*, bool> _opaque;
-    std::vector<DrawItem> _items;  // this frame's drawing; slots are reused between frames
-    std::size_t _itemCount = 0;
-    std::vector<DrawItem> _drawn;  // the last frame drawn
-    int _drawnWidth = -1, _drawnHeight = -1;
+    DrawList _list;  // this frame's drawing, and whether it matches the last one drawn
     std::vector<TextPlacement> _placements;
     static constexpr std::size_t kNoLayers = std::size_t(-1);
     Uint32 _layersFormat = SDL_PIXELFORMAT_UNKNOWN;  // unknown: every changed frame draws it all

@@ -83,7 +83,7 @@ unsigned Texture(int width, int height, GLenum format, const void* pixels) {
 }  // namespace
 
 GlRenderer::GlRenderer(const tenfold::content::Atlas& atlas, const TextRasterizer& fonts)
-    : _atlas(&atlas), _fonts(&fonts) {
+    : _atlas(&atlas), _fonts(&fonts), _list(atlas) {
     const unsigned vs = Compile(GL_VERTEX_SHADER, kVertexShader);
     const unsigned fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
     if (!vs || !fs) return;
@@ -133,59 +133,67 @@ GlRenderer::~GlRenderer() {
     if (_program) glDeleteProgram(_program);
 }
 
-void GlRenderer::Draw(const engine::Engine& eng, int w, int h) {
-    if (!_program) return;
+bool GlRenderer::DrawIfChanged(const engine::Engine& eng, int w, int h) {
+    if (!_program) return false;
+    _list.Collect(eng);
+    if (_list.SameAsDrawn(w, h)) return false;
     _scale = std::min(w / engine::kCanvasWidth, h / engine::kCanvasHeight);
     _originX = (w - engine::kCanvasWidth * _scale) / 2;
     _originY = (h - engine::kCanvasHeight * _scale) / 2;
     glViewport(0, 0, w, h);
     glDisable(GL_SCISSOR_TEST);
+    // The scenes' screen anchors fill the whole window (the desktop draws it the same way); a
+    // scene without them shows this colour beside the canvas.
     glClearColor(kLetterbox[0], kLetterbox[1], kLetterbox[2], 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    // Nothing spills into the bars beside the canvas (GL counts rows from the bottom).
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(int(std::floor(_originX)), int(std::floor(_originY)),
-              int(std::ceil(engine::kCanvasWidth * _scale)),
-              int(std::ceil(engine::kCanvasHeight * _scale)));
     glUseProgram(_program);
     glUniform2f(_uViewport, float(w), float(h));
     glBindVertexArray(_vao);
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);
     glActiveTexture(GL_TEXTURE0);
-    eng.ForEachRoot([&](const engine::Node& root) { DrawNode(root); });
+    for (const DrawItem& item : _list) {
+        if (item.isText)
+            DrawText(item);
+        else
+            DrawImage(item);
+    }
     Flush();
     EndFrame();
+    _list.MarkDrawn(w, h);
+    return true;
 }
 
-void GlRenderer::DrawNode(const engine::Node& node) {
-    if (!node.ActiveInHierarchy()) return;
-    if (const engine::Graphic* g = node.GetGraphic(); g && g->Enabled() && g->color.a > 0) {
-        if (auto* image = dynamic_cast<const engine::Image*>(g))
-            DrawImage(node, *image);
-        else if (auto* text = dynamic_cast<const engine::Text*>(g))
-            DrawText(node, *text);
-    }
-    for (size_t i = 0; i < node.ChildCount(); ++i) DrawNode(node.Child(i));
-}
-
-void GlRenderer::DrawImage(const engine::Node& node, const engine::Image& image) {
-    const auto* sprite = ImageSprite(*_atlas, image, _missing);
-    if (!sprite) return;
+void GlRenderer::DrawImage(const DrawItem& image) {
     _polygons.clear();
-    ImagePolygons(*sprite, node.LocalRect(), FillOf(image), image.sprite.empty(), _polygons);
-    const engine::Affine world = node.WorldMatrix();
+    const bool quads = ImagePolygons(*image.sprite, image.rect, image.fill, image.plain, _polygons);
+    // A fan's edges are cut diagonally and stay blended, as the desktop draws them.
+    const bool opaque = quads && image.color.a >= 1 && Opaque(*image.sprite);
     for (const Polygon& p : _polygons)
-        Add(world, _atlasTexture, false, _atlas->Page().width, _atlas->Page().height, image.color,
-            p);
+        Add(image.world, _atlasTexture, false, _atlas->Page().width, _atlas->Page().height,
+            image.color, p, opaque);
 }
 
-const GlRenderer::TextTexture* GlRenderer::TextureOf(const engine::Text& text, int pixelSize,
+bool GlRenderer::Opaque(const tenfold::content::SpriteRect& sprite) {
+    auto [it, added] = _opaque.try_emplace(&sprite, true);
+    if (added) {
+        const auto& page = _atlas->Page();
+        for (int y = sprite.y; y < sprite.y + sprite.height && it->second; ++y)
+            for (int x = sprite.x; x < sprite.x + sprite.width && it->second; ++x)
+                it->second = page.At(x, y)[3] == 255;
+    }
+    return it->second;
+}
+
+const GlRenderer::TextTexture* GlRenderer::TextureOf(const DrawItem& text, int pixelSize,
                                                      int wrap) {
     const int column = int(text.alignment) % 3;
-    std::string key = text.text;
+    std::string& key = _textKey;  // kept between texts, for its memory
+    key.assign(text.text);
     key += '\x1f';
-    key += std::to_string(pixelSize) + (text.bold ? "b" : "r") + std::to_string(wrap) +
-           char('0' + column);
+    key += std::to_string(pixelSize);
+    key += text.bold ? 'b' : 'r';
+    key += std::to_string(wrap);
+    key += char('0' + column);
     if (auto it = _texts.find(key); it != _texts.end()) {
         it->second.lastUsed = _frame;
         return &it->second;
@@ -201,9 +209,8 @@ const GlRenderer::TextTexture* GlRenderer::TextureOf(const engine::Text& text, i
     return &(_texts[key] = entry);
 }
 
-void GlRenderer::DrawText(const engine::Node& node, const engine::Text& text) {
-    if (text.text.empty()) return;
-    const engine::Rect r = node.LocalRect();
+void GlRenderer::DrawText(const DrawItem& text) {
+    const engine::Rect r = text.rect;
     const int column = int(text.alignment) % 3, row = int(text.alignment) / 3;
     // Rasterised at the canvas scale; the node's own scale (punches, pops) stretches the texture.
     const int pixelSize = std::max(1, int(std::lround(text.fontSize * _scale)));
@@ -217,16 +224,17 @@ void GlRenderer::DrawText(const engine::Node& node, const engine::Text& text) {
                           {x0 + w, y1, float(t->width), 0},
                           {x0 + w, y1 - h, float(t->width), float(t->height)},
                           {x0, y1 - h, 0, float(t->height)}};
-    Add(node.WorldMatrix(), t->texture, true, t->width, t->height, text.color, quad);
+    Add(text.world, t->texture, true, t->width, t->height, text.color, quad);
 }
 
 void GlRenderer::Add(const engine::Affine& world, unsigned texture, bool coverage, int texW,
-                     int texH, engine::Color color, const Polygon& polygon) {
+                     int texH, engine::Color color, const Polygon& polygon, bool opaque) {
     if (polygon.size() < 3) return;
-    if (texture != _batchTexture || coverage != _batchCoverage) {
+    if (texture != _batchTexture || coverage != _batchCoverage || opaque != _batchOpaque) {
         Flush();
         _batchTexture = texture;
         _batchCoverage = coverage;
+        _batchOpaque = opaque;
     }
     const std::uint8_t r = Byte(color.r), g = Byte(color.g), b = Byte(color.b), a = Byte(color.a);
     auto vertex = [&](const TexturedPoint& p) {
@@ -253,6 +261,10 @@ void GlRenderer::Flush() {
     if (_batch.empty()) return;
     glBindTexture(GL_TEXTURE_2D, _batchTexture);
     glUniform1i(_uCoverage, _batchCoverage ? 1 : 0);
+    if (_batchOpaque)
+        glDisable(GL_BLEND);
+    else
+        glEnable(GL_BLEND);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_batch.size() * sizeof(Vertex)), _batch.data(),
                  GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(_batch.size()));

@@ -1,24 +1,22 @@
 #pragma once
 // Draws the engine's node tree with WebGL2: images as textured polygons from the sprite atlas,
 // texts as textures rasterised by stb_truetype, all in one batch per texture. The 1080 x 1920
-// canvas is scaled to fit the drawing buffer and centred; the bars beside it are cleared dark.
+// canvas is scaled to fit the drawing buffer and centred; what lies beyond it on a taller or wider
+// page is drawn too (the scenes fill it), over a dark clear colour.
 
 #include <cstdint>
-#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "content/art/atlas.h"
 #include "engine/math.h"
+#include "frontend/common/draw_list.h"
 #include "frontend/common/sprite_geometry.h"
 #include "frontend/web/text_raster.h"
 
 namespace engine {
 class Engine;
-class Node;
-class Image;
-class Text;
 }  // namespace engine
 
 namespace frontend::web {
@@ -33,8 +31,9 @@ public:
 
     /// False when the shaders or the atlas could not be set up (logged).
     bool Ok() const { return _program != 0; }
-    /// Clears the buffer and draws every active node in drawing order.
-    void Draw(const engine::Engine& engine, int pixelWidth, int pixelHeight);
+    /// Clears the buffer and draws every active node in drawing order, unless the picture would
+    /// match the last one drawn at this size (the page then keeps showing it); true when it drew.
+    bool DrawIfChanged(const engine::Engine& engine, int pixelWidth, int pixelHeight);
 
 private:
     struct Vertex {
@@ -46,13 +45,15 @@ private:
         int width = 0, height = 0;
         std::uint64_t lastUsed = 0;
     };
-    void DrawNode(const engine::Node& node);
-    void DrawImage(const engine::Node& node, const engine::Image& image);
-    void DrawText(const engine::Node& node, const engine::Text& text);
-    const TextTexture* TextureOf(const engine::Text& text, int pixelSize, int wrap);
+    void DrawImage(const DrawItem& image);
+    void DrawText(const DrawItem& text);
+    const TextTexture* TextureOf(const DrawItem& text, int pixelSize, int wrap);
     // Adds a polygon (local space, texture pixels of a texW x texH texture) to the batch.
+    // An opaque polygon is drawn without blending: a software rasteriser fills it much faster.
     void Add(const engine::Affine& world, unsigned texture, bool coverage, int texW, int texH,
-             engine::Color color, const Polygon& polygon);
+             engine::Color color, const Polygon& polygon, bool opaque = false);
+    // Whether every texel of the sprite is fully opaque (worked out once per sprite).
+    bool Opaque(const tenfold::content::SpriteRect& sprite);
     void Flush();
     void EndFrame();
 
@@ -63,11 +64,14 @@ private:
     float _scale = 1, _originX = 0, _originY = 0;
     unsigned _batchTexture = 0;
     bool _batchCoverage = false;
+    bool _batchOpaque = false;
+    std::unordered_map<const tenfold::content::SpriteRect*, bool> _opaque;
     std::vector<Vertex> _batch;
     std::vector<Polygon> _polygons;
+    DrawList _list;
+    std::string _textKey;
     std::unordered_map<std::string, TextTexture> _texts;
     std::uint64_t _frame = 0;
-    std::set<std::string> _missing;  // sprite names already reported
 };
 
 }  // namespace frontend::web

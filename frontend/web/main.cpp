@@ -52,7 +52,8 @@ struct WebApp {
     double lastFrameMs = 0;
     double firstFrameMs = -1;  // page time of the first drawn frame
     std::uint64_t frames = 0;
-    double workMs = 0;  // time spent inside frames, for the frame-rate report
+    std::uint64_t framesDrawn = 0;  // frames whose picture changed
+    double workMs = 0;              // time spent inside frames, for the frame-rate report
     bool left = false;
     bool typing = false;  // a name field is open
 };
@@ -77,6 +78,17 @@ void InstallServices(engine::Engine& engine) {
         platform::DesktopInAppReviewSettings{}, post);
 }
 
+// The page's safe-area inset at the top (0) or bottom (1) in CSS pixels: env(safe-area-inset-*)
+// as index.html measures it on a resize.
+float SafeInset(int edge) {
+    return float(EM_ASM_DOUBLE(
+        {
+            var inset = window.tenfoldSafeArea;
+            return inset ? ($0 ? inset.bottom : inset.top) : 0;
+        },
+        edge));
+}
+
 // The canvas element fills the page; its drawing buffer follows it in device pixels.
 void FitCanvas(WebApp& app) {
     double w = 0, h = 0;
@@ -92,8 +104,13 @@ void FitCanvas(WebApp& app) {
     }
     app.cssWidth = w;
     app.cssHeight = h;
-    // Pointer events arrive in CSS pixels.
-    app.engine->SetScreenMapping({float(w), float(h)});
+    // Pointer events arrive in CSS pixels, and the page measures the notch and the home
+    // indicator in them (index.html).
+    const engine::ScreenMapping mapping{float(w), float(h), SafeInset(0), SafeInset(1)};
+    const engine::ScreenMapping& now = app.engine->Mapping();
+    if (mapping.windowWidth != now.windowWidth || mapping.windowHeight != now.windowHeight ||
+        mapping.safeTop != now.safeTop || mapping.safeBottom != now.safeBottom)
+        app.engine->SetScreenMapping(mapping);
 }
 
 void Frame(void* data) {
@@ -108,7 +125,9 @@ void Frame(void* data) {
         app.typing = typing;
         tenfold_set_text_input(typing ? 1 : 0);
     }
-    app.renderer->Draw(*app.engine, app.pixelWidth, app.pixelHeight);
+    // A picture that did not change is not drawn again: the page keeps showing the last one.
+    if (app.renderer->DrawIfChanged(*app.engine, app.pixelWidth, app.pixelHeight))
+        ++app.framesDrawn;
     ++app.frames;
     app.workMs += emscripten_get_now() - now;
     if (app.firstFrameMs < 0)
@@ -170,6 +189,7 @@ std::string StateJson() {
     state["scene"] = g_app->engine->ActiveSceneName();
     state["loading"] = g_app->engine->IsLoadPending();
     state["frames"] = g_app->frames;
+    state["framesDrawn"] = g_app->framesDrawn;
     state["workMs"] = g_app->workMs;
     state["firstFrameMs"] = g_app->firstFrameMs;
     state["score"] = data.currentScore;

@@ -33,13 +33,16 @@ const kFlags = ['--disable-gpu', '--disable-quic', '--no-first-run',
                 '--disable-background-networking', '--disable-component-update', '--disable-sync'];
 
 /** A phone-sized page with touch in a fresh profile; close() removes the profile. */
-export async function openPhone({width = 412, height = 860} = {}) {
+export async function openPhone({width = 412, height = 860, deviceScaleFactor = 1,
+                                 isMobile = false} = {}) {
   const profile = mkdtempSync(join(tmpdir(), 'tenfold-chromium-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: findChromium(),
     headless: true,
     args: kFlags,
     viewport: {width, height},
+    deviceScaleFactor,
+    isMobile,
     hasTouch: true,
   });
   const page = context.pages()[0] ?? await context.newPage();
@@ -48,7 +51,7 @@ export async function openPhone({width = 412, height = 860} = {}) {
   page.on('pageerror', (e) => log.push('page error: ' + e.message));
   const cdp = await context.newCDPSession(page);
   return {
-    context, page, log,
+    context, page, log, cdp,
     /** A finger down at `from`, moved in `steps` frames to `to`, and lifted. */
     async touchDrag(from, to, steps = 40) {
       const at = (x, y) => [{x, y, id: 1, radiusX: 4, radiusY: 4, force: 1}];

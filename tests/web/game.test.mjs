@@ -116,9 +116,9 @@ describe('the web build', () => {
     await page.screenshot({path: shot});
     const {width, height, pixels} = decodePng(readFileSync(shot));
     const rgb = (x, y) => [...pixels.subarray((y * width + x) * 4, (y * width + x) * 4 + 3)];
-    // The page is taller than the canvas: dark bars above and below, the game between them.
-    assert.deepEqual(rgb(Math.floor(width / 2), 1), kLetterbox, 'letterbox bar at the top');
-    assert.deepEqual(rgb(Math.floor(width / 2), height - 2), kLetterbox, 'bar at the bottom');
+    // The page is taller than the canvas: the scene reaches its top and bottom, no bars.
+    assert.notDeepEqual(rgb(Math.floor(width / 2), 1), kLetterbox, 'the top of the page is drawn');
+    assert.notDeepEqual(rgb(Math.floor(width / 2), height - 2), kLetterbox, 'and its bottom');
     const colours = new Set();
     for (let y = Math.floor(height * 0.1); y < height * 0.9; y += 3)
       for (let x = 0; x < width; x += 3) colours.add(rgb(x, y).join());

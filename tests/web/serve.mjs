@@ -1,7 +1,9 @@
 // Serves a folder on 127.0.0.1 (the web build for a person to play, and for the browser tests).
-//   node serve.mjs DIR [PORT]      PORT 0 picks a free one; the address is printed.
+//   node serve.mjs DIR [PORT] [HOST]   PORT 0 picks a free one; HOST 0.0.0.0 serves the network
+//                                      too (a phone on the same network); the address is printed.
 import {createReadStream, statSync} from 'node:fs';
 import {createServer} from 'node:http';
+import {networkInterfaces} from 'node:os';
 import {extname, join, normalize, resolve, sep} from 'node:path';
 import {pathToFileURL} from 'node:url';
 
@@ -11,10 +13,11 @@ const kTypes = {
   '.wasm': 'application/wasm',
   '.png': 'image/png',
   '.json': 'application/json',
+  '.webmanifest': 'application/manifest+json',
 };
 
 /** Starts serving `dir`; resolves to {server, url}. */
-export function serve(dir, port = 0) {
+export function serve(dir, port = 0, host = '127.0.0.1') {
   const root = resolve(dir);
   const server = createServer((request, response) => {
     let path;
@@ -50,20 +53,27 @@ export function serve(dir, port = 0) {
   });
   return new Promise((done, fail) => {
     server.once('error', fail);
-    server.listen(port, '127.0.0.1', () =>
-      done({server, url: `http://127.0.0.1:${server.address().port}/`}));
+    server.listen(port, host, () =>
+      done({server, url: `http://${host === '0.0.0.0' ? '127.0.0.1' : host}:${server.address().port}/`}));
   });
 }
 
 if (import.meta.url === pathToFileURL(process.argv[1]).href) {
-  const [dir, port] = process.argv.slice(2);
+  const [dir, port, host] = process.argv.slice(2);
   if (!dir) {
     console.error('usage: node serve.mjs DIR [PORT]');
     process.exit(2);
   }
   try {
-    const {url} = await serve(dir, Number(port ?? 8080));
+    const {url} = await serve(dir, Number(port ?? 8080), host || '127.0.0.1');
     console.log(`Tenfold is served at ${url} (Ctrl+C stops it)`);
+    if (host === '0.0.0.0') {
+      const addresses = Object.values(networkInterfaces()).flat()
+        .filter((a) => a && a.family === 'IPv4' && !a.internal).map((a) => a.address);
+      for (const a of addresses)
+        console.log(`  on this network: http://${a}:${new URL(url).port}/ (no offline copy` +
+                    ' over plain http: a service worker needs https or this machine)');
+    }
   } catch (error) {
     // One line, as the leaderboard server says it: a port in use is not a crash.
     console.error(`Cannot listen: ${error.message}`);
