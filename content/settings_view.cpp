@@ -93,9 +93,9 @@ void AddMotionButton(Node& popup, SettingsControl& control) {
     auto& button = node.AddComponent<SettingsMotionButton>();
     button.settingsControl = &control;
     button.normalImage = &AddLook(node, "Normal", sprites::kButtonDisabled, {}, true);
-    AddLabel(button.normalImage->GetNode(), "REDUCE MOTION: OFF", {520, 100}, 46, Color::White());
+    AddLabel(button.normalImage->GetNode(), "REDUCE MOTION: OFF", {520, 100}, 38, Color::White());
     button.clickedImage = &AddLook(node, "Clicked", sprites::kButtonBlueNormal, {}, false);
-    AddLabel(button.clickedImage->GetNode(), "REDUCE MOTION: ON", {520, 100}, 46, Color::White());
+    AddLabel(button.clickedImage->GetNode(), "REDUCE MOTION: ON", {520, 100}, 38, Color::White());
 }
 
 }  // namespace
