@@ -13,6 +13,7 @@
 #include "board/shape.h"
 #include "board/shape_data.h"
 #include "board/shape_storage.h"
+#include "content/bot/headless_play.h"
 #include "content/game_board.h"
 #include "content/scenes/register_scenes.h"
 #include "core/binary_data_stream.h"
@@ -27,11 +28,7 @@
 namespace tenfold::content::bot {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-// Frames between press and release: the lift to full size takes 0.1 s.
-constexpr int kDragFrames = 8;
-// A game never needs more than this many frames of waiting in a row.
-constexpr int kMaxIdleFrames = 240;
+constexpr int kMaxIdleFrames = Hands::kMaxIdleFrames;
 constexpr int kMaxFailedDrops = 3;
 
 using Board = std::array<bool, 100>;
@@ -41,32 +38,6 @@ struct Move {
     int index = 0;  // board cell of the box's top-left cell
     int lines = 0;
     int value = -1;
-};
-
-// Restores the previous platform bundle when the game ends.
-class PlatformScope {
-public:
-    PlatformScope(std::uint64_t seed, const std::filesystem::path& dataDir) {
-        auto bundle = std::make_unique<platform::Platform>();
-        auto clock = std::make_unique<platform::FakeClock>();
-        _clock = clock.get();
-        bundle->clock = std::move(clock);
-        bundle->random = std::make_unique<platform::SeededRandom>(seed);
-        bundle->storage = std::make_unique<platform::Storage>(dataDir);
-        bundle->log = std::make_unique<platform::StreamLog>((dataDir / "bot.log").string(), false);
-        _previous = platform::Install(std::move(bundle));
-    }
-    PlatformScope(const PlatformScope&) = delete;
-    PlatformScope& operator=(const PlatformScope&) = delete;
-    ~PlatformScope() {
-        if (_previous) platform::Install(std::move(_previous));
-    }
-    /// The game's clock, moved along with the frames.
-    platform::FakeClock& Clock() const { return *_clock; }
-
-private:
-    std::unique_ptr<platform::Platform> _previous;
-    platform::FakeClock* _clock = nullptr;
 };
 
 int CountFullLines(const Board& b) {
@@ -110,7 +81,10 @@ public:
     Player(engine::Engine& engine, platform::FakeClock& clock, const MoveObserver& observer,
            const FrameObserver& eachFrame, session::MoveLogRecorder* moveLog)
         : _engine(engine),
-          _clock(clock),
+          _hands(engine, clock,
+                 [this] {
+                     if (_eachFrame && !_eachFrame()) _stopped = true;
+                 }),
           _observer(observer),
           _eachFrame(eachFrame),
           _moveLog(moveLog) {
@@ -158,29 +132,10 @@ private:
         return node ? node->GetComponent<T>() : nullptr;
     }
 
-    // Time passes on the clock too, as a script replaying this game lets it pass.
-    void Step(int frames) {
-        for (int i = 0; i < frames; ++i) {
-            _clockCarry += 1000.0 / 60;
-            const auto whole = static_cast<std::int64_t>(_clockCarry);
-            _clockCarry -= static_cast<double>(whole);
-            _clock.Advance(whole);
-            _engine.Step(kFrame);
-            if (_eachFrame && !_eachFrame()) _stopped = true;
-        }
-    }
-
-    bool Busy() const {
-        for (const Shape* piece : _tray->shapeList)
-            if (piece->GetNode().ActiveSelf() && _engine.Tweens().IsTweening(piece->GetNode()))
-                return true;
-        for (const GridSquare* square : _grid->Squares())
-            if (square->IsDeactivating) return true;
-        return false;
-    }
+    void Step(int frames) { _hands.Step(frames); }
 
     void WaitUntilIdle() {
-        for (int i = 0; i < kMaxIdleFrames && Busy() && !_game.gameOver; ++i) Step(1);
+        _hands.WaitUntilIdle(*_grid, *_tray, [this] { return _game.gameOver; });
     }
 
     Move Choose() const {
@@ -212,21 +167,7 @@ private:
         return _landings != landingsBefore;
     }
 
-    // Press on the piece at rest, drag the pointer to `to`, release there.
-    void Gesture(const Shape& piece, engine::Vec2 to) {
-        const engine::Vec3 rest = piece.GetNode().WorldPosition();
-        const engine::Vec2 from{rest.x, rest.y};
-        _engine.PointerDownCanvas(0, from);
-        Step(1);
-        for (int i = 1; i <= kDragFrames; ++i) {
-            const float t = static_cast<float>(i) / kDragFrames;
-            _engine.PointerMoveCanvas(0,
-                                      {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
-            Step(1);
-        }
-        _engine.PointerUpCanvas(0, to);
-        Step(1);
-    }
+    void Gesture(const Shape& piece, engine::Vec2 to) { _hands.Gesture(piece, to); }
 
     // Drags the first resting tray piece into the free hold frame; true when it arrived there.
     bool Park() {
@@ -246,8 +187,7 @@ private:
     }
 
     engine::Engine& _engine;
-    platform::FakeClock& _clock;
-    double _clockCarry = 0;
+    Hands _hands;
     const MoveObserver& _observer;
     const FrameObserver& _eachFrame;
     bool _stopped = false;
@@ -270,7 +210,7 @@ std::string Summary(const BotGame& game) {
 
 BotGame PlayBotGame(std::uint64_t seed, int maxMoves, const std::filesystem::path& dataDir,
                     const BotHooks& hooks) {
-    PlatformScope scope(seed, dataDir);
+    HeadlessPlatform scope(seed, dataDir, "bot.log");
     // Rotation and hold steps of the tutorial are not playable yet: start past it.
     GameData record;
     record.isTutorialDone = true;

@@ -8,6 +8,7 @@
 #include "board/shape.h"
 #include "board/shape_data.h"
 #include "board/shape_storage.h"
+#include "content/bot/headless_play.h"
 #include "content/game_board.h"
 #include "content/rotation_view.h"
 #include "content/scenes/register_scenes.h"
@@ -24,37 +25,9 @@ namespace {
 
 using session::LoggedMove;
 
-// The replay's own frame rate; the log's times never drive it, so every machine plays the
-// same frames.
-constexpr float kFrame = 1.0f / 60.0f;
-constexpr int kDragFrames = 8;
-constexpr int kMaxIdleFrames = 240;
-
-// Restores the previous platform bundle when the replay ends.
-class PlatformScope {
-public:
-    PlatformScope(std::uint64_t seed, const std::filesystem::path& dataDir) {
-        auto bundle = std::make_unique<platform::Platform>();
-        auto clock = std::make_unique<platform::FakeClock>();
-        _clock = clock.get();
-        bundle->clock = std::move(clock);
-        bundle->random = std::make_unique<platform::SeededRandom>(seed);
-        bundle->storage = std::make_unique<platform::Storage>(dataDir);
-        bundle->log =
-            std::make_unique<platform::StreamLog>((dataDir / "verify.log").string(), false);
-        _previous = platform::Install(std::move(bundle));
-    }
-    PlatformScope(const PlatformScope&) = delete;
-    PlatformScope& operator=(const PlatformScope&) = delete;
-    ~PlatformScope() {
-        if (_previous) platform::Install(std::move(_previous));
-    }
-    platform::FakeClock& Clock() const { return *_clock; }
-
-private:
-    std::unique_ptr<platform::Platform> _previous;
-    platform::FakeClock* _clock = nullptr;
-};
+// The replay plays at the hands' own 60 frames a second; the log's times never drive it, so
+// every machine plays the same frames.
+constexpr int kMaxIdleFrames = bot::Hands::kMaxIdleFrames;
 
 // Times are checked before anything runs: they go forward, each move a drag apart.
 std::string CheckTimes(const session::MoveLog& log) {
@@ -73,7 +46,8 @@ std::string CheckTimes(const session::MoveLog& log) {
 
 class Replayer {
 public:
-    Replayer(engine::Engine& engine, platform::FakeClock& clock) : _engine(engine), _clock(clock) {
+    Replayer(engine::Engine& engine, platform::FakeClock& clock)
+        : _engine(engine), _hands(engine, clock) {
         _listen.Add(GameEvents::GameOver, [this] { _gameOver = true; });
         _listen.Add(GameEvents::OnShapeLanded, [this](Shape* shape, int cell) {
             _landed = shape;
@@ -168,54 +142,15 @@ private:
         return frame->FrameOccupied ? "" : "the hold frame did not take the piece";
     }
 
-    void Step(int frames) {
-        for (int i = 0; i < frames; ++i) {
-            _clockCarry += 1000.0 / 60;
-            const auto whole = static_cast<std::int64_t>(_clockCarry);
-            _clockCarry -= static_cast<double>(whole);
-            _clock.Advance(whole);
-            _engine.Step(kFrame);
-        }
-    }
-
-    bool Busy() const {
-        for (const Shape* piece : _tray->shapeList)
-            if (piece->GetNode().ActiveSelf() && _engine.Tweens().IsTweening(piece->GetNode()))
-                return true;
-        for (const GridSquare* square : _grid->Squares())
-            if (square->IsDeactivating) return true;
-        return false;
-    }
-
+    void Step(int frames) { _hands.Step(frames); }
     void WaitUntilIdle() {
-        for (int i = 0; i < kMaxIdleFrames && Busy() && !_gameOver; ++i) Step(1);
+        _hands.WaitUntilIdle(*_grid, *_tray, [this] { return _gameOver; });
     }
-
-    void Tap(engine::Vec2 at) {
-        _engine.PointerDownCanvas(0, at);
-        Step(1);
-        _engine.PointerUpCanvas(0, at);
-        Step(15);  // past the turn and the touch guard
-    }
-
-    void Gesture(const Shape& piece, engine::Vec2 to) {
-        const engine::Vec3 rest = piece.GetNode().WorldPosition();
-        const engine::Vec2 from{rest.x, rest.y};
-        _engine.PointerDownCanvas(0, from);
-        Step(1);
-        for (int i = 1; i <= kDragFrames; ++i) {
-            const float t = static_cast<float>(i) / kDragFrames;
-            _engine.PointerMoveCanvas(0,
-                                      {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
-            Step(1);
-        }
-        _engine.PointerUpCanvas(0, to);
-        Step(1);
-    }
+    void Tap(engine::Vec2 at) { _hands.Tap(at); }
+    void Gesture(const Shape& piece, engine::Vec2 to) { _hands.Gesture(piece, to); }
 
     engine::Engine& _engine;
-    platform::FakeClock& _clock;
-    double _clockCarry = 0;
+    bot::Hands _hands;
     Grid* _grid = nullptr;
     ShapeStorage* _tray = nullptr;
     bool _gameOver = false;
@@ -233,7 +168,7 @@ Verdict ReplayMoveLog(const session::MoveLog& log, const std::filesystem::path& 
         refused.reason = why;
         return refused;
     }
-    PlatformScope scope(log.seed, dataDir);
+    bot::HeadlessPlatform scope(log.seed, dataDir, "verify.log");
     GameData record;
     record.isTutorialDone = true;
     record.numberOfRotation = log.rotations;
