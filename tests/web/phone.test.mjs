@@ -8,6 +8,7 @@ import {dirname, join} from 'node:path';
 import {after, before, describe, it} from 'node:test';
 import {fileURLToPath} from 'node:url';
 import {openPhone} from './browser.mjs';
+import {kHeldPieceLift, node, placeFreePiece, playTutorialFromStepTwo, waitFor} from './play.mjs';
 import {decodePng} from './png.mjs';
 import {serve} from './serve.mjs';
 
@@ -15,7 +16,6 @@ const here = dirname(fileURLToPath(import.meta.url));
 const buildDir = process.env.TENFOLD_WEB_BUILD ?? join(here, '..', '..', 'build-web');
 const shotDir = join(buildDir, 'test-shots');
 const kLetterbox = [13, 16, 48];
-const kHeldPieceLift = 250;  // canvas units a held piece floats above the finger
 const kPulses = {light: 12, strong: 35};  // platform/haptics.cpp, in milliseconds
 
 const kSizes = [
@@ -25,18 +25,6 @@ const kSizes = [
   {name: 'tablet-1280x800', width: 1280, height: 800, deviceScaleFactor: 1},
 ];
 
-async function waitFor(page, what, predicate, timeout = 15000) {
-  const start = Date.now();
-  for (;;) {
-    const state = await page.evaluate(() => window.tenfold.state());
-    if (predicate(state)) return state;
-    if (Date.now() - start > timeout)
-      throw new Error(`timed out waiting for ${what}; last state ${JSON.stringify(state)}`);
-    await page.waitForTimeout(50);
-  }
-}
-
-const node = (page, path) => page.evaluate((p) => window.tenfold.node(p), path);
 
 // Every vibration the page asks for, in milliseconds, in window.vibrations.
 const recordVibrations = () => {
@@ -90,45 +78,9 @@ async function playFirstPiece(phone) {
 
 // The rest of the tutorial and a first free piece (as game.test.mjs plays them): a saved game.
 async function finishTutorial(phone) {
-  const page = phone.page;
-  const dropAt = async (point, steps = 20) => {
-    const piece = await node(page, 'Shapes/Shape2');
-    await phone.touchDrag(piece, {x: point.x, y: point.y + kHeldPieceLift * piece.cssPerUnit},
-                          steps);
-  };
-  const midpoint = async (a, b) => {
-    const [p, q] = [await node(page, a), await node(page, b)];
-    return {x: (p.x + q.x) / 2, y: (p.y + q.y) / 2};
-  };
-  for (const step of [2, 3]) {
-    await page.waitForTimeout(600);
-    await dropAt(await midpoint('Square44', 'Square55'));
-    await waitFor(page, `step ${step + 1}`, (s) => s.tutorialStep === step + 1, 5000);
-  }
-  await page.waitForTimeout(600);
-  await phone.touchTap(await node(page, 'RotateButton'));
-  await page.waitForTimeout(300);
-  await phone.touchTap(await node(page, 'Shapes/Shape2'));
-  await page.waitForTimeout(300);
-  const row = await midpoint('Square44', 'Square45');
-  await dropAt({x: row.x, y: (await node(page, 'Square43')).y});
-  await waitFor(page, 'step 5', (s) => s.tutorialStep === 5, 5000);
-  await page.waitForTimeout(600);
-  await dropAt(await node(page, 'FrameStorageShape'));
-  await waitFor(page, 'the end of the tutorial',
-                (s) => s.tutorialDone && s.scene === 'Game' && !s.loading, 8000);
-  await page.waitForTimeout(1000);
-  const middle = await node(page, 'Grid');
-  const pitch = (await node(page, 'Square1')).x - (await node(page, 'Square0')).x;
-  for (const [dx, dy] of [[0, 0], [0.5, 0], [0, 0.5], [0.5, 0.5]]) {
-    const piece = await node(page, 'Shapes/Shape1');
-    await phone.touchDrag(piece, {x: middle.x + dx * pitch,
-                                  y: middle.y + dy * pitch + kHeldPieceLift * piece.cssPerUnit});
-    const placed = await waitFor(page, 'the free piece on the board', (s) => s.filledCells > 0, 1500)
-                       .then((s) => s, () => null);
-    if (placed) return placed;
-    await page.waitForTimeout(500);  // the piece flies back to the tray
-  }
+  await playTutorialFromStepTwo(phone);
+  const placed = await placeFreePiece(phone);
+  if (placed) return placed;
   assert.fail('a free piece was placed on the empty board');
 }
 
