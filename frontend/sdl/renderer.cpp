@@ -119,8 +119,8 @@ void Renderer::DrawItems(std::size_t from, std::size_t to, DrawStats& stats) {
     }
 }
 
-void Renderer::KeepUnchangedLayers(Uint32 outputFormat) {
-    _layersFormat = outputFormat;
+void Renderer::KeepUnchangedLayers(Uint32 layersFormat) {
+    _layersFormat = layersFormat;
 }
 
 bool Renderer::RenderOverLayers(std::size_t firstChange) {
@@ -138,6 +138,8 @@ bool Renderer::RenderOverLayers(std::size_t firstChange) {
         _layerItems = kNoLayers;
         if (!_layers) return false;
         SDL_SetTextureBlendMode(_layers, SDL_BLENDMODE_NONE);
+        // Copied pixel for pixel, never filtered.
+        SDL_SetTextureScaleMode(_layers, SDL_ScaleModeNearest);
     }
     DrawStats stats;
     _sharperNextFrame = false;

@@ -71,10 +71,10 @@ public:
     void ReleaseIdleMemory();
     /// The next DrawIfChanged draws whatever changed (the window was exposed or reset).
     void Invalidate() { _list.Invalidate(); }
-    /// For a software output of that pixel format: a changed frame draws only the end of the
-    /// drawing order from its first change on, over a kept picture of what comes before (the same
-    /// pixels: the same drawing into the same format).
-    void KeepUnchangedLayers(Uint32 outputFormat);
+    /// A changed frame draws only the end of the drawing order from its first change on, over a
+    /// kept picture of what comes before, a target texture of that pixel format (the output's
+    /// own in software, any 8-bit RGBA one on a GPU: the same pixels either way).
+    void KeepUnchangedLayers(Uint32 layersFormat);
     /// The canvas area in output pixels.
     SDL_FRect CanvasArea() const { return _canvas; }
     /// Sets how the next frames draw text fills.
