@@ -65,8 +65,7 @@ SDL_Renderer* CreateWindowRenderer(SDL_Window* window) {
 }
 
 std::unique_ptr<Renderer> MakeWindowDrawing(SDL_Renderer* sdl, SDL_Window* window,
-                                            const tenfold::content::Atlas& atlas,
-                                            const FontFiles& fonts) {
+                                            const engine::Atlas& atlas, const FontFiles& fonts) {
     auto renderer = std::make_unique<Renderer>(sdl, atlas, fonts);
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(sdl, &info);
@@ -78,8 +77,7 @@ std::unique_ptr<Renderer> MakeWindowDrawing(SDL_Renderer* sdl, SDL_Window* windo
     return renderer;
 }
 
-GameWindow::GameWindow(tenfold::content::Atlas atlas, const FontFiles& fonts,
-                       WindowSettings settings)
+GameWindow::GameWindow(engine::Atlas atlas, const FontFiles& fonts, WindowSettings settings)
     : _settings(std::move(settings)), _atlas(std::move(atlas)) {
     _window = SDL_CreateWindow(_settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                SDL_WINDOWPOS_CENTERED, _settings.width, _settings.height,
@@ -221,7 +219,7 @@ void GameWindow::Screenshot(const engine::Engine& engine) {
         platform::GetLog().Error("Screenshot failed: " + error);
 }
 
-int RunWindow(engine::Engine& engine, tenfold::content::Atlas atlas, const FontFiles& fonts,
+int RunWindow(engine::Engine& engine, engine::Atlas atlas, const FontFiles& fonts,
               const WindowSettings& settings) {
     GameWindow window(std::move(atlas), fonts, settings);
     if (!window.Ok()) {
