@@ -303,7 +303,9 @@ void Renderer::Submit(const Affine& world, SDL_Texture* texture, int texW, int t
         if (_scaled && stretched && opaque && dst.w >= src.w && dst.h >= src.h && c.r == 255 &&
             c.g == 255 && c.b == 255 && c.a == 255) {
             // An opaque sprite enlarged untinted: the picture SDL's bilinear stretch makes, kept
-            // (SDL would make it anew in a temporary on every draw).
+            // (SDL would make it anew in a temporary on every draw). Not while the kept layers
+            // hold it: unasked, it goes after a while, and SDL draws the same without it.
+            if (_touchOnly) return;
             if (ScaledSpriteCache::Hit hit = _scaled->GetExact(src, dst.w, dst.h); hit.texture) {
                 Copy(hit.texture, nullptr, &dst);
                 return;

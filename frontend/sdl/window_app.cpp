@@ -17,6 +17,7 @@ namespace frontend {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+constexpr long kStartupFrames = 60;
 
 std::filesystem::path ScreenshotPath(const std::filesystem::path& dir) {
     std::time_t now = std::time(nullptr);
@@ -171,7 +172,9 @@ bool GameWindow::Frame(engine::Engine& engine) {
         drew = _renderer->DrawIfChanged(engine);
     if (drew) {
         SDL_RenderPresent(_sdl);
-        ++_framesDrawn;
+        // What start-up built and let go of (the art's workspace, the sounds' synthesis) need
+        // not stay resident however long the first scene keeps moving.
+        if (++_framesDrawn == kStartupFrames) ReturnFreeHeap();
     }
     // Come to rest: what the moving frames left free in the heap need not stay resident.
     if (_drewLastFrame && !drew) {
