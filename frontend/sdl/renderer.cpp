@@ -150,7 +150,9 @@ bool Renderer::RenderOverLayers(std::size_t firstChange) {
     _sharperNextFrame = false;
     _placements.clear();
     _bounds.resize(_list.size());
-    if (SDL_SetRenderTarget(_sdl, _layers) != 0) return false;
+    // Most frames of a drag add nothing to the kept picture: the output is not switched then.
+    const bool drawsLayers = _layerItems == kNoLayers || firstChange != _layerItems;
+    if (drawsLayers && SDL_SetRenderTarget(_sdl, _layers) != 0) return false;
     if (_layerItems != kNoLayers && firstChange < _layerItems && _repaintChanges) {
         RepaintLayers(firstChange, stats);
     } else {
@@ -167,7 +169,7 @@ bool Renderer::RenderOverLayers(std::size_t firstChange) {
         DrawItems(_layerItems, firstChange, stats);
         _layerItems = firstChange;
     }
-    SDL_SetRenderTarget(_sdl, nullptr);
+    if (drawsLayers) SDL_SetRenderTarget(_sdl, nullptr);
     SDL_RenderSetClipRect(_sdl, nullptr);
     SDL_RenderCopy(_sdl, _layers, nullptr, nullptr);
     DrawItems(_layerItems, _list.size(), stats);

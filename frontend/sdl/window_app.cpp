@@ -70,8 +70,8 @@ std::unique_ptr<Renderer> MakeWindowDrawing(SDL_Renderer* sdl, SDL_Window* windo
     auto renderer = std::make_unique<Renderer>(sdl, atlas, fonts);
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(sdl, &info);
-    // A drag redraws only what lies above its first change; a GPU renderer keeps the rest in a
-    // texture of its own format.
+    // A drag redraws only what lies above its first change; the rest is kept in a texture of the
+    // window's format in software, of plain ARGB on a GPU.
     renderer->KeepUnchangedLayers((info.flags & SDL_RENDERER_SOFTWARE)
                                       ? SDL_GetWindowPixelFormat(window)
                                       : Uint32(SDL_PIXELFORMAT_ARGB8888));
