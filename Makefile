@@ -5,7 +5,8 @@ JOBS ?= $(shell nproc)
 DEBIAN_PACKAGES := cmake make g++ pkg-config \
 	libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev nlohmann-json3-dev \
 	libcurl4-openssl-dev libsqlite3-dev libsodium-dev libgtest-dev libgmock-dev \
-	libbenchmark-dev libfontconfig-dev fonts-dejavu-core fonts-droid-fallback
+	libbenchmark-dev libfontconfig-dev fonts-dejavu-core fonts-droid-fallback fonts-nanum \
+	fonts-symbola
 
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 # Only the benchmarks open a window; with no display they get a virtual one.

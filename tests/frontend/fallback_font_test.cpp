@@ -28,8 +28,8 @@ protected:
         auto found = LocateFonts(&error);
         ASSERT_TRUE(found) << error;
         fonts = *found;
-        ASSERT_FALSE(fonts.fallback.empty())
-            << "no fallback font: install fonts-droid-fallback (make deps)";
+        ASSERT_FALSE(fonts.fallbacks.empty())
+            << "no fallback font: install fonts-droid-fallback, fonts-nanum and fonts-symbola (make deps)";
     }
     // The coverage of a text drawn white on black, one byte per pixel.
     std::vector<std::uint8_t> Draw(const FontFiles& with, const std::string& text, int* width) {
@@ -73,7 +73,7 @@ TEST_F(FallbackFont, ChineseCharactersRenderAsTheirOwnShapesBesideLatinOnes) {
 
     // Without the fallback both come out as the main font's same missing-glyph box.
     FontFiles plain = fonts;
-    plain.fallback.clear();
+    plain.fallbacks.clear();
     auto boxZhang = Draw(plain, "\xE5\xBC\xA0", &w1);
     auto boxWei = Draw(plain, "\xE4\xBC\x9F", &w2);
     EXPECT_LT(Differing(boxZhang, boxWei), 50);

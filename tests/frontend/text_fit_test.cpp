@@ -1,7 +1,7 @@
 // Texts fit their boxes: the fit rule on its own, and every label of both scenes, dialogs
 // included, drawn with a text longer than any it shows, lies inside its box and the window.
 
-#include "frontend/sdl/text_fit.h"
+#include "frontend/common/text_fit.h"
 
 #include <cctype>
 #include <cstdlib>

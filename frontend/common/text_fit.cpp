@@ -1,4 +1,4 @@
-#include "frontend/sdl/text_fit.h"
+#include "frontend/common/text_fit.h"
 
 #include <algorithm>
 
