@@ -214,7 +214,7 @@ void Renderer::DrawText(const DrawItem& text) {
     const TextBlock block =
         PlaceText(text, _scale, t->width, t->height, t->outline ? t->outlineWidth : 0);
     const float x0 = block.fill.xMin, y1 = block.fill.yMax, w = block.fill.Width(),
-                h = block.fill.Height(), o = t->outline ? t->outlineWidth / _scale : 0;
+                h = block.fill.Height();
     if (t->outline) {
         int ow = 0, oh = 0;
         SDL_QueryTexture(t->outline, nullptr, nullptr, &ow, &oh);
@@ -237,19 +237,9 @@ void Renderer::DrawText(const DrawItem& text) {
     if (_fillMode != TextFillMode::Hidden)
         Submit(text.world, t->texture, t->width, t->height, fill, _scratch, /*quad=*/true,
                /*opaque=*/false);
-    auto bounds = [&](float xa, float ya, float xb, float yb) {
-        engine::Vec2 p[4] = {text.world.Apply({xa, ya}), text.world.Apply({xb, ya}),
-                             text.world.Apply({xa, yb}), text.world.Apply({xb, yb})};
-        engine::Rect out{p[0].x, p[0].y, p[0].x, p[0].y};
-        for (const engine::Vec2& q : p) {
-            out.xMin = std::min(out.xMin, q.x), out.xMax = std::max(out.xMax, q.x);
-            out.yMin = std::min(out.yMin, q.y), out.yMax = std::max(out.yMax, q.y);
-        }
-        return out;
-    };
-    _placements.push_back({text.node, text.text, bounds(r.xMin, r.yMin, r.xMax, r.yMax),
-                           bounds(x0 - o, y1 - h - o, x0 + w + o, y1 + o), t->pixelSize / _scale,
-                           t->lines, t->cut});
+    _placements.push_back({text.node, text.text, BoundsUnder(text.world, r),
+                           BoundsUnder(text.world, t->outline ? block.outline : block.fill),
+                           t->pixelSize / _scale, t->lines, t->cut});
 }
 
 bool Renderer::Opaque(const SpriteRect& sprite) const {
