@@ -244,7 +244,8 @@ std::string TextsJson() {
     return out.dump();
 }
 
-// One text laid out as the renderer lays it out: its coverage as hex, row by row.
+// One text laid out as the renderer lays it out: its coverage as hex, row by row, and the runs of
+// its first line (their faces, in the fallback order).
 std::string LaidOutJson(const char* utf8, int pixelSize, int bold) {
     TextRequest request;
     request.text = utf8;
@@ -259,8 +260,16 @@ std::string LaidOutJson(const char* utf8, int pixelSize, int bold) {
         coverage += kHex[v >> 4];
         coverage += kHex[v & 15];
     }
-    return nlohmann::json{
-        {"width", laid.fill.width}, {"height", laid.fill.height}, {"coverage", coverage}}
+    nlohmann::json runs = nlohmann::json::array();
+    const std::string line = request.text.substr(0, request.text.find('\n'));
+    for (const TextRun& run : ItemizeLine(line, glyphs.FaceCount(), [&](int face, char32_t c) {
+             return glyphs.HasGlyph(face, c);
+         }))
+        runs.push_back({{"text", run.utf8}, {"face", run.face}, {"rightToLeft", run.rightToLeft}});
+    return nlohmann::json{{"width", laid.fill.width},
+                          {"height", laid.fill.height},
+                          {"coverage", coverage},
+                          {"runs", runs}}
         .dump();
 }
 

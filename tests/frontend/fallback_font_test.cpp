@@ -105,7 +105,7 @@ TEST_F(FallbackFont, EachScriptsCharactersRenderAsTheirOwnShapesNotTheMissingGly
     const Case cases[] = {
         {"Korean", "\xEA\xB9\x80", "\xEB\xAF\xBC"},         // 김 민
         {"Japanese kana", "\xE3\x81\x95", "\xE3\x82\xAF"},  // さ ク
-        {"emoji", "\xF0\x9F\x98\x80", "\xF0\x9F\x8E\x89"},  // 😀 🎉
+        {"emoji", "\xF0\x9F\x8E\x89", "\xF0\x9F\x9A\x80"},  // 🎉 🚀
         {"Hebrew", "\xD7\x90", "\xD7\xA9"},                 // א ש
     };
     int wBox = 0;

@@ -143,27 +143,37 @@ describe('texts in the web build', () => {
     leaderboard?.stop();
   });
 
-  it('shapes every script: its own shapes, Arabic joined, right to left from the right', async () => {
+  it('draws each script\'s characters as their own shapes, not the missing-glyph box', async () => {
     const page = phone.page;
-    const box = await layOut(page, '\u{10FFFD}');  // no face has it: the missing-glyph box
-    for (const [script, first, second] of [['Chinese', '张', '伟'], ['Japanese', 'さ', 'ク'],
-                                           ['Korean', '김', '민'], ['emoji', '😀', '🎉'],
-                                           ['Hebrew', 'א', 'ש'], ['Arabic', 'ج', 'ص']]) {
+    const box = await layOut(page, '\u{10FFFD}');  // no face has it
+    // The main face has Hebrew and Arabic; the others come from the fallback faces, never from
+    // whatever the browser's system has.
+    for (const [script, first, second, fallback] of [
+      ['Chinese', '张', '伟', true], ['Japanese', 'さ', 'ク', true], ['Korean', '김', '민', true],
+      ['emoji', '🎉', '🚀', true], ['Hebrew', 'א', 'ש', false], ['Arabic', 'ج', 'ص', false]]) {
       const a = await layOut(page, first), b = await layOut(page, second);
+      assert.equal(a.runs[0].face > 0, fallback, `${script}: ${first} is drawn with face ${a.runs[0].face}`);
       assert.ok(a.width > 40, `${script}: ${first} has a width`);
       assert.ok(differing(a, b) > 300, `${script}: ${first} and ${second} are two shapes`);
       assert.ok(differing(a, box) > 300, `${script}: ${first} is not the missing-glyph box`);
     }
-    // محمد joined, and its letters kept apart by zero-width non-joiners.
-    const joined = await layOut(page, 'محمد'), apart = await layOut(page, 'م\u200cح\u200cم\u200cد');
+  });
+
+  it('joins Arabic letters', async () => {
+    // محمد, and its letters kept apart by zero-width non-joiners.
+    const joined = await layOut(phone.page, 'محمد');
+    const apart = await layOut(phone.page, 'م\u200cح\u200cم\u200cد');
     assert.notEqual(joined.width, apart.width, 'joined letters take their narrower forms');
     assert.ok(differing(joined, apart) > 300, 'the letters join');
+  });
+
+  it('reads right-to-left names from the right, digits beside them in their own order', async () => {
     for (const [what, text, end, other, atRight] of [
       ['Hebrew', 'אב', 'א', 'ב', true], ['Hebrew with digits', 'שי 42', '42', '24', false],
       ['Arabic', 'دا', 'د', 'ا', true]]) {
-      const whole = await layOut(page, text);
-      assert.ok(endDiffers(whole, await layOut(page, end), atRight) <
-                endDiffers(whole, await layOut(page, other), atRight),
+      const whole = await layOut(phone.page, text);
+      assert.ok(endDiffers(whole, await layOut(phone.page, end), atRight) <
+                endDiffers(whole, await layOut(phone.page, other), atRight),
                 `${what}: "${text}" shows ${end} at its ${atRight ? 'right' : 'left'}`);
     }
   });
