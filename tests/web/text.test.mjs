@@ -191,8 +191,9 @@ describe('texts in the web build', () => {
     assert.ok((await node(page, 'NameInputDialog')).active, 'a first visit asks for a name');
     for (let i = 0; i < 16; ++i) await page.keyboard.press('Backspace');
     await page.keyboard.type('علي Ali');
+    await page.waitForTimeout(300);
+    await page.screenshot({path: join(shotDir, 'name-input-names.png')});
     await phone.touchTap(await node(page, 'AgreeButton'));
-    await waitFor(page, 'the board', async () => true, 100);
     for (const start = Date.now(); Date.now() - start < 15000;) {
       if ((await node(page, 'Podium/Top1/Name')).text === kPlayers[0][1]) break;
       await page.waitForTimeout(100);
