@@ -37,6 +37,12 @@ TextRequest RequestFor(const DrawItem& text, float scale) {
     return request;
 }
 
+TextColors ColorsFor(const DrawItem& text) {
+    TextColors colors{text.color, text.outlineColor};
+    colors.outline.a *= text.color.a;
+    return colors;
+}
+
 TextBlock PlaceText(const DrawItem& text, float scale, int width, int height, int outlineWidth) {
     const engine::Rect r = text.rect;
     const int column = int(text.alignment) % 3, row = int(text.alignment) / 3;

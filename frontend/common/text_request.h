@@ -37,6 +37,13 @@ inline constexpr float kOutlineMinContrast = 2;
 /// The request for a text drawn at `scale` output pixels per canvas unit.
 TextRequest RequestFor(const DrawItem& text, float scale);
 
+/// The colours a text is drawn in: its outline fades with the text.
+struct TextColors {
+    engine::Color fill;
+    engine::Color outline;
+};
+TextColors ColorsFor(const DrawItem& text);
+
 /// Where a rendered text goes, in the node's local canvas units: the lines, and the outline
 /// block around them (empty without an outline).
 struct TextBlock {

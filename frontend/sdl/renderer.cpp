@@ -223,15 +223,14 @@ void Renderer::DrawText(const DrawItem& text) {
                     {b.xMax, b.yMax, float(ow), 0},
                     {b.xMax, b.yMin, float(ow), float(oh)},
                     {b.xMin, b.yMin, 0, float(oh)}};
-        engine::Color c = text.outlineColor;
-        c.a *= text.color.a;
+        const engine::Color c = ColorsFor(text).outline;
         Submit(text.world, t->outline, ow, oh, c, _scratch, /*quad=*/true, /*opaque=*/false);
     }
     _scratch = {{x0, y1, 0, 0},
                 {x0 + w, y1, float(t->width), 0},
                 {x0 + w, y1 - h, float(t->width), float(t->height)},
                 {x0, y1 - h, 0, float(t->height)}};
-    engine::Color fill = text.color;
+    engine::Color fill = ColorsFor(text).fill;
     if (_fillMode == TextFillMode::White) fill = {1, 1, 1, fill.a};
     if (_fillMode == TextFillMode::Black) fill = {0, 0, 0, fill.a};
     if (_fillMode != TextFillMode::Hidden)

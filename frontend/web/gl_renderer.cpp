@@ -237,12 +237,11 @@ void GlRenderer::DrawText(const DrawItem& text) {
     };
     if (t->outline) {
         const int o = 2 * t->outlineWidth;
-        engine::Color c = text.outlineColor;
-        c.a *= text.color.a;
+        const engine::Color c = ColorsFor(text).outline;
         Add(text.world, t->outline, true, t->width + o, t->height + o, c,
             quad(block.outline, t->width + o, t->height + o));
     }
-    engine::Color fill = text.color;
+    engine::Color fill = ColorsFor(text).fill;
     if (_fillMode == TextFillMode::White) fill = {1, 1, 1, fill.a};
     if (_fillMode == TextFillMode::Black) fill = {0, 0, 0, fill.a};
     if (_fillMode != TextFillMode::Hidden)

@@ -4,7 +4,7 @@
 // player can read standing out from what is behind it (outlines included), and every text inside
 // its box (shrunk where it must, not wrapped out of it).
 import assert from 'node:assert/strict';
-import {mkdirSync, readFileSync} from 'node:fs';
+import {mkdirSync} from 'node:fs';
 import {dirname, join} from 'node:path';
 import {after, before, describe, it} from 'node:test';
 import {fileURLToPath} from 'node:url';
