@@ -41,8 +41,12 @@ bool SdlGlyphs::HasGlyph(int face, char32_t codePoint) {
     if (face < 0 || face >= FaceCount()) return false;
     const std::uint64_t key = std::uint64_t(face) << 32 | codePoint;
     if (auto it = _glyphs.find(key); it != _glyphs.end()) return it->second;
+    // The main face counts what both its weights have, so a bold text falls back as a regular
+    // one does.
     TTF_Font* font = Font(face, kProbeSize, false);
-    return _glyphs[key] = font && TTF_GlyphIsProvided32(font, codePoint);
+    TTF_Font* bold = face == 0 ? Font(face, kProbeSize, true) : font;
+    return _glyphs[key] = font && bold && TTF_GlyphIsProvided32(font, codePoint) &&
+                          TTF_GlyphIsProvided32(bold, codePoint);
 }
 
 FaceMetrics SdlGlyphs::Metrics(int face, int pixelSize, bool bold) {

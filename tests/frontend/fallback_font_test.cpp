@@ -106,7 +106,10 @@ TEST_F(FallbackFont, EachScriptsCharactersRenderAsTheirOwnShapesNotTheMissingGly
         {"Korean", "\xEA\xB9\x80", "\xEB\xAF\xBC"},         // 김 민
         {"Japanese kana", "\xE3\x81\x95", "\xE3\x82\xAF"},  // さ ク
         {"emoji", "\xF0\x9F\x8E\x89", "\xF0\x9F\x9A\x80"},  // 🎉 🚀
-        {"Hebrew", "\xD7\x90", "\xD7\xA9"},                 // א ש
+        // Styled letters of fancy names, drawn bold: the main face has them in its regular
+        // weight only.
+        {"styled letters", "\xF0\x9D\x96\xA0", "\xF0\x9D\x96\xA1"},  // 𝖠 𝖡
+        {"Hebrew", "\xD7\x90", "\xD7\xA9"},                          // א ש
     };
     int wBox = 0;
     const auto box = Draw(fonts, "\xF4\x8F\xBF\xBD", &wBox);  // no face has U+10FFFD

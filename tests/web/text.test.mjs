@@ -150,7 +150,7 @@ describe('texts in the web build', () => {
     // whatever the browser's system has.
     for (const [script, first, second, fallback] of [
       ['Chinese', '张', '伟', true], ['Japanese', 'さ', 'ク', true], ['Korean', '김', '민', true],
-      ['emoji', '🎉', '🚀', true], ['Hebrew', 'א', 'ש', false], ['Arabic', 'ج', 'ص', false]]) {
+      ['emoji', '🎉', '🚀', true], ['styled letters (drawn bold)', '𝖠', '𝖡', true], ['Hebrew', 'א', 'ש', false], ['Arabic', 'ج', 'ص', false]]) {
       const a = await layOut(page, first), b = await layOut(page, second);
       assert.equal(a.runs[0].face > 0, fallback, `${script}: ${first} is drawn with face ${a.runs[0].face}`);
       assert.ok(a.width > 40, `${script}: ${first} has a width`);

@@ -27,15 +27,21 @@ std::vector<unsigned char> Read(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// [first, last] pairs of the code points the font maps to a glyph.
-bool Ranges(const std::vector<unsigned char>& font, std::vector<char32_t>& out) {
-    stbtt_fontinfo info{};
-    if (font.empty() ||
-        !stbtt_InitFont(&info, font.data(), stbtt_GetFontOffsetForIndex(font.data(), 0)))
-        return false;
+bool Open(const std::vector<unsigned char>& font, stbtt_fontinfo& info) {
+    return !font.empty() &&
+           stbtt_InitFont(&info, font.data(), stbtt_GetFontOffsetForIndex(font.data(), 0));
+}
+
+// [first, last] pairs of the code points the font maps to a glyph; with a bold face, those both
+// weights have, so a bold text falls back as a regular one does.
+bool Ranges(const std::vector<unsigned char>& font, const std::vector<unsigned char>* bold,
+            std::vector<char32_t>& out) {
+    stbtt_fontinfo info{}, boldInfo{};
+    if (!Open(font, info) || (bold && !Open(*bold, boldInfo))) return false;
     bool open = false;
     for (char32_t c = 1; c <= 0x10FFFF; ++c) {
-        const bool has = stbtt_FindGlyphIndex(&info, int(c)) != 0;
+        const bool has = stbtt_FindGlyphIndex(&info, int(c)) != 0 &&
+                         (!bold || stbtt_FindGlyphIndex(&boldInfo, int(c)) != 0);
         if (has && !open) out.push_back(c);
         if (!has && open) out.push_back(c - 1);
         open = has;
@@ -66,17 +72,20 @@ int main(int argc, char** argv) {
     std::string table;
     for (std::size_t i = 0; i < faces.size(); ++i) {
         std::vector<char32_t> ranges;
-        for (const std::string& file : {faces[i].regular, faces[i].bold}) {
-            if (file.empty()) continue;
-            const std::vector<unsigned char> font = Read(file);
-            if (file == faces[i].regular && !Ranges(font, ranges)) {
-                std::fprintf(stderr, "write_font_coverage: %s is no font (make web installs it)\n",
-                             file.c_str());
-                return 1;
-            }
-            std::ofstream(dir / fs::path(file).filename(), std::ios::binary)
-                .write(reinterpret_cast<const char*>(font.data()), std::streamsize(font.size()));
+        const std::vector<unsigned char> regular = Read(faces[i].regular);
+        const std::vector<unsigned char> bold =
+            faces[i].bold.empty() ? std::vector<unsigned char>() : Read(faces[i].bold);
+        if (!Ranges(regular, faces[i].bold.empty() ? nullptr : &bold, ranges)) {
+            std::fprintf(stderr, "write_font_coverage: %s is no font (make web installs it)\n",
+                         faces[i].regular.c_str());
+            return 1;
         }
+        for (const auto& [file, font] :
+             {std::pair{faces[i].regular, &regular}, std::pair{faces[i].bold, &bold}})
+            if (!file.empty())
+                std::ofstream(dir / fs::path(file).filename(), std::ios::binary)
+                    .write(reinterpret_cast<const char*>(font->data()),
+                           std::streamsize(font->size()));
         out += "inline constexpr char32_t kFace" + std::to_string(i) + "[] = {";
         for (std::size_t k = 0; k < ranges.size(); ++k)
             out += (k % 12 ? " " : "\n    ") + std::to_string(ranges[k]) + ",";
