@@ -53,6 +53,13 @@ DocumentStore& WebServices::GetDocuments() {
     return *_documents;
 }
 
+std::string WebServices::ScoreServiceUrl() {
+    if (!_scoresUrl)
+        _scoresUrl = _settings.enabled ? ReadServicesConfig(_settings.dataDir, nullptr).scoresUrl
+                                       : std::string();
+    return *_scoresUrl;
+}
+
 void WebServices::LogEvent(const std::string& name,
                            const std::vector<AnalyticsParameter>& parameters) {
     if (!_collecting || !_appReady) return;

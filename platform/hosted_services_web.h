@@ -6,6 +6,8 @@
 // messaging side hands out this browser's token and accepts subscriptions.
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -33,6 +35,8 @@ public:
     Messaging& GetMessaging() override { return *this; }
     RemoteConfig& GetRemoteConfig() override { return _remoteConfig; }
     DocumentStore& GetDocuments() override;
+    /// The address services.json names under "scores".
+    std::string ScoreServiceUrl() override;
 
     std::filesystem::path AnalyticsPath() const { return _settings.dataDir / "analytics.jsonl"; }
 
@@ -52,6 +56,7 @@ private:
     MainThreadPoster _post;
     LocalRemoteConfig _remoteConfig;
     std::unique_ptr<DocumentStore> _documents;
+    std::optional<std::string> _scoresUrl;
     bool _collecting = false;
     bool _appReady = false;
     std::vector<std::pair<int, MessageHandler>> _messageHandlers;

@@ -19,7 +19,11 @@ namespace platform {
 
 struct Platform {
     std::unique_ptr<Clock> clock;
+    /// The game's deals and the board's draws: a game replays from its seed and its moves, so
+    /// nothing that depends on timing or on the device may draw from it.
     std::unique_ptr<Random> random;
+    /// The ad mediation's draws, apart from the deals.
+    std::unique_ptr<Random> adRandom;
     std::unique_ptr<Log> log;
     std::unique_ptr<Storage> storage;
     // Both default to files in the storage's data folder.
@@ -46,16 +50,41 @@ std::unique_ptr<Platform> Install(std::unique_ptr<Platform> bundle);
 std::unique_ptr<Platform> MakeDefault();
 
 // Short ways to reach the members.
-inline Clock& GetClock() { return *Current().clock; }
-inline Random& GetRandom() { return *Current().random; }
-inline Log& GetLog() { return *Current().log; }
-inline Storage& GetStorage() { return *Current().storage; }
-inline Prefs& GetPrefs() { return *Current().prefs; }
-inline EncryptedPrefs& GetEncryptedPrefs() { return *Current().encryptedPrefs; }
-inline HostedServices& GetServices() { return *Current().services; }
-inline AdNetworkProvider& GetAdNetworks() { return *Current().adNetworks; }
-inline HttpClient& GetHttp() { return *Current().http; }
-inline InAppReview& GetInAppReview() { return *Current().inAppReview; }
-inline Haptics& GetHaptics() { return *Current().haptics; }
+inline Clock& GetClock() {
+    return *Current().clock;
+}
+inline Random& GetRandom() {
+    return *Current().random;
+}
+inline Random& GetAdRandom() {
+    return *Current().adRandom;
+}
+inline Log& GetLog() {
+    return *Current().log;
+}
+inline Storage& GetStorage() {
+    return *Current().storage;
+}
+inline Prefs& GetPrefs() {
+    return *Current().prefs;
+}
+inline EncryptedPrefs& GetEncryptedPrefs() {
+    return *Current().encryptedPrefs;
+}
+inline HostedServices& GetServices() {
+    return *Current().services;
+}
+inline AdNetworkProvider& GetAdNetworks() {
+    return *Current().adNetworks;
+}
+inline HttpClient& GetHttp() {
+    return *Current().http;
+}
+inline InAppReview& GetInAppReview() {
+    return *Current().inAppReview;
+}
+inline Haptics& GetHaptics() {
+    return *Current().haptics;
+}
 
 }  // namespace platform
