@@ -80,6 +80,8 @@ public:
     std::size_t PendingCount() const { return _pending.size(); }
     /// Whether a game is being recorded for posting.
     bool Recording() const { return _recorder.has_value(); }
+    /// Whether a seed for the next game is on hand.
+    bool HasSeed() const { return _seed.has_value(); }
     /// The player's id on the service; 0 before it has answered.
     std::uint64_t PlayerId() const { return _id; }
 

@@ -31,8 +31,8 @@ public:
         std::string body;
         std::string user;  // basic authentication when not empty; never logged
         std::string password;
-        std::string bearer;                // "Authorization: Bearer" when not empty; never logged
         std::size_t maxBytes = 64 * 1024;  // a longer answer is a failure
+        std::string bearer = {};           // "Authorization: Bearer" when not empty; never logged
     };
     /// What came back: `ok` when the exchange completed, whatever the status.
     struct Response {

@@ -238,6 +238,8 @@ function firstAtMost(point) {  // index of the first entry <= point in the desce
 }
 
 function mirror(id, doc) {
+  // A change this copy sees shows in its next answer.
+  topCache = null;
   const old = board.points.get(id);
   if (old !== undefined) board.sorted.splice(firstAtMost(old), 1);
   if (doc && Number.isInteger(doc.Point) && doc.Point >= 0 && typeof doc.Name === 'string') {
