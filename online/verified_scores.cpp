@@ -12,12 +12,13 @@
 #include "platform/json_bounded.h"
 #include "platform/platform.h"
 #include "platform/random.h"
+#include "services/services.h"
 
 namespace tenfold {
 namespace {
 
 using nlohmann::json;
-using Response = platform::HttpClient::Response;
+using Response = services::HttpClient::Response;
 
 // Encrypted prefs: the token is the install's secret on the service named beside it.
 constexpr const char* kServiceKey = "SCORE_SERVICE";
@@ -139,7 +140,7 @@ VerifiedBoard ParseVerifiedBoard(const std::string& text) {
 }
 
 std::string VerifiedScores::ServiceUrl() {
-    return platform::GetServices().ScoreServiceUrl();
+    return services::GetHosted().ScoreServiceUrl();
 }
 
 VerifiedScores* VerifiedScores::Instance(engine::Engine& engine) {
@@ -187,7 +188,7 @@ void VerifiedScores::Update(float) {
 
 void VerifiedScores::Call(std::string method, std::string path, std::string body,
                           std::size_t maxBytes, Answer done) {
-    platform::HttpClient::Request request;
+    services::HttpClient::Request request;
     request.method = std::move(method);
     request.url = _url + path;
     request.body = std::move(body);
@@ -196,7 +197,7 @@ void VerifiedScores::Call(std::string method, std::string path, std::string body
     // Answers land in a mailbox this component drains: one that comes after it is gone finds
     // nobody, and nothing runs on the client's thread.
     std::weak_ptr<Mailbox> box = _mailbox;
-    platform::GetHttp().Send(
+    services::GetHttp().Send(
         std::move(request),
         [box](std::function<void()> job) {
             if (auto mailbox = box.lock()) {

@@ -16,7 +16,7 @@
 
 #include "engine/component.h"
 #include "engine/event.h"
-#include "platform/http_client.h"
+#include "services/http_client.h"
 #include "session/move_log.h"
 #include "session/move_log_recorder.h"
 
@@ -86,7 +86,7 @@ public:
     std::uint64_t PlayerId() const { return _id; }
 
 private:
-    using Answer = std::function<void(platform::HttpClient::Response)>;
+    using Answer = std::function<void(services::HttpClient::Response)>;
     struct Mailbox {
         std::mutex mutex;
         std::deque<std::function<void()>> work;

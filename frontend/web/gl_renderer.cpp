@@ -82,7 +82,7 @@ unsigned Texture(int width, int height, GLenum format, const void* pixels) {
 
 }  // namespace
 
-GlRenderer::GlRenderer(const tenfold::content::Atlas& atlas, const TextRasterizer& fonts)
+GlRenderer::GlRenderer(const engine::Atlas& atlas, const TextRasterizer& fonts)
     : _atlas(&atlas), _fonts(&fonts), _list(atlas) {
     const unsigned vs = Compile(GL_VERTEX_SHADER, kVertexShader);
     const unsigned fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
@@ -173,7 +173,7 @@ void GlRenderer::DrawImage(const DrawItem& image) {
             image.color, p, opaque);
 }
 
-bool GlRenderer::Opaque(const tenfold::content::SpriteRect& sprite) {
+bool GlRenderer::Opaque(const engine::SpriteRect& sprite) {
     auto [it, added] = _opaque.try_emplace(&sprite, true);
     if (added) {
         const auto& page = _atlas->Page();

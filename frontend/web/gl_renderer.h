@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "content/art/atlas.h"
+#include "engine/atlas.h"
 #include "engine/math.h"
 #include "frontend/common/draw_list.h"
 #include "frontend/common/sprite_geometry.h"
@@ -24,7 +24,7 @@ namespace frontend::web {
 class GlRenderer {
 public:
     /// Needs a current WebGL2 context; uploads the atlas.
-    GlRenderer(const tenfold::content::Atlas& atlas, const TextRasterizer& fonts);
+    GlRenderer(const engine::Atlas& atlas, const TextRasterizer& fonts);
     ~GlRenderer();
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
@@ -53,11 +53,11 @@ private:
     void Add(const engine::Affine& world, unsigned texture, bool coverage, int texW, int texH,
              engine::Color color, const Polygon& polygon, bool opaque = false);
     // Whether every texel of the sprite is fully opaque (worked out once per sprite).
-    bool Opaque(const tenfold::content::SpriteRect& sprite);
+    bool Opaque(const engine::SpriteRect& sprite);
     void Flush();
     void EndFrame();
 
-    const tenfold::content::Atlas* _atlas;
+    const engine::Atlas* _atlas;
     const TextRasterizer* _fonts;
     unsigned _program = 0, _vao = 0, _vbo = 0, _atlasTexture = 0;
     int _uViewport = -1, _uCoverage = -1;
@@ -65,7 +65,7 @@ private:
     unsigned _batchTexture = 0;
     bool _batchCoverage = false;
     bool _batchOpaque = false;
-    std::unordered_map<const tenfold::content::SpriteRect*, bool> _opaque;
+    std::unordered_map<const engine::SpriteRect*, bool> _opaque;
     std::vector<Vertex> _batch;
     std::vector<Polygon> _polygons;
     DrawList _list;

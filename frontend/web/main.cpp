@@ -11,9 +11,10 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "content/art/atlas.h"
+#include "content/art/sprites.h"
 #include "content/scenes/register_scenes.h"
 #include "core/game_manager.h"
+#include "engine/atlas.h"
 #include "engine/engine.h"
 #include "engine/node.h"
 #include "engine/text.h"
@@ -21,9 +22,10 @@
 #include "frontend/web/text_raster.h"
 #include "frontend/web/web_audio.h"
 #include "online/name_input.h"
-#include "platform/data_sync_web.h"
-#include "platform/hosted_services_web.h"
 #include "platform/platform.h"
+#include "platform/web/data_sync.h"
+#include "services/services.h"
+#include "services/web/hosted_services.h"
 
 // tenfold_library.js
 extern "C" {
@@ -42,7 +44,7 @@ constexpr const char* kCanvas = "#canvas";
 
 // Everything the page keeps alive between animation frames.
 struct WebApp {
-    tenfold::content::Atlas atlas;
+    engine::Atlas atlas;
     TextRasterizer fonts;
     WebAudio audio;  // outlives the engine, whose players stop on teardown
     std::unique_ptr<engine::Engine> engine;
@@ -68,14 +70,14 @@ std::string PageParameter(const char* name) {
 
 void InstallServices(engine::Engine& engine) {
     auto post = [&engine](std::function<void()> task) { engine.Post(std::move(task)); };
-    platform::WebServicesSettings settings;
-    settings.enabled = platform::LocalServicesEnabledByEnvironment();
+    services::WebServicesSettings settings;
+    settings.enabled = services::LocalServicesEnabledByEnvironment();
     settings.dataDir = platform::GetStorage().DataDir();
     // index.html?documents=http://127.0.0.1:5984/ names a document server for this visit.
     settings.documentsUrl = PageParameter("documents");
-    platform::Current().services = std::make_unique<platform::WebServices>(settings, post);
-    platform::Current().inAppReview = std::make_unique<platform::DesktopInAppReview>(
-        platform::DesktopInAppReviewSettings{}, post);
+    services::Current().hosted = std::make_unique<services::WebServices>(settings, post);
+    services::Current().inAppReview = std::make_unique<services::DesktopInAppReview>(
+        services::DesktopInAppReviewSettings{}, post);
 }
 
 // The page's safe-area inset at the top (0) or bottom (1) in CSS pixels: env(safe-area-inset-*)
@@ -170,6 +172,7 @@ void Start() {
     app->renderer = std::make_unique<GlRenderer>(app->atlas, app->fonts);
     if (!app->renderer->Ok()) return;
     app->engine = std::make_unique<engine::Engine>(&app->audio);
+    app->engine->SetErrorSink(platform::LogError);
     InstallServices(*app->engine);
     tenfold::content::RegisterScenes(*app->engine);
     app->engine->LoadScene("Home");

@@ -5,8 +5,9 @@
 #include <algorithm>
 #include <span>
 
-#include "content/sound/clip.h"
 #include "content/sound/sound_names.h"
+#include "content/sound/sounds.h"
+#include "engine/clip.h"
 #include "platform/platform.h"
 
 // tenfold_library.js
@@ -23,7 +24,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const float* tenfold_audio_render(void* audio, i
 namespace frontend::web {
 
 WebAudio::WebAudio() {
-    const int rate = tenfold_audio_open(this, tenfold::content::kSampleRate);
+    const int rate = tenfold_audio_open(this, engine::kSampleRate);
     _open = rate > 0;
     if (!_open) {
         platform::GetLog().Info("Audio: the browser offers no Web Audio, playing silently");

@@ -24,7 +24,8 @@
 #include "core/game_manager.h"
 #include "engine/text.h"
 #include "online/fire_base_init.h"
-#include "platform/local_services.h"
+#include "services/desktop/local_services.h"
+#include "services/services.h"
 #include "platform/platform.h"
 #include "tests/support/harness.h"
 #include "tests/support/leaderboard_server.h"
@@ -68,17 +69,17 @@ public:
         fs::copy(folder, h.DataDir(),
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         EXPECT_TRUE(BinaryDataStream::Save(record, GameManager::gameDataKey));
-        platform::Current().services = std::make_unique<platform::LocalServices>(
-            platform::LocalServicesSettings{true, h.DataDir(), 0},
+        services::Current().hosted = std::make_unique<services::LocalServices>(
+            services::LocalServicesSettings{true, h.DataDir(), 0},
             [this](std::function<void()> work) { h.Engine().Post(std::move(work)); });
         EXPECT_TRUE(h.Boot(scene));
         h.Step();
     }
     ~GameRun() {
-        platform::GetHttp().WaitIdle();
-        platform::Current().services.reset();
-        platform::Current().services = std::make_unique<platform::LocalServices>(
-            platform::LocalServicesSettings{false, h.DataDir(), 0}, nullptr);
+        services::GetHttp().WaitIdle();
+        services::Current().hosted.reset();
+        services::Current().hosted = std::make_unique<services::LocalServices>(
+            services::LocalServicesSettings{false, h.DataDir(), 0}, nullptr);
         fs::remove_all(_folder);
         fs::copy(h.DataDir(), _folder, fs::copy_options::recursive);
     }
