@@ -21,11 +21,11 @@ rm -rf "$data" && mkdir -p "$data" || fail "cannot make $data"
 for variable in $(compgen -e | grep '^TENFOLD_'); do unset "$variable"; done
 export XDG_CONFIG_HOME=$work/verified_scores.config
 
-# The server holds our standard input: when this script ends, so does it.
-exec 3< <(tail -f /dev/null)
-coproc SERVER { node "$root/server/leaderboard_server.js" --port 0 --scores-port 0 \
-    --verifier "$tenfold" --stdin-watch <&3 2>&1; }
-trap 'kill $SERVER_PID 2>/dev/null' EXIT
+# The server reads the coprocess's input, which this script holds: when the script ends, the
+# server sees it close and stops (and its score service with it).
+coproc SERVER { exec node "$root/server/leaderboard_server.js" --port 0 --scores-port 0 \
+    --verifier "$tenfold" --stdin-watch 2>&1; }
+trap 'kill "$SERVER_PID" 2>/dev/null' EXIT
 scores=
 for _ in $(seq 300); do
     read -r -t 0.1 line <&"${SERVER[0]}" || continue
