@@ -3,7 +3,8 @@
 // this service holds the database's credentials.
 //
 //   node server/score_service.js [--port N] [--database URL] [--verifier PATH]
-//        [--cache-ms N] [--address-limit N] [--identity-limit N] [--stdin-watch]
+//        [--cache-ms N] [--address-limit N] [--identity-limit N] [--allow-origin URL]
+//        [--stdin-watch]
 //
 // The database's user and password come from TENFOLD_SCORE_DB_USER and TENFOLD_SCORE_DB_PASSWORD
 // (never from the command line, which other users of the machine can read).
@@ -451,7 +452,24 @@ function send(response, status, body) {
   response.end(text);
 }
 
+// Pages of this machine (the web build under `make web-serve`) and the one site --allow-origin
+// names may call the service from the browser; pages of other sites may not.
+const kLoopbackOrigin = /^http:\/\/(127\.0\.0\.1|localhost|\[::1\])(:\d+)?$/;
+const allowedOrigin = argument('--allow-origin', null);
+
 const server = http.createServer((request, response) => {
+  const origin = request.headers.origin;
+  if (origin && (kLoopbackOrigin.test(origin) || origin === allowedOrigin)) {
+    response.setHeader('Access-Control-Allow-Origin', origin);
+    response.setHeader('Access-Control-Allow-Methods', 'GET, POST');
+    response.setHeader('Access-Control-Allow-Headers', 'Authorization, Content-Type');
+    response.setHeader('Access-Control-Max-Age', '600');
+    response.setHeader('Vary', 'Origin');
+    if (request.method === 'OPTIONS') {
+      response.writeHead(204);
+      return response.end();
+    }
+  }
   route(request, response).catch((error) => {
     if (response.headersSent) return;
     if (error instanceof Refusal) return send(response, error.status, {error: error.message});

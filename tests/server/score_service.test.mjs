@@ -268,3 +268,15 @@ test('a database restarted under the running service loses no accepted score', a
   for (const [p, log] of [[ada, adaLog], [bob, bobLog]])
     assert.equal((await one.top(p)).json.own.Point, log.score, p.name);
 });
+
+test('pages of this machine may call the service from a browser, pages of other sites may not', async () => {
+  const ask = (origin) => fetch(service.url + 'top', {method: 'OPTIONS', headers: {
+    Origin: origin, 'Access-Control-Request-Method': 'POST',
+    'Access-Control-Request-Headers': 'authorization'}});
+  const local = await ask('http://127.0.0.1:8080');
+  assert.equal(local.status, 204);
+  assert.equal(local.headers.get('access-control-allow-origin'), 'http://127.0.0.1:8080');
+  assert.match(local.headers.get('access-control-allow-headers'), /Authorization/);
+  const other = await ask('https://evil.example.com');
+  assert.equal(other.headers.get('access-control-allow-origin'), null);
+});
