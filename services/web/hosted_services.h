@@ -23,6 +23,8 @@ struct WebServicesSettings {
     std::filesystem::path dataDir;
     /// The page's document server, over services.json's "documents" (without credentials).
     std::string documentsUrl;
+    /// The page's score service, over services.json's "scores" (an address only).
+    std::string scoresUrl;
 };
 
 class WebServices final : public HostedServices, private Analytics, private Messaging {
