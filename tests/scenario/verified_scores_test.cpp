@@ -24,9 +24,9 @@
 #include "core/game_manager.h"
 #include "engine/text.h"
 #include "online/fire_base_init.h"
+#include "platform/platform.h"
 #include "services/desktop/local_services.h"
 #include "services/services.h"
-#include "platform/platform.h"
 #include "tests/support/harness.h"
 #include "tests/support/leaderboard_server.h"
 
@@ -138,7 +138,18 @@ protected:
     }
     // The bot plays a game to its end on the real Game scene over the same folder, as the
     // player would: dealt from the seed on hand.
-    content::bot::BotGame BotGame() { return content::bot::PlayBotGame(99, 0, folder); }
+    content::bot::BotGame BotGame() {
+        // The game's own services, reading services.json in the folder as a start does.
+        services::Current().hosted = std::make_unique<services::LocalServices>(
+            services::LocalServicesSettings{true, folder, 0},
+            [](std::function<void()> task) { task(); });
+        const auto game = content::bot::PlayBotGame(99, 0, folder);
+        services::GetHttp().WaitIdle();
+        services::Current().hosted.reset();
+        services::Current().hosted = std::make_unique<services::LocalServices>(
+            services::LocalServicesSettings{false, folder, 0}, nullptr);
+        return game;
+    }
     std::string Pending() {
         std::ifstream file(folder / VerifiedScores::kPendingFile);
         return std::string(std::istreambuf_iterator<char>(file), {});
