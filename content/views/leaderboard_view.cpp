@@ -117,6 +117,16 @@ CurrentUserRank& BuildOwnPanel(Node& popup) {
     own._nameNoRank = &AddText(none, "Name", {-80, 0}, {460, 80}, "", 44);
     own._pointNoRank = &AddText(none, "Point", {270, 0}, {160, 80}, "", 44);
     none.SetActive(false);
+    // The score service's entry: the rank among every player above the name.
+    Node& verified = Place(panel, "VerifiedRank", {0, 0}, {720, 110});
+    own.verifiedRankObject = &verified;
+    own._rankVerified = &AddText(verified, "Rank", {-130, 26}, {420, 52}, "", 36);
+    own._rankVerified->minFontSize = 24;
+    own._nameVerified = &AddText(verified, "Name", {-130, -26}, {420, 52}, "", 40);
+    own._nameVerified->minFontSize = 24;
+    own._pointVerified = &AddText(verified, "Point", {240, 0}, {220, 80}, "", 44);
+    own._pointVerified->minFontSize = 26;
+    verified.SetActive(false);
     return own;
 }
 
@@ -143,6 +153,8 @@ Node& BuildListPopup(Node& root, LeadershipController& control) {
     ranking.loadError = &AddText(popup, "LoadError", {0, -60}, {700, 200},
                                  "The leaderboard could not be loaded", 44);
     ranking.loadError->GetNode().SetActive(false);
+    ranking.pendingNote = &AddText(popup, "PendingNote", {0, -610}, {720, 50}, "", 30);
+    ranking.pendingNote->GetNode().SetActive(false);
 
     // Blue: a white ring would vanish on the white panel.
     control.loading =

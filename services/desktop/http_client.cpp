@@ -151,6 +151,11 @@ bool Perform(const std::string& url, Body& body, const HttpClient::Request* requ
         }
         headers = api->slistAppend(headers, "Content-Type: application/json");
         headers = api->slistAppend(headers, "Accept: application/json");
+        std::string bearer;
+        if (!request->bearer.empty()) {
+            bearer = "Authorization: Bearer " + request->bearer;
+            headers = api->slistAppend(headers, bearer.c_str());
+        }
         api->easySetopt(curl, CURLOPT_HTTPHEADER, headers);
         if (!request->user.empty()) {
             api->easySetopt(curl, CURLOPT_HTTPAUTH, CURLAUTH_BASIC);
@@ -247,6 +252,15 @@ void CurlHttpClient::FetchText(const std::string& url, MainThreadPoster post, Te
         std::optional<std::string> text = Get(url, kMaxTextBytes);
         if (text && text->empty()) text.reset();
         if (post) post([done, text = std::move(text)]() mutable { done(std::move(text)); });
+    });
+}
+
+void CurlHttpClient::Send(Request request, MainThreadPoster post,
+                          std::function<void(Response)> done) {
+    Run([request = std::move(request), post = std::move(post), done = std::move(done)] {
+        Response response = Exchange(request);
+        if (post)
+            post([done, response = std::move(response)]() mutable { done(std::move(response)); });
     });
 }
 
