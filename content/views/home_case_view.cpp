@@ -4,14 +4,13 @@
 #include <string_view>
 
 #include "content/art/sprite_names.h"
+#include "content/views/case_opening_view.h"
 #include "content/views/view_building.h"
 #include "economy/home_case_button.h"
 #include "economy/home_case_controller.h"
 #include "economy/home_progress_handler.h"
 #include "engine/image.h"
 #include "engine/node.h"
-#include "engine/scene.h"
-#include "engine/screen_anchor.h"
 #include "engine/slider.h"
 #include "engine/text.h"
 #include "ui/palette.h"
@@ -27,35 +26,6 @@ using engine::Vec2;
 constexpr float kBarY = 40;
 constexpr Vec2 kBarSize{560, 34};
 constexpr Vec2 kCaseAt{0, -150};
-engine::Prefab DimTemplate() {
-    return {"Dim", [](Node& root) {
-                root.AddComponent<engine::ScreenAnchor>();
-                // A raycast target: nothing under the opening can be tapped.
-                AddHitImage(root, sprites::kDim);
-            }};
-}
-
-engine::Prefab CaseTemplate() {
-    return {
-        "CaseCopy", [](Node& root) {
-            root.transform.size = {90, 90};
-            PlaceImage(root, "LightBack", sprites::kLightRays, {0, 0}, {200, 200}, palette::kRays);
-            PlaceImage(root, "ChestNotOpen", sprites::kIconChestClosed, {0, 0}, {90, 90});
-            PlaceImage(root, "ChestOpened", sprites::kIconChestOpen, {0, 0}, {90, 90})
-                .GetNode()
-                .SetActive(false);
-        }};
-}
-
-engine::Prefab RotateLabelTemplate() {
-    return {"RotateLabel", [](Node& root) {
-                root.transform.size = {120, 50};
-                PlaceImage(root, "Icon", sprites::kIconRotation, {-32, 0}, {40, 40});
-                PlaceText(root, "Text", "+0", {22, 0}, {70, 50}, text_size::kSmallLabel,
-                          palette::kGold);
-                OutlineLightTexts(root);
-            }};
-}
 
 }  // namespace
 
@@ -90,12 +60,7 @@ void BuildHomeCasePanel(Node& canvas) {
     // Beside the panel, not in it: the opening's dim is stacked with the dialogs, over the button.
     Node& opener = PlaceScreen(canvas, "OpenCase");
     auto& controller = opener.AddComponent<HomeCaseController>();
-    controller.caseStartPosition = &button;
-    controller.restingCase = &restingCase;
-    controller.centerPosition = {0, 150, 0};
-    controller.dim = DimTemplate();
-    controller.chest = CaseTemplate();
-    controller.rotateObject = RotateLabelTemplate();
+    SetUpCaseOpening(controller, button, restingCase, {0, 150, 0});
     caseButton.homeCaseController = &controller;
 }
 

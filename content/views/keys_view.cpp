@@ -30,35 +30,9 @@ GetRotationBoard& BuildRotationBoard(Node& parent) {
     // Always active: the board's time-out and payment routines outlive the popup.
     Node& root = Place(parent, "RotationBoard", {0, 0}, {0, 0});
     auto& board = root.AddComponent<GetRotationBoard>();
-    Node& dim = PlaceDim(root, "DimBackground");
-    dim.SetActive(false);
-
-    Node& popup = Place(root, "GetRotationPopup", {0, 100}, {820, 640});
-    AddHitImage(popup, sprites::kPanel);
-    PlaceText(popup, "Title", "FREE KEYS", {0, 220}, {760, 100}, text_size::kTitle,
-              palette::kOfferInk);
-    PlaceImage(popup, "KeyIcon", sprites::kIconKey, {-80, 40}, {150, 150});
-    board.numberKeysGetFromAds = &PlaceText(popup, "Amount", "x0", {80, 40}, {220, 120},
-                                            text_size::kAmount, palette::kOfferInk);
-    Node& watch =
-        PlaceTapButton(popup, "WatchButton", {0, -180}, {440, 130}, sprites::kButtonNormal,
-                       [&board] { board.OnShowRewardedVideoAds(); });
-    PlaceText(watch, "Text", "WATCH VIDEO", {0, 0}, {420, 120}, text_size::kSmallButton);
-    // Round like the other popups' close buttons: a bare white cross vanishes on the white panel.
-    Node& close =
-        PlaceTapButton(popup, "CloseButton", {370, 280}, {100, 100}, sprites::kButtonRoundNormal,
-                       [&board] { board.OnHideGetRotationBoard(); });
-    PlaceImage(close, "Icon", sprites::kIconClose, {0, 0}, {55, 55});
-    popup.SetActive(false);
-
-    const VideoRequestFrame request =
-        BuildVideoRequestFrame(root, [&board] { board.OnShowRequestFailed(false); });
-
-    board.dimBackground = &dim;
-    board.getRotationPopup = &popup;
-    board.requestAdsFrame = request.frame;
-    board.requestAdsLoading = request.loading;
-    board.requestFailedPopup = request.failed;
+    board.numberKeysGetFromAds = &BuildVideoOfferPopup(
+        root, board,
+        {"FREE KEYS", text_size::kTitle, "KeyIcon", sprites::kIconKey, palette::kWhite, "x0", 220});
     return board;
 }
 

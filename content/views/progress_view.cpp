@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "content/art/sprite_names.h"
+#include "content/views/case_opening_view.h"
 #include "content/views/view_building.h"
 #include "economy/case_button.h"
 #include "economy/chest_handler.h"
@@ -15,7 +16,6 @@
 #include "engine/image.h"
 #include "engine/node.h"
 #include "engine/scene.h"
-#include "engine/screen_anchor.h"
 #include "engine/slider.h"
 #include "engine/text.h"
 #include "session/celebration_queue.h"
@@ -38,12 +38,6 @@ constexpr Vec2 kMarkSize{64, 64};
 constexpr Vec2 kKeyCounterAt{230, 860};
 // The in-game case button, opposite the rotate button.
 constexpr Vec2 kCaseButtonAt{400, -830};
-
-// The marks and the rewards keep their art's proportions.
-engine::Image& KeepAspect(engine::Image& image) {
-    image.preserveAspect = true;
-    return image;
-}
 
 // A closed and an open look, one shown at a time.
 std::pair<engine::Image*, engine::Image*> AddLooks(Node& mark, std::string_view closedName,
@@ -85,34 +79,6 @@ engine::Prefab KeyTemplate() {
     return {"KeyCopy", [](Node& root) {
                 root.transform.size = {40, 40};
                 KeepAspect(AddImage(root, sprites::kIconKey));
-            }};
-}
-
-engine::Prefab DimTemplate() {
-    return {"Dim", [](Node& root) {
-                root.AddComponent<engine::ScreenAnchor>();
-                // A raycast target: nothing under the opening can be tapped.
-                AddHitImage(root, sprites::kDim);
-            }};
-}
-
-engine::Prefab CaseTemplate() {
-    return {"CaseCopy", [](Node& root) {
-                root.transform.size = {90, 90};
-                KeepAspect(PlaceImage(root, "LightBack", sprites::kLightRays, {0, 0}, {200, 200},
-                                      palette::kRays));
-                AddLooks(root, "ChestNotOpen", sprites::kIconChestClosed, palette::kWhite,
-                         "ChestOpened", sprites::kIconChestOpen, {90, 90});
-            }};
-}
-
-engine::Prefab RotateLabelTemplate() {
-    return {"RotateLabel", [](Node& root) {
-                root.transform.size = {120, 50};
-                KeepAspect(PlaceImage(root, "Icon", sprites::kIconRotation, {-32, 0}, {40, 40}));
-                PlaceText(root, "Text", "+0", {22, 0}, {70, 50}, text_size::kSmallLabel,
-                          palette::kGold);
-                OutlineLightTexts(root);
             }};
 }
 
@@ -191,12 +157,7 @@ void BuildCasePanel(Node& canvas) {
     // Beside the panel, not in it: the opening's dim is stacked with the dialogs, over the button.
     Node& opener = PlaceScreen(canvas, "OpenCase");
     auto& handler = opener.AddComponent<OpenCaseHandler>();
-    handler.caseStartPosition = &button;
-    handler.restingCase = &restingCase;
-    handler.centerPosition = {0, 100, 0};
-    handler.dim = DimTemplate();
-    handler.chest = CaseTemplate();
-    handler.rotateObject = RotateLabelTemplate();
+    SetUpCaseOpening(handler, button, restingCase, {0, 100, 0});
     caseButton.openCaseHandler = &handler;
 }
 

@@ -55,31 +55,9 @@ void BuildIcons(Node& tray, ShapeStorage& storage, ShapeRotateIcon& icons) {
 MoreRotateController& BuildMoreRotate(Node& parent) {
     Node& root = Place(parent, "MoreRotate", {0, 0}, {0, 0});
     auto& controller = root.AddComponent<MoreRotateController>();
-    Node& dim = PlaceDim(root, "DimBackground");
-    dim.SetActive(false);
-    Node& popup = Place(root, "GetRotationPopup", {0, 100}, {820, 640});
-    AddHitImage(popup, sprites::kPanel);
-    PlaceText(popup, "Title", "MORE ROTATIONS", {0, 220}, {760, 100}, text_size::kLongTitle,
-              palette::kOfferInk);
-    PlaceImage(popup, "RotateIcon", sprites::kIconRotation, {-80, 40}, {150, 150}, palette::kSky);
-    PlaceText(popup, "Amount", "x2", {80, 40}, {200, 120}, text_size::kAmount, palette::kOfferInk);
-    Node& watch =
-        PlaceTapButton(popup, "WatchButton", {0, -180}, {440, 130}, sprites::kButtonNormal,
-                       [&controller] { controller.OnShowRewardedVideoAds(); });
-    PlaceText(watch, "Text", "WATCH VIDEO", {0, 0}, {420, 120}, text_size::kSmallButton);
-    // Round like the other popups' close buttons: a bare white cross vanishes on the white panel.
-    Node& close =
-        PlaceTapButton(popup, "CloseButton", {370, 280}, {100, 100}, sprites::kButtonRoundNormal,
-                       [&controller] { controller.OnHideGetRotationBoard(); });
-    PlaceImage(close, "Icon", sprites::kIconClose, {0, 0}, {55, 55});
-    popup.SetActive(false);
-    const VideoRequestFrame request =
-        BuildVideoRequestFrame(root, [&controller] { controller.OnShowRequestFailed(false); });
-    controller.dimBackground = &dim;
-    controller.getRotationPopup = &popup;
-    controller.requestAdsFrame = request.frame;
-    controller.requestAdsLoading = request.loading;
-    controller.requestFailedPopup = request.failed;
+    BuildVideoOfferPopup(root, controller,
+                         {"MORE ROTATIONS", text_size::kLongTitle, "RotateIcon",
+                          sprites::kIconRotation, palette::kSky, "x2", 200});
     return controller;
 }
 

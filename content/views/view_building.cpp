@@ -125,6 +125,11 @@ engine::Image& PlaceImage(engine::Node& parent, std::string name, std::string_vi
     return AddImage(Place(parent, std::move(name), at, size), sprite, color);
 }
 
+engine::Image& KeepAspect(engine::Image& image) {
+    image.preserveAspect = true;
+    return image;
+}
+
 engine::Text& AddText(engine::Node& node, std::string text, float fontSize, engine::Color color,
                       engine::TextAlign align) {
     auto& t = node.AddComponent<engine::Text>();

@@ -37,6 +37,8 @@ engine::Image& AddHitImage(engine::Node& node, std::string_view sprite,
 engine::Image& PlaceImage(engine::Node& parent, std::string name, std::string_view sprite,
                           engine::Vec2 at, engine::Vec2 size,
                           engine::Color color = palette::kWhite);
+/// Keeps the image's art in its proportions inside its rectangle.
+engine::Image& KeepAspect(engine::Image& image);
 /// A bold text on the node.
 engine::Text& AddText(engine::Node& node, std::string text, float fontSize,
                       engine::Color color = palette::kWhite,
