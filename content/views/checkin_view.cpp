@@ -61,7 +61,6 @@ void AddTile(Node& popup, CheckinManager& manager, int day) {
     auto& block = node.AddComponent<CheckinBlock>();
     block.index = day;
 
-    const Color white = palette::kWhite;
     block.comingKeys =
         &AddTileLook(node, day, {"Coming", sprites::kPanel, sprites::kIconKey, palette::kInk},
                      palette::kComingTint);
@@ -70,10 +69,10 @@ void AddTile(Node& popup, CheckinManager& manager, int day) {
         node, day, {"Missing", sprites::kButtonDisabled, sprites::kIconClose, palette::kFadedInk});
     block.missing = block.missingKeys->GetNode().Parent();
     block.completeKeys = &AddTileLook(
-        node, day, {"Complete", sprites::kButtonBlueNormal, sprites::kIconStar, white});
+        node, day, {"Complete", sprites::kButtonBlueNormal, sprites::kIconStar, palette::kWhite});
     block.complete = block.completeKeys->GetNode().Parent();
-    block.availableKeys =
-        &AddTileLook(node, day, {"Available", sprites::kButtonNormal, sprites::kIconKey, white});
+    block.availableKeys = &AddTileLook(
+        node, day, {"Available", sprites::kButtonNormal, sprites::kIconKey, palette::kWhite});
     block.available = block.availableKeys->GetNode().Parent();
     block.coming->SetActive(true);
 

@@ -99,7 +99,7 @@ Shape& BuildPiece(engine::Node& tray, const char* name, float x, bool isSaved) {
     node.transform.size = kPieceTouchSize;
     // An invisible image is the piece's touch area.
     auto& touch = node.AddComponent<engine::Image>();
-    touch.color = engine::Color::Clear();
+    touch.color = palette::kClear;
     auto& box = node.AddComponent<engine::BoxTrigger2D>();
     box.size = {10, 10};
     auto& shape = node.AddComponent<Shape>();

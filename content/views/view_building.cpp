@@ -78,7 +78,7 @@ void GrowHitImages(engine::Node& node, const engine::Node& button) {
     area.transform.localPosition = {(0.5f - node.transform.pivot.x) * size.x,
                                     (0.5f - node.transform.pivot.y) * size.y, 0};
     auto& image = area.AddComponent<engine::Image>();
-    image.color = engine::Color::Clear();
+    image.color = palette::kClear;
     // Behind the art, so the art's own children are hit first.
     area.SetAsFirstSibling();
 }
