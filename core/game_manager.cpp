@@ -198,7 +198,7 @@ void GameManager::OnSaveUserData(std::uint64_t userId, const std::string& userNa
 void GameManager::UpdateAdsConfig(const AdsConfigValues& values) {
     GameData& d = CurrentGameData();
     VisitGameDataFields(d, [&values](std::string_view name, auto& field) {
-        const auto at = std::ranges::find(adsConfigFields, name);
+        const auto at = std::find(adsConfigFields.begin(), adsConfigFields.end(), name);
         if (at == adsConfigFields.end()) return;
         const std::int64_t value = values[static_cast<std::size_t>(at - adsConfigFields.begin())];
         using Field = std::remove_cvref_t<decltype(field)>;

@@ -79,9 +79,10 @@ TEST_F(RatingManagerTest, ThePromptPopsInWithTheRewardAndFiveStars) {
 TEST_F(RatingManagerTest, TheKeyLabelFollowsTheRemoteValue) {
     for (int keys : {25, 7, 10}) {
         GameManager::AdsConfigValues values{};
-        values[static_cast<std::size_t>(
-            std::ranges::find(GameManager::adsConfigFields, "keysAfterRatingCompleted") -
-            GameManager::adsConfigFields.begin())] = keys;
+        values[static_cast<std::size_t>(std::find(GameManager::adsConfigFields.begin(),
+                                                  GameManager::adsConfigFields.end(),
+                                                  "keysAfterRatingCompleted") -
+                                        GameManager::adsConfigFields.begin())] = keys;
         GameManager::UpdateAdsConfig(values);
         GameEvents::OnShowRatingPopup();
         EXPECT_EQ(Manager().keyNumber->text, std::to_string(keys) + " keys");
