@@ -6,6 +6,8 @@ namespace tenfold::text_size {
 
 /// The cup's "Level N Complete !", which lands at three times its size.
 inline constexpr float kLevelComplete = 24;
+/// The leaderboard's note of games still waiting to be posted.
+inline constexpr float kFootnote = 30;
 /// The keys on the home case's bar.
 inline constexpr float kBarLabel = 32;
 /// The case button's key price; the name rule under the name field.

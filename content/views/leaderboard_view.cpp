@@ -91,11 +91,13 @@ CurrentUserRank& BuildOwnPanel(Node& popup) {
     // The score service's entry: the rank among every player above the name.
     Node& verified = Place(panel, "VerifiedRank", {0, 0}, {720, 110});
     own.verifiedRankObject = &verified;
-    own._rankVerified = &AddText(verified, "Rank", {-130, 26}, {420, 52}, "", 36);
+    own._rankVerified =
+        &PlaceInk(verified, "Rank", {-130, 26}, {420, 52}, "", text_size::kSmallLabel);
     own._rankVerified->minFontSize = 24;
-    own._nameVerified = &AddText(verified, "Name", {-130, -26}, {420, 52}, "", 40);
+    own._nameVerified =
+        &PlaceInk(verified, "Name", {-130, -26}, {420, 52}, "", text_size::kCaption);
     own._nameVerified->minFontSize = 24;
-    own._pointVerified = &AddText(verified, "Point", {240, 0}, {220, 80}, "", 44);
+    own._pointVerified = &PlaceInk(verified, "Point", {240, 0}, {220, 80}, "", text_size::kBody);
     own._pointVerified->minFontSize = 26;
     verified.SetActive(false);
     return own;
@@ -123,7 +125,8 @@ Node& BuildListPopup(Node& root, LeadershipController& control) {
     ranking.loadError = &PlaceInk(popup, "LoadError", {0, -60}, {700, 200},
                                   "The leaderboard could not be loaded", text_size::kBody);
     ranking.loadError->GetNode().SetActive(false);
-    ranking.pendingNote = &AddText(popup, "PendingNote", {0, -610}, {720, 50}, "", 30);
+    ranking.pendingNote =
+        &PlaceInk(popup, "PendingNote", {0, -610}, {720, 50}, "", text_size::kFootnote);
     ranking.pendingNote->GetNode().SetActive(false);
 
     // Blue: a white ring would vanish on the white panel.
