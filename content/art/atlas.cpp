@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <numeric>
 
 namespace tenfold::content {
@@ -50,6 +51,9 @@ Atlas Atlas::Pack(std::vector<Entry> entries) {
         r.width = img.width;
         r.height = img.height;
         r.borderLeft = r.borderRight = r.borderTop = r.borderBottom = entries[i].border;
+        r.opaque = !img.rgba.empty();
+        for (std::size_t a = 3; a < img.rgba.size() && r.opaque; a += 4)
+            r.opaque = img.rgba[a] == 255;
     }
     atlas._page = Bitmap{pageWidth, pageHeight,
                          std::vector<std::uint8_t>(size_t(pageWidth) * pageHeight * 4, 0)};
@@ -63,6 +67,48 @@ Atlas Atlas::Pack(std::vector<Entry> entries) {
                 std::memcpy(atlas._page.At(r.x + px, r.y + py), img.At(sx, sy), 4);
             }
         }
+    }
+    return atlas;
+}
+
+std::string Atlas::LayoutJson() const {
+    nlohmann::json sprites = nlohmann::json::array();
+    for (const SpriteRect& r : _sprites)
+        sprites.push_back({r.name, r.x, r.y, r.width, r.height, r.borderLeft, r.opaque});
+    return nlohmann::json{{"width", _page.width}, {"height", _page.height}, {"sprites", sprites}}
+        .dump();
+}
+
+std::optional<Atlas> Atlas::FromLayoutJson(std::string_view json, std::string* error) {
+    const nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
+    auto fail = [error](const std::string& why) {
+        if (error) *error = "atlas layout: " + why;
+        return std::nullopt;
+    };
+    if (!doc.is_object() || !doc.contains("sprites") || !doc["sprites"].is_array())
+        return fail("not a layout");
+    Atlas atlas;
+    const int width = doc.value("width", 0), height = doc.value("height", 0);
+    constexpr int kMaxSide = 8192;  // what a texture can hold
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
+        return fail("a page of " + std::to_string(width) + " x " + std::to_string(height));
+    atlas._page.width = width;
+    atlas._page.height = height;
+    for (const nlohmann::json& s : doc["sprites"]) {
+        if (!s.is_array() || s.size() != 7 || !s[0].is_string() || !s[6].is_boolean())
+            return fail("a sprite that is not [name, x, y, width, height, border, opaque]");
+        for (int i = 1; i <= 5; ++i)
+            if (!s[i].is_number_integer()) return fail("a sprite's place is not whole pixels");
+        SpriteRect r;
+        r.name = s[0].get<std::string>();
+        r.x = s[1].get<int>(), r.y = s[2].get<int>();
+        r.width = s[3].get<int>(), r.height = s[4].get<int>();
+        r.borderLeft = r.borderRight = r.borderTop = r.borderBottom = s[5].get<int>();
+        r.opaque = s[6].get<bool>();
+        if (r.x < 0 || r.y < 0 || r.width <= 0 || r.height <= 0 || r.x + r.width > width ||
+            r.y + r.height > height || r.borderLeft < 0)
+            return fail("sprite " + r.name + " lies outside the page");
+        atlas._sprites.push_back(std::move(r));
     }
     return atlas;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The game's sprite atlas: every sprite painted in code at start and packed into one RGBA page.
+// The game's sprite atlas: every sprite painted in code and packed into one RGBA page, at start
+// on the desktop and when the web build is made for the page.
 
 #include <optional>
 #include <string>
@@ -17,6 +18,8 @@ struct SpriteRect {
     /// Nine-slice borders: the edges that keep their size when the sprite is stretched (all zero
     /// for a sprite that simply scales).
     int borderLeft = 0, borderRight = 0, borderTop = 0, borderBottom = 0;
+    /// Every texel fully opaque: a renderer may draw it without blending.
+    bool opaque = false;
 };
 
 class Atlas {
@@ -37,6 +40,12 @@ public:
         int border = 0;  // the same nine-slice border on all four edges
     };
     static Atlas Pack(std::vector<Entry> entries);
+
+    /// The places of a page painted elsewhere (at build time, for the web build), without its
+    /// pixels: what AtlasLayoutJson wrote, or nothing (and `error` set) for text that is not one.
+    static std::optional<Atlas> FromLayoutJson(std::string_view json, std::string* error);
+    /// The page's size and every sprite's place, border and opacity as JSON.
+    std::string LayoutJson() const;
 
 private:
     Bitmap _page;

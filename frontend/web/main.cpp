@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "content/art/atlas.h"
@@ -33,6 +34,8 @@ void tenfold_leave_page();
 void tenfold_set_text_input(int active);
 // The page address's query parameter `name`, malloc'ed; null when absent.
 char* tenfold_page_parameter(const char* name);
+// Where the page's atlas image (atlas.png) holds each sprite: atlas.json's text, malloc'ed.
+char* tenfold_atlas_layout();
 }
 
 namespace frontend::web {
@@ -50,20 +53,26 @@ struct WebApp {
     double cssWidth = engine::kCanvasWidth, cssHeight = engine::kCanvasHeight;
     int pixelWidth = 0, pixelHeight = 0;
     double lastFrameMs = 0;
-    double firstFrameMs = -1;  // page time of the first drawn frame
+    double firstFrameMs = -1;  // page time at the end of the first frame
     std::uint64_t frames = 0;
     std::uint64_t framesDrawn = 0;  // frames whose picture changed
     double workMs = 0;              // time spent inside frames, for the frame-rate report
     bool left = false;
-    bool typing = false;  // a name field is open
+    bool typing = false;        // a name field is open
+    bool windowChanged = true;  // the page was resized (or turned, or zoomed) since it was measured
 };
 
 // The page's callbacks carry no context of their own; they reach the game through this.
 WebApp* g_app = nullptr;
 
-std::string PageParameter(const char* name) {
-    std::unique_ptr<char, decltype(&std::free)> value(tenfold_page_parameter(name), &std::free);
+// A malloc'ed string from the page, freed.
+std::string TakeString(char* text) {
+    std::unique_ptr<char, decltype(&std::free)> value(text, &std::free);
     return value ? std::string(value.get()) : std::string();
+}
+
+std::string PageParameter(const char* name) {
+    return TakeString(tenfold_page_parameter(name));
 }
 
 void InstallServices(engine::Engine& engine) {
@@ -89,8 +98,11 @@ float SafeInset(int edge) {
         edge));
 }
 
-// The canvas element fills the page; its drawing buffer follows it in device pixels.
+// The canvas element fills the page; its drawing buffer follows it in device pixels. Measured
+// again only after the window changed: asking the page each frame cost a slow phone's frames.
 void FitCanvas(WebApp& app) {
+    if (!app.windowChanged) return;
+    app.windowChanged = false;
     double w = 0, h = 0;
     emscripten_get_element_css_size(kCanvas, &w, &h);
     if (w <= 0 || h <= 0) return;
@@ -129,9 +141,10 @@ void Frame(void* data) {
     if (app.renderer->DrawIfChanged(*app.engine, app.pixelWidth, app.pixelHeight))
         ++app.framesDrawn;
     ++app.frames;
-    app.workMs += emscripten_get_now() - now;
+    const double end = emscripten_get_now();
+    app.workMs += end - now;
     if (app.firstFrameMs < 0)
-        app.firstFrameMs = now;
+        app.firstFrameMs = end;  // when the player can see it
     else
         app.audio.LoadNextClip();  // off the first frame's path
     if (app.engine->QuitRequested() && !app.left) {
@@ -166,7 +179,13 @@ void Start() {
         EM_ASM(document.body.classList.add('no-webgl'));
         return;
     }
-    app->atlas = tenfold::content::BuildAtlas();
+    std::optional<tenfold::content::Atlas> atlas =
+        tenfold::content::Atlas::FromLayoutJson(TakeString(tenfold_atlas_layout()), &error);
+    if (!atlas) {
+        platform::GetLog().Error("tenfold: " + error);
+        return;
+    }
+    app->atlas = std::move(*atlas);
     app->renderer = std::make_unique<GlRenderer>(app->atlas, app->fonts);
     if (!app->renderer->Ok()) return;
     app->engine = std::make_unique<engine::Engine>(&app->audio);
@@ -175,6 +194,11 @@ void Start() {
     app->engine->LoadScene("Home");
     FitCanvas(*app);
     g_app = app.release();  // lives as long as the page
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, g_app, false,
+                                   [](int, const EmscriptenUiEvent*, void* data) -> EM_BOOL {
+                                       static_cast<WebApp*>(data)->windowChanged = true;
+                                       return false;
+                                   });
     tenfold_install_page_events("canvas");
     emscripten_set_main_loop_arg(Frame, g_app, 0, false);
 }

@@ -5,8 +5,8 @@
 
 var BUILD = '@TENFOLD_BUILD_ID@';
 var CACHE = 'tenfold-' + BUILD;
-var FILES = ['./', 'index.html', 'tenfold.js', 'tenfold.wasm', 'manifest.webmanifest',
-             'icon-192.png', 'icon-512.png', 'icon-maskable-512.png'];
+var FILES = ['./', 'index.html', 'tenfold.js', 'tenfold.wasm', 'atlas.png', 'atlas.json',
+             'manifest.webmanifest', 'icon-192.png', 'icon-512.png', 'icon-maskable-512.png'];
 
 self.addEventListener('install', function(event) {
   event.waitUntil(caches.open(CACHE).then(function(cache) {

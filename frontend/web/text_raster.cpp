@@ -98,7 +98,14 @@ bool TextRasterizer::Load(const std::filesystem::path& regular, const std::files
     auto read = [&](const std::filesystem::path& path) -> std::unique_ptr<Face> {
         std::ifstream in(path, std::ios::binary);
         auto face = std::make_unique<Face>();
-        face->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        // Read whole: byte by byte took a tenth of a second of a slow phone's start.
+        in.seekg(0, std::ios::end);
+        const std::streamoff size = in ? std::streamoff(in.tellg()) : 0;
+        in.seekg(0);
+        face->data.resize(std::size_t(std::max<std::streamoff>(size, 0)));
+        if (!in.read(reinterpret_cast<char*>(face->data.data()),
+                     std::streamsize(face->data.size())))
+            face->data.clear();
         if (face->data.empty() ||
             !stbtt_InitFont(&face->info, face->data.data(),
                             stbtt_GetFontOffsetForIndex(face->data.data(), 0))) {
