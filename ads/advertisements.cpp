@@ -9,6 +9,7 @@
 #include "engine/node.h"
 #include "engine/scene.h"
 #include "platform/platform.h"
+#include "services/services.h"
 
 namespace tenfold {
 namespace {
@@ -33,8 +34,8 @@ UserConsent ReadConsent(std::string_view key) {
     return value == 1 ? UserConsent::Accept : value == 2 ? UserConsent::Deny : UserConsent::Unset;
 }
 
-platform::AdConsent ToPlatform(UserConsent consent) {
-    return static_cast<platform::AdConsent>(static_cast<int>(consent));
+services::AdConsent ToPlatform(UserConsent consent) {
+    return static_cast<services::AdConsent>(static_cast<int>(consent));
 }
 
 bool AcceptedScheme(const std::string& url) {
@@ -115,7 +116,7 @@ void Advertisements::ContinueInitialization() {
     initialized = true;
 
     std::weak_ptr<Advertisements*> self = _self;
-    const platform::AdScheduler schedule = [self](std::int64_t delayMs,
+    const services::AdScheduler schedule = [self](std::int64_t delayMs,
                                                   std::function<void()> task) {
         const auto alive = self.lock();
         if (alive && *alive) (*alive)->Schedule(delayMs, std::move(task));
@@ -129,7 +130,7 @@ void Advertisements::ContinueInitialization() {
         const auto mediation =
             std::find_if(_settings->mediationSettings.begin(), _settings->mediationSettings.end(),
                          [network](const MediationSettings& m) { return m.advertiser == network; });
-        auto adapter = platform::GetAdNetworks().Create(id, kAdvertiserNames[id], schedule);
+        auto adapter = services::GetAdNetworks().Create(id, kAdvertiserNames[id], schedule);
         if (!adapter) continue;
         Advertiser advertiser;
         advertiser.advertiserScript = adapter.get();
@@ -209,7 +210,7 @@ void Advertisements::LoadFile() {
     log.Info("Advertiments: External file loading....");
     Debug("URL: " + url);
     std::weak_ptr<Advertisements*> self = _self;
-    platform::GetHttp().FetchText(url, _gate ? _gate->Poster() : platform::MainThreadPoster{},
+    services::GetHttp().FetchText(url, _gate ? _gate->Poster() : services::MainThreadPoster{},
                                   [self](std::optional<std::string> text) {
                                       const auto alive = self.lock();
                                       if (alive && *alive) (*alive)->HandleRemoteFile(text);
@@ -337,7 +338,7 @@ bool Advertisements::ShowRewardedVideo(Done callback) {
 }
 
 void Advertisements::TestConnection(Done done) {
-    const std::optional<bool> known = platform::GetAdNetworks().Reachable();
+    const std::optional<bool> known = services::GetAdNetworks().Reachable();
     const std::string url = _settings ? _settings->connectionTestUrl : std::string();
     // A network known to be unreachable needs no asking; one that knows it is reachable still
     // lets a configured address have the last word.
@@ -351,8 +352,8 @@ void Advertisements::TestConnection(Done done) {
         if (Done d = std::exchange(*once, nullptr)) d(ok);
     };
     std::weak_ptr<Advertisements*> self = _self;
-    Schedule(platform::HttpClient::kTimeoutMs, [answer] { answer(false); });
-    platform::GetHttp().Probe(url, _gate->Poster(), [self, answer](bool ok) {
+    Schedule(services::HttpClient::kTimeoutMs, [answer] { answer(false); });
+    services::GetHttp().Probe(url, _gate->Poster(), [self, answer](bool ok) {
         const auto alive = self.lock();
         if (alive && *alive) answer(ok);
     });

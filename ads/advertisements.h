@@ -16,7 +16,7 @@
 #include "ads/main_thread_gate.h"
 #include "engine/component.h"
 #include "engine/routine.h"
-#include "platform/ad_network.h"
+#include "services/ad_network.h"
 
 namespace engine {
 class Engine;
@@ -112,7 +112,7 @@ private:
 
     std::string _settingsData;
     std::optional<AdSettingsData> _settings;
-    std::vector<std::unique_ptr<platform::AdNetworkAdapter>> _adapters;
+    std::vector<std::unique_ptr<services::AdNetworkAdapter>> _adapters;
     std::vector<Scheduled> _scheduled;
     std::unique_ptr<MainThreadGate> _gate;
     // Lets answers that outlive this object fall on the floor.

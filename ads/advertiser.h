@@ -3,16 +3,16 @@
 
 #include "ads/ad_settings_data.h"
 #include "ads/ad_types.h"
-#include "platform/ad_network.h"
+#include "services/ad_network.h"
 
 namespace tenfold {
 
 struct Advertiser {
     /// The network's adapter, owned by the mediation layer.
-    platform::AdNetworkAdapter* advertiserScript = nullptr;
+    services::AdNetworkAdapter* advertiserScript = nullptr;
     SupportedAdvertisers advertiser = SupportedAdvertisers::Admob;
     MediationSettings mediationSettings;
-    platform::AdPlatformSettings platformSettings;
+    services::AdPlatformSettings platformSettings;
 };
 
 }  // namespace tenfold

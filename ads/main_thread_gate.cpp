@@ -14,7 +14,7 @@ MainThreadGate::~MainThreadGate() {
     Close();
 }
 
-platform::MainThreadPoster MainThreadGate::Poster() const {
+services::MainThreadPoster MainThreadGate::Poster() const {
     return [state = _state](std::function<void()> task) {
         std::lock_guard lock(state->mutex);
         if (state->engine) state->engine->Post(std::move(task));

@@ -6,7 +6,7 @@
 #include <memory>
 #include <mutex>
 
-#include "platform/hosted_services.h"
+#include "services/hosted_services.h"
 
 namespace engine {
 class Engine;
@@ -24,7 +24,7 @@ public:
     MainThreadGate& operator=(const MainThreadGate&) = delete;
 
     /// A poster that queues on the engine, or drops the task once the gate is closed.
-    platform::MainThreadPoster Poster() const;
+    services::MainThreadPoster Poster() const;
     /// Drops every later task.
     void Close();
 

@@ -17,9 +17,9 @@
 
 #include "online/rank_tally.h"
 #include "online/user_data.h"
-#include "platform/document_store_couch.h"
-#include "platform/document_store_sqlite.h"
-#include "platform/http_client.h"
+#include "services/desktop/document_store_couch.h"
+#include "services/desktop/document_store_sqlite.h"
+#include "services/http_client.h"
 #include "tests/support/leaderboard_server.h"
 
 namespace {
@@ -31,18 +31,18 @@ std::filesystem::path Folder() {
     return std::filesystem::temp_directory_path() / "tenfold-bench-leaderboard";
 }
 
-void Wait(platform::DocumentStore& store) {
+void Wait(services::DocumentStore& store) {
     std::promise<void> done;
-    store.Query("Nothing", {"", false, 1}, [&](platform::DocumentsResult) { done.set_value(); });
+    store.Query("Nothing", {"", false, 1}, [&](services::DocumentsResult) { done.set_value(); });
     done.get_future().wait();
 }
 
 // Fills the SQLite file straight through SQL, in one transaction.
-std::unique_ptr<platform::SqliteDocumentStore> FilledSqlite() {
+std::unique_ptr<services::SqliteDocumentStore> FilledSqlite() {
     std::filesystem::remove_all(Folder());
     std::filesystem::create_directories(Folder());
     const auto file = Folder() / "documents.sqlite";
-    auto store = std::make_unique<platform::SqliteDocumentStore>(file, nullptr);
+    auto store = std::make_unique<services::SqliteDocumentStore>(file, nullptr);
     Wait(*store);  // creates the tables
     sqlite3* db = nullptr;
     sqlite3_open(file.string().c_str(), &db);
@@ -83,12 +83,12 @@ std::unique_ptr<platform::SqliteDocumentStore> FilledSqlite() {
     return store;
 }
 
-std::unique_ptr<platform::CouchDocumentStore> FilledCouch(const char* url) {
+std::unique_ptr<services::CouchDocumentStore> FilledCouch(const char* url) {
     const std::string base = std::string(url) + (std::string(url).back() == '/' ? "" : "/");
     auto call = [&](std::string method, std::string path, std::string body = {}) {
-        platform::HttpClient::Request request{
+        services::HttpClient::Request request{
             std::move(method), base + path, std::move(body), {}, {}, 64 * 1024};
-        return platform::CurlHttpClient::Exchange(request);
+        return services::CurlHttpClient::Exchange(request);
     };
     call("DELETE", "bench_sheets");
     call("PUT", "bench_sheets");
@@ -101,19 +101,19 @@ std::unique_ptr<platform::CouchDocumentStore> FilledCouch(const char* url) {
                             {"Point", (i * 7919) % 100000}});
         call("POST", "bench_sheets/_bulk_docs", nlohmann::json{{"docs", docs}}.dump());
     }
-    return std::make_unique<platform::CouchDocumentStore>(platform::CouchSettings{url, {}, {}},
+    return std::make_unique<services::CouchDocumentStore>(services::CouchSettings{url, {}, {}},
                                                           nullptr);
 }
 
 // Reads every page; the first page's time is reported apart.
-void ReadRanked(benchmark::State& state, platform::DocumentStore& store) {
+void ReadRanked(benchmark::State& state, services::DocumentStore& store) {
     double firstPage = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         std::promise<std::size_t> done;
         tenfold::RankTally tally({424242, "me", 5000});
         bool first = true;
-        store.ReadPages(kCollection, 1000, [&](platform::DocumentPage page) {
+        store.ReadPages(kCollection, 1000, [&](services::DocumentPage page) {
             if (first) {
                 firstPage +=
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -132,12 +132,12 @@ void ReadRanked(benchmark::State& state, platform::DocumentStore& store) {
         benchmark::Counter(firstPage, benchmark::Counter::kAvgIterations);
 }
 
-void Trim(benchmark::State& state, platform::DocumentStore& store) {
+void Trim(benchmark::State& state, services::DocumentStore& store) {
     std::vector<std::string> ids;
     for (int i = 11; i <= kDocuments; ++i) ids.push_back(std::to_string(i));
     for (auto _ : state) {
         std::promise<bool> done;
-        store.DeleteMany(kCollection, ids, [&](platform::WriteResult r) { done.set_value(r.ok); });
+        store.DeleteMany(kCollection, ids, [&](services::WriteResult r) { done.set_value(r.ok); });
         if (!done.get_future().get()) state.SkipWithError("the trim failed");
     }
 }

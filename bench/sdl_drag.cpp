@@ -24,12 +24,13 @@
 #include "board/shape.h"
 #include "board/shape_storage.h"
 #include "child_process.h"
-#include "content/art/atlas.h"
+#include "content/art/sprites.h"
 #include "content/bot/bot.h"
 #include "content/scenes/register_scenes.h"
 #include "core/binary_data_stream.h"
 #include "core/game_data.h"
 #include "core/game_manager.h"
+#include "engine/atlas.h"
 #include "engine/engine.h"
 #include "engine/node.h"
 #include "frontend/sdl/font_locator.h"
@@ -122,7 +123,7 @@ int DragGame(const char* out, const char* renderer) {
         record.GenerateEmptyGrid();
         record.GenerateShapeData();
         tenfold::BinaryDataStream::Save(record, tenfold::GameManager::gameDataKey);
-        tenfold::content::Atlas atlas = tenfold::content::BuildAtlas();
+        engine::Atlas atlas = tenfold::content::BuildAtlas();
         frontend::MixerAudio audio;
         engine::Engine engine(&audio);
         tenfold::content::RegisterScenes(engine);

@@ -6,9 +6,11 @@
 #include <cstdlib>
 #include <memory>
 
-#include "content/art/atlas.h"
+#include "content/art/sprites.h"
 #include "content/gallery/gallery.h"
-#include "content/sound/clip.h"
+#include "content/sound/sounds.h"
+#include "engine/atlas.h"
+#include "engine/clip.h"
 #include "engine/engine.h"
 #include "frontend/sdl/font_locator.h"
 #include "frontend/sdl/offscreen.h"
@@ -36,7 +38,7 @@ struct GalleryFixture {
     }
     frontend::SdlSession sdl;
     frontend::OffscreenCanvas canvas;
-    tenfold::content::Atlas atlas = tenfold::content::BuildAtlas();
+    engine::Atlas atlas = tenfold::content::BuildAtlas();
     engine::Engine engine;
     std::unique_ptr<frontend::Renderer> renderer;
     std::string problem;

@@ -18,11 +18,12 @@
 #include <string>
 
 #include "child_process.h"
-#include "content/art/atlas.h"
+#include "content/art/sprites.h"
 #include "content/scenes/register_scenes.h"
 #include "core/binary_data_stream.h"
 #include "core/game_data.h"
 #include "core/game_manager.h"
+#include "engine/atlas.h"
 #include "engine/engine.h"
 #include "frontend/sdl/font_locator.h"
 #include "frontend/sdl/mixer_audio.h"
@@ -97,7 +98,7 @@ void BM_WindowSoak(benchmark::State& state) {
     bundle->log = std::move(log);
     auto previous = platform::Install(std::move(bundle));
     {
-        const tenfold::content::Atlas atlas = tenfold::content::BuildAtlas();
+        const engine::Atlas atlas = tenfold::content::BuildAtlas();
         frontend::MixerAudio audio;
         engine::Engine engine(&audio);
         tenfold::content::RegisterScenes(engine);

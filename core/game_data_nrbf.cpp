@@ -6,15 +6,15 @@
 #include <utility>
 
 #include "core/game_data_fields.h"
-#include "platform/nrbf_reader.h"
-#include "platform/nrbf_writer.h"
+#include "nrbf/reader.h"
+#include "nrbf/writer.h"
 
 namespace tenfold {
 namespace {
 
-using platform::nrbf::BinaryType;
-using platform::nrbf::MemberType;
-using platform::nrbf::PrimitiveType;
+using nrbf::BinaryType;
+using nrbf::MemberType;
+using nrbf::PrimitiveType;
 
 constexpr std::int32_t kLibraryId = 2;
 constexpr std::string_view kBoolListClass =
@@ -74,7 +74,7 @@ constexpr std::array<MemberType, 3> kStringListMembers{{
     {"_version", BinaryType::Primitive, PrimitiveType::Int32},
 }};
 
-void WritePrefix(platform::nrbf::Writer& w, std::string_view libraryName) {
+void WritePrefix(nrbf::Writer& w, std::string_view libraryName) {
     w.Header(1);
     w.Library(kLibraryId, libraryName);
     w.ClassWithMembersAndTypes(1, "GameData", GameDataMembers(), kLibraryId);
@@ -99,12 +99,12 @@ bool SerializeGameData(const GameData& g, std::vector<std::uint8_t>& out, std::s
         if (s && s->size() > kMaxString) return fail("a shapeData entry is too long");
 
     out.reserve(out.size() + 2600);
-    platform::nrbf::Writer w(out);
+    nrbf::Writer w(out);
     if (libraryName == kGameDataLibrary) {
         // The header and class record never change: lay them out once.
         static const std::vector<std::uint8_t> prefix = [] {
             std::vector<std::uint8_t> bytes;
-            platform::nrbf::Writer p(bytes);
+            nrbf::Writer p(bytes);
             WritePrefix(p, kGameDataLibrary);
             return bytes;
         }();
@@ -196,10 +196,10 @@ bool SerializeGameData(const GameData& g, std::vector<std::uint8_t>& out, std::s
 
 namespace {
 
-using platform::nrbf::Graph;
-using platform::nrbf::Object;
-using platform::nrbf::ObjectKind;
-using platform::nrbf::Value;
+using nrbf::Graph;
+using nrbf::Object;
+using nrbf::ObjectKind;
+using nrbf::Value;
 
 bool IsGameDataClass(std::string_view name) {
     return name == "GameData" || (name.size() > 9 && name.substr(name.size() - 9) == ".GameData");
@@ -267,9 +267,9 @@ struct Decoder {
     }
     bool Decode(std::string_view, const Value& v, platform::DateTime& f) {
         if (!Expect(v, PrimitiveType::DateTime)) return false;
-        f.ticks = platform::nrbf::DateTimeTicks(v.bits);
+        f.ticks = nrbf::DateTimeTicks(v.bits);
         // Kind 3 is .NET's local time inside a daylight-saving overlap: still local.
-        const auto kind = platform::nrbf::DateTimeKindBits(v.bits);
+        const auto kind = nrbf::DateTimeKindBits(v.bits);
         f.kind = static_cast<platform::DateTimeKind>(kind == 3 ? 2 : kind);
         if (f.ticks > platform::DateTime::MaxTicks) {
             why = "is out of range";
@@ -338,7 +338,7 @@ struct Decoder {
 DecodeStatus DecodeGameData(std::span<const std::uint8_t> bytes, GameData& out,
                             std::string* error) {
     std::string why;
-    const auto graph = platform::nrbf::Parse(bytes, &why);
+    const auto graph = nrbf::Parse(bytes, &why);
     if (!graph) {
         if (error) *error = why;
         return DecodeStatus::Malformed;

@@ -9,7 +9,7 @@
 #include "engine/engine.h"
 #include "engine/node.h"
 #include "engine/text.h"
-#include "session/press_effect.h"
+#include "ui/press_effect.h"
 
 namespace tenfold {
 

@@ -6,7 +6,7 @@
 #include "core/game_manager.h"
 #include "economy/checkin_calendar.h"
 #include "platform/platform.h"
-#include "session/press_effect.h"
+#include "ui/press_effect.h"
 
 namespace tenfold {
 

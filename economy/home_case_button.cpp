@@ -6,7 +6,7 @@
 #include "economy/home_case_controller.h"
 #include "engine/engine.h"
 #include "engine/node.h"
-#include "session/press_effect.h"
+#include "ui/press_effect.h"
 
 namespace tenfold {
 

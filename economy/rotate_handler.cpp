@@ -11,7 +11,7 @@
 #include "engine/node.h"
 #include "engine/text.h"
 #include "session/game_sound_manager.h"
-#include "session/press_effect.h"
+#include "ui/press_effect.h"
 
 namespace tenfold {
 

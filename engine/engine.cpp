@@ -1,6 +1,7 @@
 #include "engine/engine.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/graphic.h"
 #include "engine/node.h"
@@ -8,7 +9,6 @@
 #include "engine/routine_state.h"
 #include "engine/screen_anchor.h"
 #include "engine/trigger_world.h"
-#include "platform/platform.h"
 
 namespace engine {
 
@@ -43,6 +43,13 @@ Vec2 ScreenMapping::CanvasToScreen(Vec2 canvas) const {
 void Engine::SetScreenMapping(ScreenMapping mapping) {
     _mapping = mapping;
     for (ScreenAnchor* a : _screenAnchors) a->Apply(_mapping);
+}
+
+void Engine::ReportError(std::string_view line) {
+    if (_errorSink)
+        _errorSink(line);
+    else
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
 }
 
 Engine::Engine(AudioBackend* audio)
@@ -156,7 +163,7 @@ bool Engine::LoadScene(std::string_view name) {
             _pendingLoad = static_cast<int>(i);
             return true;
         }
-    platform::GetLog().Error("Scene not found: " + std::string(name));
+    ReportError("Scene not found: " + std::string(name));
     return false;
 }
 
@@ -166,7 +173,7 @@ bool Engine::LoadScene(int buildIndex) {
             _pendingLoad = static_cast<int>(i);
             return true;
         }
-    platform::GetLog().Error("Scene not found: build index " + std::to_string(buildIndex));
+    ReportError("Scene not found: build index " + std::to_string(buildIndex));
     return false;
 }
 
@@ -323,7 +330,7 @@ void Engine::Teardown(Node& node) {
 
 RoutineId Engine::StartRoutine(Component& owner, Routine routine) {
     if (!owner._live) {
-        platform::GetLog().Error("Routine not started: its component is inactive");
+        ReportError("Routine not started: its component is inactive");
         return {};
     }
     Routine::Handle h = routine.Release();

@@ -154,6 +154,12 @@ public:
     // --- services ---
     TweenManager& Tweens() { return _tweens; }
     AudioBackend& Audio() { return *_audio; }
+
+    // --- errors ---
+    /// Where the engine's own error lines go (a scene not found, a routine that failed); stderr
+    /// until set. The engine knows no log of its own: its owner passes the game's.
+    void SetErrorSink(std::function<void(std::string_view)> sink) { _errorSink = std::move(sink); }
+    void ReportError(std::string_view line);
     /// The built-in recorder when no backend was given, else null.
     HeadlessAudio* Headless() { return _ownAudio.get(); }
     /// A fresh player id for an audio source.
@@ -244,6 +250,7 @@ private:
     std::unique_ptr<PointerRouter> _pointers;
     std::unique_ptr<HeadlessAudio> _ownAudio;
     AudioBackend* _audio;
+    std::function<void(std::string_view)> _errorSink;
     PlayerId _lastPlayer = 0;
     friend class PointerRouter;
     friend class ScreenAnchor;

@@ -1,21 +1,28 @@
 #include "engine/routine.h"
 
+#include <cstdio>
 #include <exception>
 #include <string>
 
 #include "engine/engine.h"
 #include "engine/routine_state.h"
-#include "platform/platform.h"
 
 namespace engine {
+
+void Routine::promise_type::Report(std::string_view line) const {
+    if (state && state->engine)
+        state->engine->ReportError(line);
+    else
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+}
 
 void Routine::promise_type::unhandled_exception() {
     try {
         throw;
     } catch (const std::exception& e) {
-        platform::GetLog().Error(std::string("Routine failed: ") + e.what());
+        Report(std::string("Routine failed: ") + e.what());
     } catch (...) {
-        platform::GetLog().Error("Routine failed");
+        Report("Routine failed");
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 #include <utility>
 
 #include "engine/coroutine.h"
@@ -31,6 +32,7 @@ public:
         void return_void() {}
         /// Logs the exception; the routine then ends (no exception leaves a component).
         void unhandled_exception();
+        void Report(std::string_view line) const;
     };
     using Handle = coro::coroutine_handle<promise_type>;
 

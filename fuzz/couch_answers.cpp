@@ -6,13 +6,13 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/couch_protocol.h"
+#include "services/couch_protocol.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    namespace couch = platform::couch;
+    namespace couch = services::couch;
     const std::string body(reinterpret_cast<const char*>(data), size);
     const couch::Answer ok = couch::MakeAnswer("GET", true, 200, body);
-    platform::DocumentPage page;
+    services::DocumentPage page;
     couch::Listing listing;
     for (int i = 0; i < 2; ++i)
         if (!couch::ReadPage(ok, 2, page, listing).empty()) break;

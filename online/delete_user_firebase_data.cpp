@@ -2,13 +2,14 @@
 
 #include "platform/log.h"
 #include "platform/platform.h"
+#include "services/services.h"
 
 namespace tenfold {
 
 void DeleteUserFirebaseData::DeleteUserData(const UserData& userData) {
     if (!userData.Name || userData.Name->empty()) return;
-    platform::GetServices().GetDocuments().Delete(
-        databasePath, userData.DocumentId(), [](platform::WriteResult result) {
+    services::GetHosted().GetDocuments().Delete(
+        databasePath, userData.DocumentId(), [](services::WriteResult result) {
             if (!result.ok) platform::GetLog().Error("Leaderboard delete failed: " + result.error);
         });
 }
@@ -18,8 +19,8 @@ void DeleteUserFirebaseData::DeleteUsersData(const std::vector<UserData>& users)
     std::vector<std::string> ids;
     ids.reserve(users.size());
     for (const auto& user : users) ids.push_back(user.DocumentId());
-    platform::GetServices().GetDocuments().DeleteMany(
-        databasePath, std::move(ids), [](platform::WriteResult result) {
+    services::GetHosted().GetDocuments().DeleteMany(
+        databasePath, std::move(ids), [](services::WriteResult result) {
             if (!result.ok) platform::GetLog().Error("Leaderboard delete failed: " + result.error);
         });
 }

@@ -3,6 +3,7 @@
 #include "engine/node.h"
 #include "online/fire_base_init.h"
 #include "platform/platform.h"
+#include "services/services.h"
 
 namespace tenfold {
 
@@ -18,7 +19,7 @@ void FCMManager::Awake() {
 void FCMManager::OnDestroy() {
     if (instance != this) return;
     instance = nullptr;
-    platform::Messaging& messaging = platform::GetServices().GetMessaging();
+    services::Messaging& messaging = services::GetHosted().GetMessaging();
     if (_messageHandler) messaging.RemoveMessageReceived(_messageHandler);
     if (_tokenHandler) messaging.RemoveTokenReceived(_tokenHandler);
     _messageHandler = _tokenHandler = 0;
@@ -26,14 +27,14 @@ void FCMManager::OnDestroy() {
 
 void FCMManager::InitializeFCM() {
     if (!FireBaseInit::firebaseReady) return;
-    platform::Messaging& messaging = platform::GetServices().GetMessaging();
+    services::Messaging& messaging = services::GetHosted().GetMessaging();
     // Handlers run on the client's thread: they only log.
     _messageHandler = messaging.AddMessageReceived(&FCMManager::OnMessageReceived);
     _tokenHandler = messaging.AddTokenReceived(&FCMManager::OnTokenReceived);
     messaging.SubscribeAsync(
-        topic, [](const platform::TaskResult& task) { LogTaskCompletion(task, "SubscribeAsync"); });
+        topic, [](const services::TaskResult& task) { LogTaskCompletion(task, "SubscribeAsync"); });
     platform::GetLog().Info("Firebase Messaging Initialized");
-    messaging.RequestPermissionAsync([](const platform::TaskResult& task) {
+    messaging.RequestPermissionAsync([](const services::TaskResult& task) {
         LogTaskCompletion(task, "RequestPermissionAsync");
     });
 }
@@ -42,7 +43,7 @@ void FCMManager::OnTokenReceived(const std::string&) {
     platform::GetLog().Info("Received Registration Token");
 }
 
-void FCMManager::OnMessageReceived(const platform::PushMessage& message) {
+void FCMManager::OnMessageReceived(const services::PushMessage& message) {
     platform::Log& log = platform::GetLog();
     log.Info("Received a new message");
     if (message.hasNotification) {
@@ -59,13 +60,13 @@ void FCMManager::OnMessageReceived(const platform::PushMessage& message) {
     }
 }
 
-bool FCMManager::LogTaskCompletion(const platform::TaskResult& task, const std::string& operation) {
+bool FCMManager::LogTaskCompletion(const services::TaskResult& task, const std::string& operation) {
     platform::Log& log = platform::GetLog();
     switch (task.state) {
-        case platform::TaskResult::State::Canceled:
+        case services::TaskResult::State::Canceled:
             log.Info(operation + " canceled.");
             return false;
-        case platform::TaskResult::State::Faulted:
+        case services::TaskResult::State::Faulted:
             log.Info(operation + " encounted an error.");
             for (const auto& error : task.errors) {
                 const std::string prefix = error.serviceErrorCode.empty()
@@ -74,7 +75,7 @@ bool FCMManager::LogTaskCompletion(const platform::TaskResult& task, const std::
                 log.Info(prefix + error.message);
             }
             return false;
-        case platform::TaskResult::State::Completed:
+        case services::TaskResult::State::Completed:
             log.Info(operation + " completed");
             return true;
         default:

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/component.h"
-#include "platform/hosted_services.h"
+#include "services/hosted_services.h"
 
 namespace tenfold {
 
@@ -27,9 +27,9 @@ public:
     /// Logs that a token came, never the token itself.
     static void OnTokenReceived(const std::string& token);
     /// Logs the message's notification, sender, link and data.
-    static void OnMessageReceived(const platform::PushMessage& message);
+    static void OnMessageReceived(const services::PushMessage& message);
     /// Logs the outcome of a messaging operation; true when it completed.
-    static bool LogTaskCompletion(const platform::TaskResult& task, const std::string& operation);
+    static bool LogTaskCompletion(const services::TaskResult& task, const std::string& operation);
 
 private:
     int _messageHandler = 0;

@@ -9,6 +9,7 @@
 #include "online/firebase_event.h"
 #include "online/tracking_manager.h"
 #include "platform/platform.h"
+#include "services/services.h"
 
 namespace tenfold {
 
@@ -56,8 +57,8 @@ void FireBaseInit::CheckIfReady(std::function<void(bool)> answer) {
     try {
         // The check completes on the client's thread: hand the status to the main thread and
         // touch nothing else there.
-        platform::GetServices().CheckAndFixDependencies(
-            [pending, answer = std::move(answer)](platform::DependencyStatus status) {
+        services::GetHosted().CheckAndFixDependencies(
+            [pending, answer = std::move(answer)](services::DependencyStatus status) {
                 std::lock_guard lock(pending->mutex);
                 if (!pending->engine) return;
                 pending->engine->Post([pending, answer, status] {
@@ -76,14 +77,14 @@ void FireBaseInit::CheckIfReady(std::function<void(bool)> answer) {
     }
 }
 
-void FireBaseInit::Conclude(platform::DependencyStatus status,
+void FireBaseInit::Conclude(services::DependencyStatus status,
                             const std::function<void(bool)>& answer) {
-    platform::HostedServices& services = platform::GetServices();
+    services::HostedServices& services = services::GetHosted();
     services.GetAnalytics().SetCollectionEnabled(true);
-    if (status != platform::DependencyStatus::Available) {
+    if (status != services::DependencyStatus::Available) {
         firebaseReady = false;
         platform::GetLog().Error(std::string("Could not resolve all Firebase dependencies: ") +
-                                 platform::DependencyStatusName(status));
+                                 services::DependencyStatusName(status));
         TrackingManager::OnServicesUnavailable();
         answer(false);
         return;

@@ -7,7 +7,7 @@
 
 #include "engine/component.h"
 #include "engine/event.h"
-#include "platform/hosted_services.h"
+#include "services/hosted_services.h"
 
 namespace tenfold {
 
@@ -38,7 +38,7 @@ public:
 private:
     // Shared with the check's continuation, which may finish after this component is gone.
     struct Pending;
-    void Conclude(platform::DependencyStatus status, const std::function<void(bool)>& answer);
+    void Conclude(services::DependencyStatus status, const std::function<void(bool)>& answer);
     std::shared_ptr<Pending> _pending;
     engine::Subscriptions _handlers;
 };

@@ -14,11 +14,12 @@
 #include "online/remote_config_limits.h"
 #include "platform/date_time.h"
 #include "platform/platform.h"
+#include "services/services.h"
 
 namespace tenfold {
 namespace {
 
-using Value = platform::RemoteConfigValue;
+using Value = services::RemoteConfigValue;
 
 // Every fetch goes to the server; any throttling is the service's own.
 constexpr std::int64_t kCacheLifetimeMs = 0;
@@ -29,8 +30,8 @@ std::string UtcText(std::int64_t unixMs) {
            "Z";
 }
 
-platform::RemoteConfig& Client() {
-    return platform::GetServices().GetRemoteConfig();
+services::RemoteConfig& Client() {
+    return services::GetHosted().GetRemoteConfig();
 }
 
 }  // namespace
@@ -96,11 +97,11 @@ void FirebaseRemoteConfigManager::OnDestroy() {
 
 void FirebaseRemoteConfigManager::InitializeFirebaseRemoteConfig() {
     if (!FireBaseInit::firebaseReady) return;
-    std::vector<platform::RemoteConfigDefault> defaults;
+    std::vector<services::RemoteConfigDefault> defaults;
     defaults.reserve(keys.size());
     for (const Key& key : keys) defaults.push_back({std::string(key.name), key.defaultValue});
     std::weak_ptr<FirebaseRemoteConfigManager*> self = _self;
-    Client().SetDefaultsAsync(std::move(defaults), [self](const platform::TaskResult&) {
+    Client().SetDefaultsAsync(std::move(defaults), [self](const services::TaskResult&) {
         const auto owner = self.lock();
         if (!owner || !*owner) return;
         platform::GetLog().Info("RemoteConfig configured and ready!");
@@ -112,20 +113,20 @@ void FirebaseRemoteConfigManager::FetchFireBase() {
     platform::GetLog().Info("Start Fetch data...");
     if (!FireBaseInit::firebaseReady) return;
     std::weak_ptr<FirebaseRemoteConfigManager*> self = _self;
-    FetchDataAsync([self](const platform::TaskResult& task) {
+    FetchDataAsync([self](const services::TaskResult& task) {
         const auto owner = self.lock();
         if (owner && *owner) (*owner)->FetchComplete(task);
     });
 }
 
-void FirebaseRemoteConfigManager::FetchDataAsync(platform::RemoteConfig::Completion done) {
+void FirebaseRemoteConfigManager::FetchDataAsync(services::RemoteConfig::Completion done) {
     platform::GetLog().Info("Fetching data...");
     Client().FetchAsync(kCacheLifetimeMs, std::move(done));
 }
 
-void FirebaseRemoteConfigManager::FetchComplete(const platform::TaskResult& fetchTask) {
+void FirebaseRemoteConfigManager::FetchComplete(const services::TaskResult& fetchTask) {
     platform::Log& log = platform::GetLog();
-    using State = platform::TaskResult::State;
+    using State = services::TaskResult::State;
     if (fetchTask.state == State::Canceled)
         log.Info("Fetch canceled.");
     else if (fetchTask.state == State::Faulted)
@@ -133,12 +134,12 @@ void FirebaseRemoteConfigManager::FetchComplete(const platform::TaskResult& fetc
     else
         log.Info("Fetch completed successfully!");
 
-    platform::RemoteConfig& client = Client();
-    const platform::RemoteConfigInfo info = client.Info();
+    services::RemoteConfig& client = Client();
+    const services::RemoteConfigInfo info = client.Info();
     switch (info.lastFetchStatus) {
-        case platform::LastFetchStatus::Success: {
+        case services::LastFetchStatus::Success: {
             std::weak_ptr<FirebaseRemoteConfigManager*> self = _self;
-            client.ActivateAsync([self](const platform::TaskResult&, bool) {
+            client.ActivateAsync([self](const services::TaskResult&, bool) {
                 const auto owner = self.lock();
                 if (!owner || !*owner) return;
                 platform::GetLog().Info("Remote data loaded and ready (last fetch time " +
@@ -147,13 +148,13 @@ void FirebaseRemoteConfigManager::FetchComplete(const platform::TaskResult& fetc
             });
             break;
         }
-        case platform::LastFetchStatus::Failure:
-            if (info.lastFetchFailureReason == platform::FetchFailureReason::Throttled)
+        case services::LastFetchStatus::Failure:
+            if (info.lastFetchFailureReason == services::FetchFailureReason::Throttled)
                 log.Info("Fetch throttled until " + UtcText(info.throttledEndTime));
-            else if (info.lastFetchFailureReason == platform::FetchFailureReason::Error)
+            else if (info.lastFetchFailureReason == services::FetchFailureReason::Error)
                 log.Info("Fetch failed for unknown reason");
             break;
-        case platform::LastFetchStatus::Pending:
+        case services::LastFetchStatus::Pending:
             log.Info("Latest Fetch call still pending.");
             break;
     }
@@ -162,7 +163,7 @@ void FirebaseRemoteConfigManager::FetchComplete(const platform::TaskResult& fetc
 void FirebaseRemoteConfigManager::UpdateDataRemoteConfig() {
     platform::Log& log = platform::GetLog();
     log.Info("UpdateDataRemoteConfig");
-    const platform::RemoteConfig& client = Client();
+    const services::RemoteConfig& client = Client();
     // Every value is read before anything is stored, so a failed read changes nothing.
     std::array<std::int64_t, keys.size()> v{};
     for (std::size_t i = 0; i < keys.size(); ++i) {

@@ -9,7 +9,7 @@
 
 #include "engine/component.h"
 #include "engine/event.h"
-#include "platform/remote_config.h"
+#include "services/remote_config.h"
 
 namespace tenfold {
 
@@ -20,7 +20,7 @@ public:
     /// One remote key: its name and the default registered with the service.
     struct Key {
         std::string_view name;
-        platform::RemoteConfigValue defaultValue;
+        services::RemoteConfigValue defaultValue;
     };
     /// The keys in the order of registering, reading and handing to UpdateAdsConfig.
     static const std::array<Key, 28> keys;
@@ -45,9 +45,9 @@ public:
     /// Starts a fetch; only logs when the services are not ready.
     void FetchFireBase();
     /// Asks the service for fresh values; `done` continues on the main thread.
-    void FetchDataAsync(platform::RemoteConfig::Completion done);
+    void FetchDataAsync(services::RemoteConfig::Completion done);
     /// Continuation of the fetch: logs the outcome and applies the values after a success.
-    void FetchComplete(const platform::TaskResult& fetchTask);
+    void FetchComplete(const services::TaskResult& fetchTask);
     /// Reads every key and hands the values to the game record.
     void UpdateDataRemoteConfig();
 

@@ -2,14 +2,15 @@
 
 #include "platform/log.h"
 #include "platform/platform.h"
+#include "services/services.h"
 
 namespace tenfold {
 
 std::shared_ptr<PendingPages> GetUserFirebaseData::GetAllUserData() {
     auto pending = std::make_shared<PendingPages>();
     auto skipped = std::make_shared<std::size_t>(0);
-    platform::GetServices().GetDocuments().ReadPages(
-        databasePath, kPageSize, [pending, skipped](platform::DocumentPage page) {
+    services::GetHosted().GetDocuments().ReadPages(
+        databasePath, kPageSize, [pending, skipped](services::DocumentPage page) {
             if (!page.ok) {
                 platform::GetLog().Error("Leaderboard read failed: " + page.error);
                 pending->Fail();
@@ -34,8 +35,8 @@ std::shared_ptr<PendingPages> GetUserFirebaseData::GetAllUserData() {
 std::shared_ptr<PendingResult<UserData>> GetUserFirebaseData::GetUserData(
     const UserData& userData) {
     auto pending = std::make_shared<PendingResult<UserData>>();
-    platform::GetServices().GetDocuments().Get(
-        databasePath, userData.DocumentId(), [pending](platform::DocumentsResult result) {
+    services::GetHosted().GetDocuments().Get(
+        databasePath, userData.DocumentId(), [pending](services::DocumentsResult result) {
             UserData found;
             if (result.ok && !result.documents.empty())
                 found = UserData::FromStoredDocument(result.documents.front()).value_or(found);

@@ -6,8 +6,8 @@
 
 #include "engine/engine.h"
 #include "engine/node.h"
-#include "platform/document_store.h"
 #include "platform/utf8.h"
+#include "services/document_store.h"
 
 namespace tenfold {
 namespace {
@@ -83,7 +83,7 @@ void NameInputField::OnEnable() {
 }
 
 void NameInputField::Insert(std::string_view utf8) {
-    std::size_t count = *platform::Utf8Characters(_text);
+    std::size_t count = *services::Utf8Characters(_text);
     bool changed = false;
     // Character by character, so one bad character does not drop the rest of a paste.
     for (std::size_t i = 0; i < utf8.size();) {
@@ -91,7 +91,7 @@ void NameInputField::Insert(std::string_view utf8) {
         const std::string_view one = utf8.substr(i, n);
         i += n;
         if (count >= kMaxCharacters) break;
-        if (!platform::IsAcceptableText(one, 1)) continue;
+        if (!services::IsAcceptableText(one, 1)) continue;
         _text.append(one);
         ++count;
         changed = true;
@@ -145,7 +145,7 @@ std::size_t Utf16Length(std::string_view utf8) {
 }
 
 bool IsAcceptableName(std::string_view name) {
-    return !name.empty() && platform::IsAcceptableText(name, NameInputField::kMaxCharacters);
+    return !name.empty() && services::IsAcceptableText(name, NameInputField::kMaxCharacters);
 }
 
 }  // namespace tenfold

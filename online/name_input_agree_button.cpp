@@ -1,7 +1,7 @@
 #include "online/name_input_agree_button.h"
 
 #include "engine/node.h"
-#include "session/press_effect.h"
+#include "ui/press_effect.h"
 
 namespace tenfold {
 

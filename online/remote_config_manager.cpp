@@ -3,6 +3,7 @@
 #include "core/game_events.h"
 #include "engine/node.h"
 #include "platform/platform.h"
+#include "services/services.h"
 
 namespace tenfold {
 
@@ -12,9 +13,9 @@ RemoteConfigManager::~RemoteConfigManager() = default;
 void RemoteConfigManager::OnEnable() {
     if (!_settings)
         _settings =
-            std::make_unique<platform::RemoteSettings>(platform::GetServices().GetRemoteConfig());
+            std::make_unique<services::RemoteSettings>(services::GetHosted().GetRemoteConfig());
     _fetchCompleted = _settings->AddFetchCompleted(
-        [this](const platform::ConfigResponse& response) { ApplyRemoteSettings(response); });
+        [this](const services::ConfigResponse& response) { ApplyRemoteSettings(response); });
     _subscriptions.Add(GameEvents::OnGameDataLoaded, [this] { FetchRemoteConfiguration(); });
 }
 
@@ -30,20 +31,20 @@ void RemoteConfigManager::FetchRemoteConfiguration() {
     platform::GetLog().Info("Fetched Remote Config");
 }
 
-void RemoteConfigManager::ApplyRemoteSettings(const platform::ConfigResponse& response) {
+void RemoteConfigManager::ApplyRemoteSettings(const services::ConfigResponse& response) {
     platform::Log& log = platform::GetLog();
     switch (response.requestOrigin) {
-        case platform::ConfigOrigin::Default:
+        case services::ConfigOrigin::Default:
             log.Info(
                 "Default values will be returned. No settings loaded this session; using default "
                 "values");
             break;
-        case platform::ConfigOrigin::Cached:
+        case services::ConfigOrigin::Cached:
             log.Info(
                 "Cached values loaded. No settings loaded this session; using cached values from "
                 "a previous session.");
             break;
-        case platform::ConfigOrigin::Remote:
+        case services::ConfigOrigin::Remote:
             log.Info("Remote Values changed. New settings loaded this session");
             break;
     }

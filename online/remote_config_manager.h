@@ -6,7 +6,7 @@
 
 #include "engine/component.h"
 #include "engine/event.h"
-#include "platform/remote_config_settings.h"
+#include "services/remote_config_settings.h"
 
 namespace tenfold {
 
@@ -23,12 +23,12 @@ public:
     /// Requests the settings while this object is active; logs "Fetched Remote Config".
     void FetchRemoteConfiguration();
     /// Logs where the settings of this session come from.
-    void ApplyRemoteSettings(const platform::ConfigResponse& response);
+    void ApplyRemoteSettings(const services::ConfigResponse& response);
     /// Nothing to update: the game reads its record.
     void UpdateData();
 
 private:
-    std::unique_ptr<platform::RemoteSettings> _settings;
+    std::unique_ptr<services::RemoteSettings> _settings;
     int _fetchCompleted = 0;
     engine::Subscriptions _subscriptions;
 };

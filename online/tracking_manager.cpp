@@ -5,13 +5,14 @@
 
 #include "online/fire_base_init.h"
 #include "platform/platform.h"
+#include "services/services.h"
 
 namespace tenfold {
 namespace {
 
 struct WaitingEvent {
     std::string name;
-    std::vector<platform::AnalyticsParameter> params;
+    std::vector<services::AnalyticsParameter> params;
 };
 
 // What became of the start-up check, as far as analytics care; main thread only.
@@ -31,9 +32,9 @@ void Announce(std::string_view operation) {
     platform::GetLog().Info(operation);
 }
 
-void Send(const std::string& name, const std::vector<platform::AnalyticsParameter>& params = {}) {
+void Send(const std::string& name, const std::vector<services::AnalyticsParameter>& params = {}) {
     if (FireBaseInit::firebaseReady.load()) {
-        platform::GetServices().GetAnalytics().LogEvent(name, params);
+        services::GetHosted().GetAnalytics().LogEvent(name, params);
         return;
     }
     Waiting& waiting = Queue();

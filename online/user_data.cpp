@@ -10,8 +10,8 @@ std::string UserData::DocumentPath() const {
     return "UserData_Sheets/" + DocumentId();
 }
 
-platform::Document UserData::ToDocument() const {
-    platform::Document document{DocumentId(), {}, {}};
+services::Document UserData::ToDocument() const {
+    services::Document document{DocumentId(), {}, {}};
     // 64-bit integer fields: the unsigned values travel as their bit pattern.
     document.fields["ID"] = static_cast<std::int64_t>(ID);
     if (Name) document.fields["Name"] = *Name;
@@ -19,9 +19,9 @@ platform::Document UserData::ToDocument() const {
     return document;
 }
 
-UserData UserData::FromDocument(const platform::Document& document) {
+UserData UserData::FromDocument(const services::Document& document) {
     UserData data;
-    auto field = [&](const char* name) -> const platform::FieldValue* {
+    auto field = [&](const char* name) -> const services::FieldValue* {
         auto it = document.fields.find(name);
         return it == document.fields.end() ? nullptr : &it->second;
     };
@@ -34,8 +34,8 @@ UserData UserData::FromDocument(const platform::Document& document) {
     return data;
 }
 
-std::optional<UserData> UserData::FromStoredDocument(const platform::Document& document) {
-    auto field = [&](const char* name) -> const platform::FieldValue* {
+std::optional<UserData> UserData::FromStoredDocument(const services::Document& document) {
+    auto field = [&](const char* name) -> const services::FieldValue* {
         auto it = document.fields.find(name);
         return it == document.fields.end() ? nullptr : &it->second;
     };
@@ -61,7 +61,7 @@ std::optional<UserData> UserData::FromStoredDocument(const platform::Document& d
 }
 
 std::string CleanName(std::string_view name) {
-    return platform::CleanText(name, 32);
+    return services::CleanText(name, 32);
 }
 
 bool CheckDefautInit(const UserData& userData) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/document_store.h"
+#include "services/document_store.h"
 
 namespace tenfold {
 
@@ -25,14 +25,14 @@ struct UserData {
     /// The document id: the id in plain decimal.
     std::string DocumentId() const;
     /// The document with exactly the three fields.
-    platform::Document ToDocument() const;
+    services::Document ToDocument() const;
     /// The record a document holds; missing or mistyped fields keep their defaults.
-    static UserData FromDocument(const platform::Document& document);
+    static UserData FromDocument(const services::Document& document);
     /// The record a document written by any client holds, if it is one: "ID" an integer whose
     /// decimal is the document's id, "Point" a non-negative integer, "Name" text that is not
     /// empty once cleaned (see CleanName). Nothing for a document of wrong types, out of range
     /// or without a name.
-    static std::optional<UserData> FromStoredDocument(const platform::Document& document);
+    static std::optional<UserData> FromStoredDocument(const services::Document& document);
 
     friend bool operator==(const UserData&, const UserData&) = default;
 };

@@ -1,15 +1,12 @@
 #pragma once
-// The bundle of outside-world services, installed once at start; tests install fakes.
+// The bundle of the process's basics, installed once at start; tests install fakes.
 
 #include <memory>
+#include <string_view>
 
-#include "platform/ad_network.h"
 #include "platform/clock.h"
 #include "platform/encrypted_prefs.h"
 #include "platform/haptics.h"
-#include "platform/hosted_services.h"
-#include "platform/http_client.h"
-#include "platform/in_app_review.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
@@ -25,14 +22,6 @@ struct Platform {
     // Both default to files in the storage's data folder.
     std::unique_ptr<Prefs> prefs;
     std::unique_ptr<EncryptedPrefs> encryptedPrefs;
-    /// Hosted services (dependency check, analytics, messaging); the local default if unset.
-    std::unique_ptr<HostedServices> services;
-    /// Makes the ad network adapters; the simulated networks if unset.
-    std::unique_ptr<AdNetworkProvider> adNetworks;
-    /// Web requests; the libcurl client if unset.
-    std::unique_ptr<HttpClient> http;
-    /// The store's in-app review; the desktop stand-in if unset.
-    std::unique_ptr<InAppReview> inAppReview;
     /// Vibration; none if unset (the web build's default is the page's).
     std::unique_ptr<Haptics> haptics;
 };
@@ -46,16 +35,30 @@ std::unique_ptr<Platform> Install(std::unique_ptr<Platform> bundle);
 std::unique_ptr<Platform> MakeDefault();
 
 // Short ways to reach the members.
-inline Clock& GetClock() { return *Current().clock; }
-inline Random& GetRandom() { return *Current().random; }
-inline Log& GetLog() { return *Current().log; }
-inline Storage& GetStorage() { return *Current().storage; }
-inline Prefs& GetPrefs() { return *Current().prefs; }
-inline EncryptedPrefs& GetEncryptedPrefs() { return *Current().encryptedPrefs; }
-inline HostedServices& GetServices() { return *Current().services; }
-inline AdNetworkProvider& GetAdNetworks() { return *Current().adNetworks; }
-inline HttpClient& GetHttp() { return *Current().http; }
-inline InAppReview& GetInAppReview() { return *Current().inAppReview; }
-inline Haptics& GetHaptics() { return *Current().haptics; }
+inline Clock& GetClock() {
+    return *Current().clock;
+}
+inline Random& GetRandom() {
+    return *Current().random;
+}
+inline Log& GetLog() {
+    return *Current().log;
+}
+inline Storage& GetStorage() {
+    return *Current().storage;
+}
+inline Prefs& GetPrefs() {
+    return *Current().prefs;
+}
+inline EncryptedPrefs& GetEncryptedPrefs() {
+    return *Current().encryptedPrefs;
+}
+inline Haptics& GetHaptics() {
+    return *Current().haptics;
+}
+/// An error line to the installed log, whichever bundle is installed when it is written.
+inline void LogError(std::string_view line) {
+    GetLog().Error(line);
+}
 
 }  // namespace platform

@@ -1,6 +1,5 @@
 #include <utility>
 
-#include "platform/ad_network_simulated.h"
 #include "platform/platform.h"
 #include "platform/platform_defaults.h"
 
@@ -25,7 +24,6 @@ void FillDefaults(Platform& bundle) {
     if (!bundle.encryptedPrefs)
         bundle.encryptedPrefs =
             std::make_unique<EncryptedPrefs>(EncryptedPrefs::InDataDir(bundle.storage->DataDir()));
-    if (!bundle.adNetworks) bundle.adNetworks = std::make_unique<SimulatedAdNetworkProvider>();
     FillBuildDefaults(bundle);
     if (!bundle.haptics) bundle.haptics = std::make_unique<NoHaptics>();
 }

@@ -1,7 +1,6 @@
 #pragma once
 // How a bundle's empty members get their defaults: the members every build fills alike
-// (platform_bundle.cpp), then the ones each build fills with its own pieces (platform.cpp for
-// the desktop, platform_web.cpp for the browser).
+// (platform_bundle.cpp), then the ones each build fills with its own pieces (desktop/ and web/).
 
 #include "platform/platform.h"
 

@@ -13,6 +13,7 @@
 #include "engine/tween.h"
 #include "online/tracking_manager.h"
 #include "platform/platform.h"
+#include "services/services.h"
 
 namespace tenfold {
 namespace {
@@ -50,7 +51,7 @@ void PopIn(engine::Engine& engine, engine::Node* popup, engine::Node* dim) {
 // destroyed component.
 struct RatingManager::ReviewAnswer {
     bool done = false;
-    std::optional<platform::ReviewInfo> info;
+    std::optional<services::ReviewInfo> info;
     std::string error;
 };
 
@@ -189,10 +190,10 @@ engine::Routine RatingManager::RequestReview() {
         _playReviewInfo.reset();
     });
 
-    _reviewManager = platform::GetInAppReview().CreateClient();
+    _reviewManager = services::GetInAppReview().CreateClient();
     auto request = std::make_shared<ReviewAnswer>();
     _reviewManager->RequestReviewFlow(
-        [request](std::optional<platform::ReviewInfo> info, std::string error) {
+        [request](std::optional<services::ReviewInfo> info, std::string error) {
             request->info = info;
             request->error = std::move(error);
             request->done = true;

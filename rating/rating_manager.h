@@ -12,7 +12,7 @@
 #include "engine/component.h"
 #include "engine/event.h"
 #include "engine/routine.h"
-#include "platform/in_app_review.h"
+#include "services/in_app_review.h"
 
 namespace engine {
 class Image;
@@ -104,8 +104,8 @@ private:
     std::array<engine::Image*, 5> NoFills() const;
 
     int _star = 0;
-    std::unique_ptr<platform::ReviewClient> _reviewManager;
-    std::optional<platform::ReviewInfo> _playReviewInfo;
+    std::unique_ptr<services::ReviewClient> _reviewManager;
+    std::optional<services::ReviewInfo> _playReviewInfo;
     bool _reviewRunning = false;
     engine::Subscriptions _subscriptions;
 };

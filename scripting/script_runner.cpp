@@ -15,11 +15,12 @@
 #include "engine/text.h"
 #include "online/name_input.h"
 #include "platform/clock.h"
-#include "platform/hosted_services.h"
-#include "platform/http_client.h"
 #include "platform/log.h"
 #include "platform/platform.h"
 #include "platform/random.h"
+#include "services/hosted_services.h"
+#include "services/http_client.h"
+#include "services/services.h"
 
 namespace tenfold::scripting {
 namespace {
@@ -67,8 +68,8 @@ ScriptRunner::ScriptRunner(engine::Engine& engine, platform::FakeClock& clock,
 void ScriptRunner::StepFrame() {
     // Work handed to other threads (documents, HTTP, the dependency check) finishes and posts
     // before the frame, so its result arrives on the same frame however fast frames run.
-    platform::GetServices().WaitIdle();
-    platform::GetHttp().WaitIdle();
+    services::GetHosted().WaitIdle();
+    services::GetHttp().WaitIdle();
     _clockCarry += 1000.0 / 60;
     const auto whole = static_cast<std::int64_t>(_clockCarry);
     _clockCarry -= static_cast<double>(whole);

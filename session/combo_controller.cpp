@@ -8,7 +8,7 @@
 #include "engine/graphic.h"
 #include "platform/platform.h"
 #include "session/celebration_queue.h"
-#include "session/count_text.h"
+#include "ui/count_text.h"
 
 namespace tenfold {
 

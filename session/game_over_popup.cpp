@@ -10,8 +10,8 @@
 #include "online/tracking_manager.h"
 #include "platform/platform.h"
 #include "session/celebration_queue.h"
-#include "session/count_text.h"
 #include "session/revive_manager.h"
+#include "ui/count_text.h"
 
 namespace tenfold {
 namespace {

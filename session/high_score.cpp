@@ -8,7 +8,7 @@
 #include "core/game_manager.h"
 #include "engine/engine.h"
 #include "online/tracking_manager.h"
-#include "session/count_text.h"
+#include "ui/count_text.h"
 
 namespace tenfold {
 

@@ -4,7 +4,7 @@
 
 #include "core/game_events.h"
 #include "core/game_manager.h"
-#include "session/count_text.h"
+#include "ui/count_text.h"
 
 namespace tenfold {
 

@@ -6,7 +6,7 @@
 #include "engine/screen_anchor.h"
 #include "engine/text.h"
 #include "engine/tween.h"
-#include "session/count_text.h"
+#include "ui/count_text.h"
 
 namespace tenfold {
 

@@ -1,16 +1,17 @@
 #include "engine_services.h"
 
 #include "engine/engine.h"
-#include "platform/in_app_review.h"
-#include "platform/local_services.h"
 #include "platform/platform.h"
+#include "services/desktop/local_services.h"
+#include "services/in_app_review.h"
+#include "services/services.h"
 
 namespace tenfold::app {
 namespace {
 
-platform::LocalServicesSettings LocalSettings() {
-    platform::LocalServicesSettings settings;
-    settings.enabled = platform::LocalServicesEnabledByEnvironment();
+services::LocalServicesSettings LocalSettings() {
+    services::LocalServicesSettings settings;
+    settings.enabled = services::LocalServicesEnabledByEnvironment();
     settings.dataDir = platform::GetStorage().DataDir();
     return settings;
 }
@@ -18,20 +19,20 @@ platform::LocalServicesSettings LocalSettings() {
 }  // namespace
 
 EngineServices::EngineServices(engine::Engine& engine) {
-    platform::Current().services = std::make_unique<platform::LocalServices>(
+    services::Current().hosted = std::make_unique<services::LocalServices>(
         LocalSettings(), [&engine](std::function<void()> task) { engine.Post(std::move(task)); });
-    platform::Current().inAppReview = std::make_unique<platform::DesktopInAppReview>(
-        platform::DesktopInAppReviewSettingsFromEnvironment(),
+    services::Current().inAppReview = std::make_unique<services::DesktopInAppReview>(
+        services::DesktopInAppReviewSettingsFromEnvironment(),
         [&engine](std::function<void()> task) { engine.Post(std::move(task)); });
 }
 
 EngineServices::~EngineServices() {
     // The old services join their threads before the new ones exist.
-    platform::Current().services.reset();
-    platform::Current().services = std::make_unique<platform::LocalServices>(
+    services::Current().hosted.reset();
+    services::Current().hosted = std::make_unique<services::LocalServices>(
         LocalSettings(), [](std::function<void()> task) { task(); });
-    platform::Current().inAppReview = std::make_unique<platform::DesktopInAppReview>(
-        platform::DesktopInAppReviewSettingsFromEnvironment(),
+    services::Current().inAppReview = std::make_unique<services::DesktopInAppReview>(
+        services::DesktopInAppReviewSettingsFromEnvironment(),
         [](std::function<void()> task) { task(); });
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/exit_codes.h"
 #include "app/version.h"
+#include "content/art/sprites.h"
 #include "content/bot/bot.h"
 #include "engine/engine.h"
 #include "engine_services.h"
@@ -20,7 +21,7 @@
 #include "scripting/session_recorder.h"
 
 #if TENFOLD_HAVE_SDL
-#include "content/art/atlas.h"
+#include "engine/atlas.h"
 #include "frontend/sdl/font_locator.h"
 #include "frontend/sdl/screenshot.h"
 #include "frontend/sdl/sdl_session.h"
@@ -70,6 +71,7 @@ int RunScriptFile(const HeadlessOptions& options, const HeadlessPlatform& headle
         return kExitUsage;
     }
     engine::Engine engine;
+    engine.SetErrorSink(platform::LogError);
     EngineServices services(engine);
     RegisterAllScenes(engine);
     std::unique_ptr<scripting::SessionRecorder> recorder;
@@ -84,7 +86,7 @@ int RunScriptFile(const HeadlessOptions& options, const HeadlessPlatform& headle
     scripting::ScriptRunner::ShotFunction shot;
 #if TENFOLD_HAVE_SDL
     frontend::SdlSession sdl(/*video=*/false, /*audio=*/false);
-    const content::Atlas atlas = content::BuildAtlas();
+    const engine::Atlas atlas = content::BuildAtlas();
     std::string fontError;
     const std::optional<frontend::FontFiles> fonts = frontend::LocateFonts(&fontError);
     if (sdl.Ok() && fonts) {

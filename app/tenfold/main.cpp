@@ -10,7 +10,8 @@
 
 #include "app/exit_codes.h"
 #include "app/version.h"
-#include "content/art/atlas.h"
+#include "content/art/sprites.h"
+#include "engine/atlas.h"
 #include "engine/engine.h"
 #include "engine/routine.h"
 #include "engine_services.h"
@@ -75,7 +76,7 @@ bool LoadStartScene(engine::Engine& engine, const Options& options) {
 }
 
 #if TENFOLD_HAVE_SDL
-int RunScreenshot(const Options& options, const tenfold::content::Atlas& atlas,
+int RunScreenshot(const Options& options, const engine::Atlas& atlas,
                   const frontend::FontFiles& fonts) {
     frontend::SdlSession sdl(/*video=*/false, /*audio=*/false);
     if (!sdl.Ok()) {
@@ -83,6 +84,7 @@ int RunScreenshot(const Options& options, const tenfold::content::Atlas& atlas,
         return kExitFailed;
     }
     engine::Engine engine;
+    engine.SetErrorSink(platform::LogError);
     tenfold::app::EngineServices services(engine);
     if (!LoadStartScene(engine, options)) {
         std::fprintf(stderr, "tenfold: no scene named %s\n", options.scene.c_str());
@@ -102,7 +104,7 @@ int RunScreenshot(const Options& options, const tenfold::content::Atlas& atlas,
     return 0;
 }
 
-int RunGame(const Options& options, std::uint64_t seed, tenfold::content::Atlas atlas,
+int RunGame(const Options& options, std::uint64_t seed, engine::Atlas atlas,
             const frontend::FontFiles& fonts) {
     frontend::SdlSession sdl(/*video=*/true, /*audio=*/true);
     if (!sdl.Ok()) {
@@ -118,6 +120,7 @@ int RunGame(const Options& options, std::uint64_t seed, tenfold::content::Atlas 
     engine::ScopeGuard stillAgain(
         [] { platform::Current().haptics = std::make_unique<platform::NoHaptics>(); });
     engine::Engine engine(&audio);
+    engine.SetErrorSink(platform::LogError);
     tenfold::app::EngineServices services(engine);
     if (!LoadStartScene(engine, options)) {
         std::fprintf(stderr, "tenfold: no scene named %s\n", options.scene.c_str());
@@ -252,7 +255,7 @@ int main(int argc, char** argv) {
         return kExitFailed;
     }
     frontend::TuneHeap();  // before the art's painting threads
-    tenfold::content::Atlas atlas = tenfold::content::BuildAtlas();
+    engine::Atlas atlas = tenfold::content::BuildAtlas();
     if (!options.screenshot.empty()) return RunScreenshot(options, atlas, *fonts);
     return RunGame(options, seed, std::move(atlas), *fonts);
 #else

@@ -4,20 +4,21 @@
 #include <array>
 #include <string_view>
 
-#include "content/art/atlas.h"
 #include "content/art/sprite_names.h"
+#include "content/art/sprites.h"
+#include "engine/atlas.h"
 
 namespace tenfold::content {
 
-Bitmap PaintAppIcon() {
+engine::Bitmap PaintAppIcon() {
     namespace sp = sprites;
-    Bitmap icon;
+    engine::Bitmap icon;
     icon.width = icon.height = kAppIconSize;
     icon.rgba.assign(std::size_t(kAppIconSize) * kAppIconSize * 4, 0);
     static constexpr std::array<std::string_view, 4> kBlocks = {sp::kBlockRed, sp::kBlockYellow,
                                                                 sp::kBlockBlue, sp::kBlockGreen};
     for (std::size_t i = 0; i < kBlocks.size(); ++i) {
-        const Bitmap block = PaintSprite(kBlocks[i]);
+        const engine::Bitmap block = PaintSprite(kBlocks[i]);
         // Two blocks a row, centred; a block larger than its quarter is cut to it.
         const int cell = kAppIconSize / 2;
         const int size = std::min({block.width, block.height, cell});

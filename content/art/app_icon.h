@@ -4,7 +4,7 @@
 
 #include <cstddef>  // bitmap.h uses size_t
 
-#include "content/art/bitmap.h"
+#include "engine/bitmap.h"
 
 namespace tenfold::content {
 
@@ -12,6 +12,6 @@ namespace tenfold::content {
 inline constexpr int kAppIconSize = 256;
 
 /// Paints the icon: a 2 x 2 square of blocks on a transparent ground.
-Bitmap PaintAppIcon();
+engine::Bitmap PaintAppIcon();
 
 }  // namespace tenfold::content

@@ -4,8 +4,8 @@
 
 namespace tenfold::content {
 
-Bitmap Canvas::ToBitmap() const {
-    Bitmap out{_width, _height, std::vector<std::uint8_t>(size_t(_width) * _height * 4, 0)};
+engine::Bitmap Canvas::ToBitmap() const {
+    engine::Bitmap out{_width, _height, std::vector<std::uint8_t>(size_t(_width) * _height * 4, 0)};
     std::vector<std::uint8_t> known(size_t(_width) * _height, 0);
     for (size_t i = 0; i < size_t(_width) * _height; ++i) {
         const float* s = &_px[i * 4];

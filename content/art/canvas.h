@@ -6,8 +6,8 @@
 #include <cmath>
 #include <vector>
 
-#include "content/art/bitmap.h"
 #include "content/art/sdf.h"
+#include "engine/bitmap.h"
 
 namespace tenfold::content {
 
@@ -94,7 +94,7 @@ public:
 
     /// The painting as 8-bit straight alpha; fully transparent pixels take the colour of a
     /// neighbour so that filtered scaling shows no dark fringe.
-    Bitmap ToBitmap() const;
+    engine::Bitmap ToBitmap() const;
 
 private:
     int _width;

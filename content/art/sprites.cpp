@@ -1,6 +1,8 @@
 // The painters of every generated sprite. Shapes are distance functions, so every edge is
 // anti-aliased; layers give the blocks and buttons a soft bevel and a gloss.
 
+#include "content/art/sprites.h"
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -10,9 +12,9 @@
 #include <string>
 #include <thread>
 
-#include "content/art/atlas.h"
 #include "content/art/canvas.h"
 #include "content/art/sprite_names.h"
+#include "engine/atlas.h"
 
 namespace tenfold::content {
 
@@ -732,22 +734,22 @@ const Recipe& FindRecipe(std::string_view name) {
 
 }  // namespace
 
-Bitmap PaintSprite(std::string_view name) {
+engine::Bitmap PaintSprite(std::string_view name) {
     const Recipe& r = FindRecipe(name);
     Canvas canvas(r.width, r.height);
     r.paint(canvas);
     return canvas.ToBitmap();
 }
 
-std::optional<SpriteInfo> DescribeSprite(std::string_view name) {
+std::optional<tenfold::content::SpriteInfo> DescribeSprite(std::string_view name) {
     const Recipe* r = LookUp(name);
     if (!r) return std::nullopt;
-    return SpriteInfo{r->width, r->height, r->border};
+    return tenfold::content::SpriteInfo{r->width, r->height, r->border};
 }
 
-Atlas BuildAtlas() {
+engine::Atlas BuildAtlas() {
     // Sprites are independent: paint them on a few threads, then pack in a fixed order.
-    std::vector<Atlas::Entry> entries(sprites::kAll.size());
+    std::vector<engine::Atlas::Entry> entries(sprites::kAll.size());
     std::atomic<size_t> next{0};
     auto work = [&] {
         for (size_t i; (i = next.fetch_add(1)) < entries.size();) {
@@ -762,7 +764,7 @@ Atlas BuildAtlas() {
     for (unsigned t = 0; t < helpers; ++t) threads.emplace_back(work);
     work();
     threads.clear();  // joins
-    return Atlas::Pack(std::move(entries));
+    return engine::Atlas::Pack(std::move(entries));
 }
 
 }  // namespace tenfold::content

@@ -14,8 +14,8 @@
 #include "board/shape_data.h"
 #include "board/shape_storage.h"
 #include "content/bot/headless_play.h"
-#include "content/game_board.h"
 #include "content/scenes/register_scenes.h"
+#include "content/views/game_board.h"
 #include "core/binary_data_stream.h"
 #include "core/game_events.h"
 #include "core/game_manager.h"
@@ -221,6 +221,7 @@ BotGame PlayBotGame(std::uint64_t seed, int maxMoves, const std::filesystem::pat
     BotGame game;
     {
         engine::Engine engine(hooks.audio);
+        engine.SetErrorSink(platform::LogError);
         RegisterScenes(engine);
         std::optional<scripting::SessionRecorder> recorder;
         if (!hooks.recordPath.empty()) {

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "content/art/atlas.h"
 #include "content/art/sprite_names.h"
-#include "content/view_building.h"
+#include "content/art/sprites.h"
+#include "content/views/view_building.h"
+#include "engine/atlas.h"
 #include "engine/engine.h"
 #include "engine/image.h"
 #include "engine/node.h"
@@ -90,7 +91,7 @@ void BuildSpriteGrid(Node& root) {
         tile.color = {0.08f, 0.1f, 0.32f, 0.28f};
         tile.raycastTarget = false;
         // Shown at its own size and scaled down, so nine-slice borders keep their shape.
-        auto info = DescribeSprite(name).value_or(SpriteInfo{104, 104, 0});
+        auto info = DescribeSprite(name).value_or(tenfold::content::SpriteInfo{104, 104, 0});
         Node& sprite =
             AddImage(cell, name, name, {0, 12}, {float(info.width), float(info.height)}).GetNode();
         float fit = std::min(104.0f / info.width, 104.0f / info.height);

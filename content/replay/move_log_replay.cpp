@@ -9,9 +9,9 @@
 #include "board/shape_data.h"
 #include "board/shape_storage.h"
 #include "content/bot/headless_play.h"
-#include "content/game_board.h"
-#include "content/rotation_view.h"
 #include "content/scenes/register_scenes.h"
+#include "content/views/game_board.h"
+#include "content/views/rotation_view.h"
 #include "core/binary_data_stream.h"
 #include "core/game_events.h"
 #include "core/game_manager.h"
@@ -177,6 +177,7 @@ Verdict ReplayMoveLog(const session::MoveLog& log, const std::filesystem::path& 
     record.GenerateShapeData();
     BinaryDataStream::Save(record, GameManager::gameDataKey);
     engine::Engine engine;
+    engine.SetErrorSink(platform::LogError);
     RegisterScenes(engine);
     Replayer replayer(engine, scope.Clock());
     return replayer.Play(log);

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "content/ads_view.h"
 #include "content/art/sprite_names.h"
-#include "content/checkin_view.h"
-#include "content/home_case_view.h"
-#include "content/leaderboard_view.h"
 #include "content/scenes/scene_parts.h"
-#include "content/view_building.h"
+#include "content/views/ads_view.h"
+#include "content/views/checkin_view.h"
+#include "content/views/home_case_view.h"
+#include "content/views/leaderboard_view.h"
+#include "content/views/view_building.h"
 #include "core/home_play_action.h"
 #include "engine/image.h"
 #include "engine/node.h"

@@ -7,7 +7,7 @@ namespace tenfold::content {
 
 SoundMixer::SoundMixer(int outputRate) : _outputRate(outputRate), _limiter(outputRate) {}
 
-void SoundMixer::AddClip(const Clip& clip) {
+void SoundMixer::AddClip(const engine::Clip& clip) {
     auto samples = std::make_shared<Samples>(clip.samples.size());
     std::transform(clip.samples.begin(), clip.samples.end(), samples->begin(), [](float v) {
         return std::int16_t(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
@@ -41,7 +41,7 @@ bool SoundMixer::IsPlaying(PlayerId player) const {
 
 bool SoundMixer::MixResampled(Voice& v, std::span<float> out) const {
     const Samples& s = *v.clip;
-    const double step = double(kSampleRate) / _outputRate;
+    const double step = double(engine::kSampleRate) / _outputRate;
     const float gain = v.volume / 32767.0f;
     for (float& o : out) {
         const std::size_t next = v.at + 1 < s.size() ? v.at + 1 : (v.loop ? 0 : v.at);
@@ -61,7 +61,7 @@ void SoundMixer::Render(std::span<float> out) {
     std::fill(out.begin(), out.end(), 0.0f);
     for (auto it = _voices.begin(); it != _voices.end();) {
         Voice& v = it->second;
-        if (_outputRate != kSampleRate) {
+        if (_outputRate != engine::kSampleRate) {
             it = MixResampled(v, out) ? std::next(it) : _voices.erase(it);
             continue;
         }

@@ -13,8 +13,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "content/sound/clip.h"
 #include "content/sound/limiter.h"
+#include "engine/clip.h"
 
 namespace tenfold::content {
 
@@ -23,11 +23,11 @@ public:
     using PlayerId = std::uint32_t;
 
     /// Output samples a second; a rate other than the clips' resamples them linearly.
-    explicit SoundMixer(int outputRate = kSampleRate);
+    explicit SoundMixer(int outputRate = engine::kSampleRate);
     int OutputRate() const { return _outputRate; }
 
     /// Adds or replaces a clip by name (held as 16-bit samples, as a sound device takes them).
-    void AddClip(const Clip& clip);
+    void AddClip(const engine::Clip& clip);
     /// Whether a clip of that name was added.
     bool HasClip(std::string_view name) const;
 

@@ -1,5 +1,7 @@
 // The game's effects and its two tunes, composed and synthesised in code.
 
+#include "content/sound/sounds.h"
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -7,9 +9,9 @@
 #include <cstring>
 #include <thread>
 
-#include "content/sound/clip.h"
 #include "content/sound/sound_names.h"
 #include "content/sound/synth.h"
+#include "engine/clip.h"
 
 namespace tenfold::content {
 
@@ -40,9 +42,9 @@ double RmsDbfs(const std::vector<float>& s) {
     return s.empty() ? -120.0 : 10 * std::log10(std::max(sum / double(s.size()), 1e-12));
 }
 
-Clip Done(std::string_view name, Track& t, float peak, bool loops) {
+engine::Clip Done(std::string_view name, Track& t, float peak, bool loops) {
     synth::Finish(t, peak, loops ? 0.0 : 0.012);
-    Clip clip;
+    engine::Clip clip;
     clip.name = std::string(name);
     clip.samples = std::move(t.Samples());
     clip.loops = loops;
@@ -50,7 +52,7 @@ Clip Done(std::string_view name, Track& t, float peak, bool loops) {
 }
 
 // A tune at the music's loudness.
-Clip Quieter(Clip clip) {
+engine::Clip Quieter(engine::Clip clip) {
     const float gain = float(std::pow(10.0, (kMusicRmsDbfs - RmsDbfs(clip.samples)) / 20));
     for (float& v : clip.samples) v *= gain;
     return clip;
@@ -59,7 +61,7 @@ Clip Quieter(Clip clip) {
 // --- effects
 // ------------------------------------------------------------------------------
 
-Clip Button() {
+engine::Clip Button() {
     Track t(0.12, false);
     synth::Glide(t, 0, 1500, 900, 0.012, 0.1, 0.8f, 0.03);
     synth::Note(t, 0, 1800, 0.06, 0.2f, kMarimba, 0.001, 0.01);
@@ -67,7 +69,7 @@ Clip Button() {
     return Done(sounds::kButton, t, 0.6f, false);
 }
 
-Clip Move() {
+engine::Clip Move() {
     Track t(0.24, false);
     synth::Glide(t, 0, 320, 150, 0.03, 0.2, 1.0f,
                  0.06);  // the thump of the landing block
@@ -77,7 +79,7 @@ Clip Move() {
     return Done(sounds::kMove, t, 0.75f, false);
 }
 
-Clip MoveBack() {
+engine::Clip MoveBack() {
     Track t(0.3, false);
     synth::Glide(t, 0, 720, 330, 0.08, 0.26, 0.8f, 0.12, 0.006);
     synth::Glide(t, 0.03, 1080, 495, 0.08, 0.22, 0.25f, 0.1, 0.006);
@@ -96,14 +98,14 @@ void Arpeggio(Track& t, std::initializer_list<int> notes, double step, double ri
     }
 }
 
-Clip Eat1() {
+engine::Clip Eat1() {
     Track t(0.75, false);
     Arpeggio(t, {84, 88, 91}, 0.06, 0.6, 0.5f);  // C6 E6 G6
     synth::Noise(t, 0, 0.5, 0.55f, 0.15, 11000, 1.0, 11);
     return Done(sounds::kEat1, t, 0.8f, false);
 }
 
-Clip Eat2() {
+engine::Clip Eat2() {
     Track t(0.9, false);
     Arpeggio(t, {86, 90, 93, 98}, 0.055, 0.65, 0.45f);  // D6 F#6 A6 D7
     synth::Note(t, 0, MidiHz(62), 0.6, 0.25f, kEPiano, 0.004, 0.1);
@@ -111,7 +113,7 @@ Clip Eat2() {
     return Done(sounds::kEat2, t, 0.85f, false);
 }
 
-Clip Eat3() {
+engine::Clip Eat3() {
     Track t(1.1, false);
     Arpeggio(t, {88, 92, 95, 100, 104}, 0.045, 0.75, 0.42f);  // E6 G#6 B6 E7 G#7
     synth::Note(t, 0, MidiHz(52), 0.8, 0.3f, kEPiano, 0.004, 0.15);
@@ -121,7 +123,7 @@ Clip Eat3() {
     return Done(sounds::kEat3, t, 0.9f, false);
 }
 
-Clip GameOver() {
+engine::Clip GameOver() {
     Track t(1.7, false);
     const std::array<int, 3> fall = {67, 63, 60};  // G4 Eb4 C4: a gentle sigh in minor
     for (size_t i = 0; i < fall.size(); ++i) {
@@ -136,7 +138,7 @@ Clip GameOver() {
     return Done(sounds::kGameOver, t, 0.8f, false);
 }
 
-Clip Handsclap() {
+engine::Clip Handsclap() {
     Track t(1.6, false);
     // A few people clapping slightly out of step, fading out.
     std::uint32_t seed = 21;
@@ -154,7 +156,7 @@ Clip Handsclap() {
     return Done(sounds::kHandsclap, t, 0.85f, false);
 }
 
-Clip Score() {
+engine::Clip Score() {
     Track t(0.09, false);
     synth::Note(t, 0, MidiHz(96), 0.08, 0.7f, kMarimba, 0.003, 0.02);  // C7
     synth::Note(t, 0, MidiHz(103), 0.05, 0.2f, kMarimba, 0.003, 0.015);
@@ -162,7 +164,7 @@ Clip Score() {
     return Done(sounds::kScore, t, 0.6f, false);
 }
 
-Clip Reward() {
+engine::Clip Reward() {
     Track t(1.3, false);
     const std::array<int, 7> up = {72, 76, 79, 84, 88, 91, 96};  // C major sweep to C7
     for (size_t i = 0; i < up.size(); ++i)
@@ -175,7 +177,7 @@ Clip Reward() {
     return Done(sounds::kReward, t, 0.85f, false);
 }
 
-Clip Reward2() {
+engine::Clip Reward2() {
     Track t(1.5, false);
     // A short brass fanfare: G4 C5 E5, then a held C major chord.
     const std::array<int, 3> lead = {67, 72, 76};
@@ -213,7 +215,7 @@ double Clamp(double start, double length, double loopEnd) {
     return std::min(length, loopEnd - start);
 }
 
-Clip Background() {
+engine::Clip Background() {
     const double beat = 60.0 / 100;  // 100 BPM: 26460 samples a beat
     const int bars = 8;
     const double end = bars * 4 * beat;
@@ -254,7 +256,7 @@ Clip Background() {
     return Quieter(Done(sounds::kBackground, t, 0.75f, true));
 }
 
-Clip BGNewBest() {
+engine::Clip BGNewBest() {
     const double beat = 60.0 / 120;  // 120 BPM: 22050 samples a beat
     const int bars = 8;
     const double end = bars * 4 * beat;
@@ -310,7 +312,7 @@ Clip BGNewBest() {
     return Quieter(Done(sounds::kBGNewBest, t, 0.75f, true));
 }
 
-Clip PickUp() {
+engine::Clip PickUp() {
     Track t(0.1, false);
     synth::Glide(t, 0, 420, 760, 0.03, 0.08, 0.6f, 0.04);  // a small lift
     synth::Note(t, 0.01, MidiHz(79), 0.06, 0.25f, kMarimba, 0.001, 0.02);
@@ -318,7 +320,7 @@ Clip PickUp() {
     return Done(sounds::kPickUp, t, 0.55f, false);
 }
 
-Clip Park() {
+engine::Clip Park() {
     Track t(0.22, false);
     synth::Glide(t, 0, 300, 190, 0.03, 0.16, 0.8f, 0.05);  // set down softly
     synth::Note(t, 0.03, MidiHz(76), 0.15, 0.3f, kBell, 0.002, 0.05);
@@ -326,7 +328,7 @@ Clip Park() {
     return Done(sounds::kPark, t, 0.6f, false);
 }
 
-Clip Turn() {
+engine::Clip Turn() {
     Track t(0.16, false);
     synth::Noise(t, 0, 0.14, 0.5f, 0.05, 2600, 1.4, 41);  // a swish
     synth::Glide(t, 0, 640, 980, 0.04, 0.12, 0.4f, 0.05);
@@ -334,14 +336,14 @@ Clip Turn() {
     return Done(sounds::kTurn, t, 0.55f, false);
 }
 
-Clip Claim() {
+engine::Clip Claim() {
     Track t(0.5, false);
     Arpeggio(t, {88, 95}, 0.07, 0.4, 0.5f);  // E6 B6: a coin
     synth::Noise(t, 0, 0.3, 0.5f, 0.1, 11000, 1.0, 42);
     return Done(sounds::kClaim, t, 0.75f, false);
 }
 
-Clip Locked() {
+engine::Clip Locked() {
     Track t(0.2, false);
     // Two low, dull knocks: nothing happens here.
     for (double at : {0.0, 0.08}) {
@@ -354,7 +356,7 @@ Clip Locked() {
 
 struct Maker {
     std::string_view name;
-    Clip (*make)();
+    engine::Clip (*make)();
 };
 
 constexpr std::array<Maker, 18> kMakers = {{
@@ -384,15 +386,15 @@ void PutLittleEndian(std::vector<std::uint8_t>& out, std::uint32_t v, int bytes)
 
 }  // namespace
 
-Clip SynthesizeSound(std::string_view name) {
+engine::Clip SynthesizeSound(std::string_view name) {
     for (const Maker& m : kMakers)
         if (m.name == name) return m.make();
-    return Clip{std::string(name), kSampleRate, {}, false};
+    return engine::Clip{std::string(name), engine::kSampleRate, {}, false};
 }
 
-std::vector<Clip> SynthesizeAllSounds() {
+std::vector<engine::Clip> SynthesizeAllSounds() {
     // The tunes take longest: each clip on its own thread, results in a fixed order.
-    std::vector<Clip> clips(kMakers.size());
+    std::vector<engine::Clip> clips(kMakers.size());
     std::atomic<size_t> next{0};
     auto work = [&] {
         for (size_t i; (i = next.fetch_add(1)) < clips.size();) clips[i] = kMakers[i].make();
@@ -405,7 +407,7 @@ std::vector<Clip> SynthesizeAllSounds() {
     return clips;
 }
 
-std::vector<std::uint8_t> EncodeWav(const Clip& clip) {
+std::vector<std::uint8_t> EncodeWav(const engine::Clip& clip) {
     std::uint32_t dataBytes = std::uint32_t(clip.samples.size() * 2);
     std::vector<std::uint8_t> out;
     out.reserve(44 + dataBytes);

@@ -7,7 +7,7 @@ namespace tenfold::content::synth {
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kRate = kSampleRate;
+constexpr double kRate = engine::kSampleRate;
 
 // Attack and release ramps around a note of n samples.
 float Ramp(long i, long n, long attack, long release) {

@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "content/sound/clip.h"
+#include "engine/clip.h"
 
 namespace tenfold::content::synth {
 

@@ -25,8 +25,8 @@ bool DrawItem::operator==(const DrawItem& o) const {
     return sprite == o.sprite && plain == o.plain && fill == o.fill;
 }
 
-DrawList::DrawList(const tenfold::content::Atlas& atlas) : _atlas(&atlas) {
-    for (const tenfold::content::SpriteRect& sprite : atlas.Sprites())
+DrawList::DrawList(const engine::Atlas& atlas) : _atlas(&atlas) {
+    for (const engine::SpriteRect& sprite : atlas.Sprites())
         _spriteIndex.try_emplace(sprite.name, &sprite);
 }
 
@@ -44,7 +44,7 @@ void DrawList::CollectNode(const engine::Node& node, const engine::Affine* paren
     if (const engine::Graphic* g = node.GetGraphic(); g && g->Enabled() && g->color.a > 0) {
         const auto* image = dynamic_cast<const engine::Image*>(g);
         const auto* text = image ? nullptr : dynamic_cast<const engine::Text*>(g);
-        const tenfold::content::SpriteRect* sprite = image ? SpriteOf(*image) : nullptr;
+        const engine::SpriteRect* sprite = image ? SpriteOf(*image) : nullptr;
         if ((image && sprite) || (text && !text->text.empty())) {
             if (_count == _items.size()) _items.emplace_back();
             DrawItem& item = _items[_count++];
@@ -71,7 +71,7 @@ void DrawList::CollectNode(const engine::Node& node, const engine::Affine* paren
     for (size_t i = 0; i < node.ChildCount(); ++i) CollectNode(node.Child(i), &world);
 }
 
-const tenfold::content::SpriteRect* DrawList::SpriteOf(const engine::Image& image) {
+const engine::SpriteRect* DrawList::SpriteOf(const engine::Image& image) {
     const std::string_view name = image.sprite.empty() ? std::string_view("white") : image.sprite;
     if (auto it = _spriteIndex.find(name); it != _spriteIndex.end()) return it->second;
     return ImageSprite(*_atlas, image, _missing);  // reports a missing name once

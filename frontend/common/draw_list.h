@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "content/art/atlas.h"
+#include "engine/atlas.h"
 #include "engine/math.h"
 #include "engine/text.h"
 #include "frontend/common/sprite_geometry.h"
@@ -29,7 +29,7 @@ struct DrawItem {
     engine::Affine world;
     engine::Rect rect;
     engine::Color color;
-    const tenfold::content::SpriteRect* sprite = nullptr;  // images
+    const engine::SpriteRect* sprite = nullptr;  // images
     bool plain = false;
     ImageFill fill;
     std::string text;  // texts
@@ -46,7 +46,7 @@ struct DrawItem {
 class DrawList {
 public:
     /// Indexes the atlas's sprites by name; the atlas outlives the list.
-    explicit DrawList(const tenfold::content::Atlas& atlas);
+    explicit DrawList(const engine::Atlas& atlas);
 
     /// Replaces the items with what `engine` shows now; a missing sprite is logged once and
     /// left out.
@@ -70,7 +70,7 @@ public:
 
 private:
     void CollectNode(const engine::Node& node, const engine::Affine* parentWorld);
-    const tenfold::content::SpriteRect* SpriteOf(const engine::Image& image);
+    const engine::SpriteRect* SpriteOf(const engine::Image& image);
 
     struct NameHash {
         using is_transparent = void;
@@ -78,8 +78,8 @@ private:
             return std::hash<std::string_view>{}(s);
         }
     };
-    const tenfold::content::Atlas* _atlas;
-    std::unordered_map<std::string, const tenfold::content::SpriteRect*, NameHash, std::equal_to<>>
+    const engine::Atlas* _atlas;
+    std::unordered_map<std::string, const engine::SpriteRect*, NameHash, std::equal_to<>>
         _spriteIndex;
     std::set<std::string> _missing;  // sprite names already reported
     std::vector<DrawItem> _items;    // slots are reused between frames, for their memory

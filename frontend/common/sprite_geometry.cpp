@@ -9,7 +9,7 @@ namespace frontend {
 namespace {
 
 using engine::FillMethod;
-using tenfold::content::SpriteRect;
+using engine::SpriteRect;
 
 constexpr float kPi = 3.14159265f;
 
@@ -115,7 +115,7 @@ Polygon RadialFan(const SpriteRect& sprite, engine::Rect r, const ImageFill& ima
 
 }  // namespace
 
-const SpriteRect* ImageSprite(const tenfold::content::Atlas& atlas, const engine::Image& image,
+const SpriteRect* ImageSprite(const engine::Atlas& atlas, const engine::Image& image,
                               std::set<std::string>& missing) {
     const bool plain = image.sprite.empty();
     const SpriteRect* sprite =

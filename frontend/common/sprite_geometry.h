@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "content/art/atlas.h"
+#include "engine/atlas.h"
 #include "engine/image.h"
 #include "engine/math.h"
 #include "engine/node.h"
@@ -38,15 +38,14 @@ ImageFill FillOf(const engine::Image& image);
 
 /// The sprite `image` shows (the plain white one when it names none), or null with one log line
 /// per missing name, which `missing` remembers.
-const tenfold::content::SpriteRect* ImageSprite(const tenfold::content::Atlas& atlas,
-                                                const engine::Image& image,
-                                                std::set<std::string>& missing);
+const engine::SpriteRect* ImageSprite(const engine::Atlas& atlas, const engine::Image& image,
+                                      std::set<std::string>& missing);
 
 /// The polygons of `image` on a node whose local rectangle is `rect`, using `sprite` (the plain
 /// white sprite when the image names none: `plain` samples its middle, away from filtered edges).
 /// True when they are upright quads (corners top-left, top-right, bottom-right, bottom-left),
 /// false for a radial fill's fan.
-bool ImagePolygons(const tenfold::content::SpriteRect& sprite, engine::Rect rect,
-                   const ImageFill& image, bool plain, std::vector<Polygon>& out);
+bool ImagePolygons(const engine::SpriteRect& sprite, engine::Rect rect, const ImageFill& image,
+                   bool plain, std::vector<Polygon>& out);
 
 }  // namespace frontend

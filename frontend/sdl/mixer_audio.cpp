@@ -3,6 +3,8 @@
 #include <chrono>
 #include <span>
 
+#include "content/sound/sounds.h"
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -15,7 +17,7 @@ MixerAudio::MixerAudio() {
     // The clips are mono 16-bit at our own rate and the game never pans, so the device stream is
     // exactly that format (SDL converts for the hardware as it plays).
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0 ||
-        Mix_OpenAudioDevice(tenfold::content::kSampleRate, AUDIO_S16SYS, 1, 1024, nullptr,
+        Mix_OpenAudioDevice(engine::kSampleRate, AUDIO_S16SYS, 1, 1024, nullptr,
                             /*allowed_changes=*/0) != 0) {
         platform::GetLog().Info(std::string("Audio: no device, playing silently (") +
                                 SDL_GetError() + ")");
@@ -72,7 +74,7 @@ void MixerAudio::Advance(double) {
     for (const auto& [player, play] : held) Play(player, play.clip, play.volume, play.loop);
 }
 
-void MixerAudio::AddClip(const tenfold::content::Clip& clip) {
+void MixerAudio::AddClip(const engine::Clip& clip) {
     if (!_open || clip.samples.empty()) return;
     std::lock_guard lock(_lock);
     _mixer.AddClip(clip);

@@ -12,9 +12,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "content/sound/clip.h"
 #include "content/sound/mixer.h"
 #include "engine/audio.h"
+#include "engine/clip.h"
 
 namespace frontend {
 
@@ -33,7 +33,7 @@ public:
     /// frame after (a tune asked for at start begins a few frames late, never blocking).
     void WaitForClips();
     /// Adds or replaces a clip by name.
-    void AddClip(const tenfold::content::Clip& clip);
+    void AddClip(const engine::Clip& clip);
 
     void Play(engine::PlayerId player, std::string_view clip, float volume, bool loop) override;
     void Stop(engine::PlayerId player) override;
@@ -54,7 +54,7 @@ private:
     void LoadClips();
 
     bool _open = false;
-    std::future<std::vector<tenfold::content::Clip>> _pending;
+    std::future<std::vector<engine::Clip>> _pending;
     mutable std::mutex _lock;  // the mixer, between the game's thread and the audio callback
     tenfold::content::SoundMixer _mixer;
     std::unordered_map<engine::PlayerId, HeldPlay> _held;

@@ -15,7 +15,7 @@ namespace frontend {
 namespace {
 
 using engine::Affine;
-using tenfold::content::SpriteRect;
+using engine::SpriteRect;
 
 constexpr SDL_Color kLetterbox{13, 16, 48, 255};
 
@@ -25,7 +25,7 @@ std::uint8_t Byte(float v) {
 
 }  // namespace
 
-Renderer::Renderer(SDL_Renderer* sdl, const tenfold::content::Atlas& atlas, FontFiles fonts)
+Renderer::Renderer(SDL_Renderer* sdl, const engine::Atlas& atlas, FontFiles fonts)
     : _sdl(sdl),
       _atlas(&atlas),
       _texts(std::make_unique<TextCache>(sdl, std::move(fonts))),

@@ -14,7 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "content/art/atlas.h"
+#include "engine/atlas.h"
 #include "engine/image.h"
 #include "engine/math.h"
 #include "engine/node.h"
@@ -55,7 +55,7 @@ enum class TextFillMode { AsIs, Hidden, White, Black };
 class Renderer {
 public:
     /// Uploads the atlas to a texture of `sdl` (not owned; it must outlive this renderer).
-    Renderer(SDL_Renderer* sdl, const tenfold::content::Atlas& atlas, FontFiles fonts);
+    Renderer(SDL_Renderer* sdl, const engine::Atlas& atlas, FontFiles fonts);
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
     ~Renderer();
@@ -98,11 +98,11 @@ private:
     void Submit(const engine::Affine& world, SDL_Texture* texture, int texW, int texH,
                 engine::Color color, const std::vector<Vertex>& polygon, bool quad, bool opaque);
     // Whether every pixel of the sprite is fully opaque.
-    bool Opaque(const tenfold::content::SpriteRect& sprite) const;
+    bool Opaque(const engine::SpriteRect& sprite) const;
     SDL_FPoint ToPixel(const engine::Affine& world, float x, float y) const;
 
     SDL_Renderer* _sdl;
-    const tenfold::content::Atlas* _atlas;
+    const engine::Atlas* _atlas;
     SDL_Texture* _atlasTexture = nullptr;
     int _atlasWidth = 0, _atlasHeight = 0;
     std::unique_ptr<TextCache> _texts;
@@ -111,7 +111,7 @@ private:
     int _outputWidth = 0, _outputHeight = 0;
     SDL_FRect _canvas{};
     bool _sharperNextFrame = false;  // a sprite drawn stretched gets its own texture next frame
-    std::unordered_map<const tenfold::content::SpriteRect*, bool> _opaque;
+    std::unordered_map<const engine::SpriteRect*, bool> _opaque;
     DrawList _list;  // this frame's drawing, and whether it matches the last one drawn
     std::vector<TextPlacement> _placements;
     static constexpr std::size_t kNoLayers = std::size_t(-1);

@@ -6,8 +6,8 @@
 
 namespace frontend {
 
-bool RenderScreenshot(engine::Engine& engine, const tenfold::content::Atlas& atlas,
-                      const FontFiles& fonts, const ScreenshotJob& job, std::string* error) {
+bool RenderScreenshot(engine::Engine& engine, const engine::Atlas& atlas, const FontFiles& fonts,
+                      const ScreenshotJob& job, std::string* error) {
     OffscreenCanvas canvas(job.width, job.height);
     if (!canvas.Ok()) {
         if (error) *error = "offscreen renderer: " + canvas.Error();

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "content/art/atlas.h"
+#include "engine/atlas.h"
 #include "frontend/sdl/font_locator.h"
 
 namespace engine {
@@ -23,7 +23,7 @@ struct ScreenshotJob {
 };
 
 /// Steps the engine `job.frames` times, draws and writes the PNG; false with a reason.
-bool RenderScreenshot(engine::Engine& engine, const tenfold::content::Atlas& atlas,
-                      const FontFiles& fonts, const ScreenshotJob& job, std::string* error);
+bool RenderScreenshot(engine::Engine& engine, const engine::Atlas& atlas, const FontFiles& fonts,
+                      const ScreenshotJob& job, std::string* error);
 
 }  // namespace frontend

@@ -50,8 +50,7 @@ bool GlIsEmulated() {
 #endif
 }
 
-GameWindow::GameWindow(tenfold::content::Atlas atlas, const FontFiles& fonts,
-                       WindowSettings settings)
+GameWindow::GameWindow(engine::Atlas atlas, const FontFiles& fonts, WindowSettings settings)
     : _settings(std::move(settings)), _atlas(std::move(atlas)) {
     _window = SDL_CreateWindow(_settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                SDL_WINDOWPOS_CENTERED, _settings.width, _settings.height,
@@ -204,7 +203,7 @@ void GameWindow::Screenshot(const engine::Engine& engine) {
         platform::GetLog().Error("Screenshot failed: " + error);
 }
 
-int RunWindow(engine::Engine& engine, tenfold::content::Atlas atlas, const FontFiles& fonts,
+int RunWindow(engine::Engine& engine, engine::Atlas atlas, const FontFiles& fonts,
               const WindowSettings& settings) {
     GameWindow window(std::move(atlas), fonts, settings);
     if (!window.Ok()) {

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "content/art/atlas.h"
+#include "engine/atlas.h"
 #include "frontend/sdl/font_locator.h"
 #include "frontend/sdl/input.h"
 
@@ -51,7 +51,7 @@ class GameWindow {
 public:
     /// Opens the window and its renderer; SDL's video subsystem must be running. Check Ok().
     /// The window keeps the atlas; its pixels go once the renderer's texture holds them.
-    GameWindow(tenfold::content::Atlas atlas, const FontFiles& fonts, WindowSettings settings);
+    GameWindow(engine::Atlas atlas, const FontFiles& fonts, WindowSettings settings);
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
     ~GameWindow();
@@ -77,7 +77,7 @@ private:
     void Screenshot(const engine::Engine& engine);
 
     WindowSettings _settings;
-    tenfold::content::Atlas _atlas;  // the sprite rectangles the renderer draws by
+    engine::Atlas _atlas;  // the sprite rectangles the renderer draws by
     SDL_Window* _window = nullptr;
     SDL_Renderer* _sdl = nullptr;
     std::unique_ptr<Renderer> _renderer;
@@ -94,7 +94,7 @@ private:
 
 /// Opens the window and runs frames until it is closed or the engine asks to quit. SDL's video
 /// subsystem must be running. Returns the process exit code.
-int RunWindow(engine::Engine& engine, tenfold::content::Atlas atlas, const FontFiles& fonts,
+int RunWindow(engine::Engine& engine, engine::Atlas atlas, const FontFiles& fonts,
               const WindowSettings& settings);
 
 }  // namespace frontend

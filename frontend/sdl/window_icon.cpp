@@ -7,7 +7,7 @@
 namespace frontend {
 
 SurfacePointer AppIconSurface() {
-    const tenfold::content::Bitmap icon = tenfold::content::PaintAppIcon();
+    const engine::Bitmap icon = tenfold::content::PaintAppIcon();
     SurfacePointer surface(
         SDL_CreateRGBSurfaceWithFormat(0, icon.width, icon.height, 32, SDL_PIXELFORMAT_RGBA32),
         SDL_FreeSurface);

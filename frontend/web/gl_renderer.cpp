@@ -85,7 +85,7 @@ unsigned Texture(int width, int height, GLenum format, const void* pixels) {
 
 }  // namespace
 
-GlRenderer::GlRenderer(const tenfold::content::Atlas& atlas, const TextRasterizer& fonts)
+GlRenderer::GlRenderer(const engine::Atlas& atlas, const TextRasterizer& fonts)
     : _atlas(&atlas), _fonts(&fonts), _list(atlas) {
     const unsigned vs = Compile(GL_VERTEX_SHADER, kVertexShader);
     const unsigned fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);

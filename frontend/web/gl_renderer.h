@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "content/art/atlas.h"
+#include "engine/atlas.h"
 #include "engine/math.h"
 #include "frontend/common/draw_list.h"
 #include "frontend/common/sprite_geometry.h"
@@ -24,7 +24,7 @@ namespace frontend::web {
 class GlRenderer {
 public:
     /// Needs a current WebGL2 context and the page's atlas image, which it uploads.
-    GlRenderer(const tenfold::content::Atlas& atlas, const TextRasterizer& fonts);
+    GlRenderer(const engine::Atlas& atlas, const TextRasterizer& fonts);
     ~GlRenderer();
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
@@ -56,7 +56,7 @@ private:
     void Flush();
     void EndFrame();
 
-    const tenfold::content::Atlas* _atlas;
+    const engine::Atlas* _atlas;
     const TextRasterizer* _fonts;
     unsigned _program = 0, _vao = 0, _vbo = 0, _atlasTexture = 0;
     int _uViewport = -1, _uCoverage = -1;

@@ -6,15 +6,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
-#include "content/art/atlas.h"
+#include "content/art/atlas_layout.h"
 #include "content/scenes/register_scenes.h"
 #include "core/game_manager.h"
+#include "engine/atlas.h"
 #include "engine/engine.h"
 #include "engine/node.h"
 #include "engine/text.h"
@@ -22,9 +24,10 @@
 #include "frontend/web/text_raster.h"
 #include "frontend/web/web_audio.h"
 #include "online/name_input.h"
-#include "platform/data_sync_web.h"
-#include "platform/hosted_services_web.h"
 #include "platform/platform.h"
+#include "platform/web/data_sync.h"
+#include "services/services.h"
+#include "services/web/hosted_services.h"
 
 // tenfold_library.js
 extern "C" {
@@ -42,10 +45,11 @@ namespace frontend::web {
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
+constexpr std::uint64_t kTypingCheckFrames = 8;
 
 // Everything the page keeps alive between animation frames.
 struct WebApp {
-    tenfold::content::Atlas atlas;
+    engine::Atlas atlas;
     TextRasterizer fonts;
     WebAudio audio;  // outlives the engine, whose players stop on teardown
     std::unique_ptr<engine::Engine> engine;
@@ -59,6 +63,7 @@ struct WebApp {
     double workMs = 0;              // time spent inside frames, for the frame-rate report
     bool left = false;
     bool typing = false;        // a name field is open
+    bool pressed = false;       // a pointer went down or up, or a key, since the last frame
     bool windowChanged = true;  // the page was resized (or turned, or zoomed) since it was measured
 };
 
@@ -77,14 +82,14 @@ std::string PageParameter(const char* name) {
 
 void InstallServices(engine::Engine& engine) {
     auto post = [&engine](std::function<void()> task) { engine.Post(std::move(task)); };
-    platform::WebServicesSettings settings;
-    settings.enabled = platform::LocalServicesEnabledByEnvironment();
+    services::WebServicesSettings settings;
+    settings.enabled = services::LocalServicesEnabledByEnvironment();
     settings.dataDir = platform::GetStorage().DataDir();
     // index.html?documents=http://127.0.0.1:5984/ names a document server for this visit.
     settings.documentsUrl = PageParameter("documents");
-    platform::Current().services = std::make_unique<platform::WebServices>(settings, post);
-    platform::Current().inAppReview = std::make_unique<platform::DesktopInAppReview>(
-        platform::DesktopInAppReviewSettings{}, post);
+    services::Current().hosted = std::make_unique<services::WebServices>(settings, post);
+    services::Current().inAppReview = std::make_unique<services::DesktopInAppReview>(
+        services::DesktopInAppReviewSettings{}, post);
 }
 
 // The page's safe-area inset at the top (0) or bottom (1) in CSS pixels: env(safe-area-inset-*)
@@ -133,9 +138,15 @@ void Frame(void* data) {
     const float dt = app.lastFrameMs > 0 ? float(std::min((now - app.lastFrameMs) / 1000, 0.1)) : 0;
     app.lastFrameMs = now;
     app.engine->Step(dt);
-    if (const bool typing = tenfold::NameInputActive(*app.engine); typing != app.typing) {
-        app.typing = typing;
-        tenfold_set_text_input(typing ? 1 : 0);
+    // Looking for an open name field walks the whole scene, a good part of a slow phone's frame:
+    // after a press, a release or a key, and otherwise a few times a second (a field opened by
+    // the game itself gets the keyboard within kTypingCheckFrames).
+    if (app.pressed || app.frames % kTypingCheckFrames == 0) {
+        app.pressed = false;
+        if (const bool typing = tenfold::NameInputActive(*app.engine); typing != app.typing) {
+            app.typing = typing;
+            tenfold_set_text_input(typing ? 1 : 0);
+        }
     }
     // A picture that did not change is not drawn again: the page keeps showing the last one.
     if (app.renderer->DrawIfChanged(*app.engine, app.pixelWidth, app.pixelHeight))
@@ -179,8 +190,8 @@ void Start() {
         EM_ASM(document.body.classList.add('no-webgl'));
         return;
     }
-    std::optional<tenfold::content::Atlas> atlas =
-        tenfold::content::Atlas::FromLayoutJson(TakeString(tenfold_atlas_layout()), &error);
+    std::optional<engine::Atlas> atlas =
+        tenfold::content::AtlasFromLayoutJson(TakeString(tenfold_atlas_layout()), &error);
     if (!atlas) {
         platform::GetLog().Error("tenfold: " + error);
         return;
@@ -189,6 +200,7 @@ void Start() {
     app->renderer = std::make_unique<GlRenderer>(app->atlas, app->fonts);
     if (!app->renderer->Ok()) return;
     app->engine = std::make_unique<engine::Engine>(&app->audio);
+    app->engine->SetErrorSink(platform::LogError);
     InstallServices(*app->engine);
     tenfold::content::RegisterScenes(*app->engine);
     app->engine->LoadScene("Home");
@@ -254,17 +266,22 @@ EMSCRIPTEN_KEEPALIVE void tenfold_start() {
 
 EMSCRIPTEN_KEEPALIVE void tenfold_pointer(int kind, int pointer, float x, float y) {
     if (!g_app) return;
+    if (kind != 1) g_app->pressed = true;
     if (kind == 0) g_app->engine->PointerDown(pointer, {x, y});
     if (kind == 1) g_app->engine->PointerMove(pointer, {x, y});
     if (kind == 2) g_app->engine->PointerUp(pointer, {x, y});
 }
 
 EMSCRIPTEN_KEEPALIVE void tenfold_back() {
-    if (g_app) g_app->engine->PressBack();
+    if (!g_app) return;
+    g_app->pressed = true;
+    g_app->engine->PressBack();
 }
 
 EMSCRIPTEN_KEEPALIVE int tenfold_key_text(const char* utf8) {
-    return g_app && tenfold::NameInputText(*g_app->engine, utf8) ? 1 : 0;
+    if (!g_app) return 0;
+    g_app->pressed = true;
+    return tenfold::NameInputText(*g_app->engine, utf8) ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int tenfold_text_input_active() {
@@ -272,7 +289,9 @@ EMSCRIPTEN_KEEPALIVE int tenfold_text_input_active() {
 }
 
 EMSCRIPTEN_KEEPALIVE int tenfold_key_backspace() {
-    return g_app && tenfold::NameInputBackspace(*g_app->engine) ? 1 : 0;
+    if (!g_app) return 0;
+    g_app->pressed = true;
+    return tenfold::NameInputBackspace(*g_app->engine) ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void tenfold_visibility(int hidden) {

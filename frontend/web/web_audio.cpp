@@ -5,8 +5,9 @@
 #include <algorithm>
 #include <span>
 
-#include "content/sound/clip.h"
 #include "content/sound/sound_names.h"
+#include "content/sound/sounds.h"
+#include "engine/clip.h"
 #include "platform/platform.h"
 
 // tenfold_library.js
@@ -26,7 +27,7 @@ WebAudio::WebAudio() = default;
 
 void WebAudio::Open() {
     _tried = true;
-    const int rate = tenfold_audio_open(this, tenfold::content::kSampleRate);
+    const int rate = tenfold_audio_open(this, engine::kSampleRate);
     _open = rate > 0;
     if (!_open) {
         platform::GetLog().Info("Audio: the browser offers no Web Audio, playing silently");

@@ -17,8 +17,9 @@
 #include "core/game_manager.h"
 #include "engine/engine.h"
 #include "engine/scene.h"
-#include "platform/ad_network_simulated.h"
-#include "platform/http_client.h"
+#include "services/ad_network_simulated.h"
+#include "services/http_client.h"
+#include "services/services.h"
 #include "tests/support/harness.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/param_name.h"
@@ -233,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(AdsTest, FtpUrlIsTreatedAsNone) {
     Boot(Settings("video", "video", 0, "ftp://example.invalid/ads.json"));
     for (const Advertiser& a : Mediation().allAdvertisers)
-        EXPECT_TRUE(static_cast<platform::SimulatedAdNetwork*>(a.advertiserScript)
+        EXPECT_TRUE(static_cast<services::SimulatedAdNetwork*>(a.advertiserScript)
                         ->InterstitialLoadingEnabled());
     EXPECT_FALSE(Mediation().isLoadRemoteFileCallBackCalled);
 }
@@ -254,7 +255,7 @@ TEST_F(AdsTest, DownloadedFileWithZeroOrdersRemovesTheNetwork) {
     EXPECT_EQ(Mediation().rewardedAdvertisers[0].mediationSettings.advertiserName, "Admob");
     EXPECT_EQ(Mediation().interstitialAdvertisers.size(), 1u);
     const auto* iron =
-        static_cast<platform::SimulatedAdNetwork*>(Mediation().allAdvertisers[1].advertiserScript);
+        static_cast<services::SimulatedAdNetwork*>(Mediation().allAdvertisers[1].advertiserScript);
     EXPECT_FALSE(iron->InterstitialLoadingEnabled());
 }
 
@@ -289,10 +290,10 @@ std::string WithConnectionTest(const std::string& settings, const std::string& u
 }
 
 // An HTTP client whose probes stay unanswered; it counts them.
-class SilentHttp final : public platform::HttpClient {
+class SilentHttp final : public services::HttpClient {
 public:
-    void FetchText(const std::string&, platform::MainThreadPoster, TextDone) override {}
-    void Probe(const std::string&, platform::MainThreadPoster, ProbeDone) override { ++probes; }
+    void FetchText(const std::string&, services::MainThreadPoster, TextDone) override {}
+    void Probe(const std::string&, services::MainThreadPoster, ProbeDone) override { ++probes; }
     int probes = 0;
 };
 
@@ -319,12 +320,12 @@ TEST_F(AdsTest, TheConnectivityTestAsksTheAdLayerInUse) {
         SCOPED_TRACE(c.name);
         SilentHttp* silent = nullptr;
         Boot(WithConnectionTest(Settings("video", "video"), c.url), [&] {
-            platform::Current().adNetworks =
-                std::make_unique<platform::SimulatedAdNetworkProvider>(c.online);
+            services::Current().adNetworks =
+                std::make_unique<services::SimulatedAdNetworkProvider>(c.online);
             if (c.silentHttp) {
                 auto http = std::make_unique<SilentHttp>();
                 silent = http.get();
-                platform::Current().http = std::move(http);
+                services::Current().http = std::move(http);
             }
         });
         int answers = 0;

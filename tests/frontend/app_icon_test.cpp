@@ -15,7 +15,7 @@
 namespace {
 
 TEST(AppIcon, TheKeptIconIsTheOnePaintedFromTheArt) {
-    const tenfold::content::Bitmap painted = tenfold::content::PaintAppIcon();
+    const engine::Bitmap painted = tenfold::content::PaintAppIcon();
     ASSERT_EQ(painted.width, tenfold::content::kAppIconSize);
     std::string error;
     const auto kept = frontend::testing::ReadPng(

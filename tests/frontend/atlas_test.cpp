@@ -1,4 +1,4 @@
-#include "content/art/atlas.h"
+#include "engine/atlas.h"
 
 #include <gtest/gtest.h>
 
@@ -7,31 +7,33 @@
 #include <string>
 #include <tuple>
 
+#include "content/art/atlas_layout.h"
 #include "content/art/sprite_names.h"
+#include "content/art/sprites.h"
 
 namespace tenfold::content {
 namespace {
 
 class AtlasTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { atlas = new Atlas(BuildAtlas()); }
+    static void SetUpTestSuite() { atlas = new engine::Atlas(BuildAtlas()); }
     static void TearDownTestSuite() {
         delete atlas;
         atlas = nullptr;
     }
-    static int Alpha(const SpriteRect& s, int x, int y) {
+    static int Alpha(const engine::SpriteRect& s, int x, int y) {
         return atlas->Page().At(s.x + x, s.y + y)[3];
     }
-    static Atlas* atlas;
+    static engine::Atlas* atlas;
 };
-Atlas* AtlasTest::atlas = nullptr;
+engine::Atlas* AtlasTest::atlas = nullptr;
 
 TEST_F(AtlasTest, EveryNamedSpriteIsPackedInsideThePageWithoutOverlap) {
-    const Bitmap& page = atlas->Page();
+    const engine::Bitmap& page = atlas->Page();
     ASSERT_EQ(page.rgba.size(), size_t(page.width) * page.height * 4);
     std::set<std::string> names;
     for (std::string_view name : sprites::kAll) {
-        const SpriteRect* s = atlas->Find(name);
+        const engine::SpriteRect* s = atlas->Find(name);
         ASSERT_NE(s, nullptr) << name;
         EXPECT_TRUE(names.insert(s->name).second) << "duplicate " << name;
         EXPECT_GT(s->width, 0);
@@ -45,7 +47,7 @@ TEST_F(AtlasTest, EveryNamedSpriteIsPackedInsideThePageWithoutOverlap) {
     const auto& all = atlas->Sprites();
     for (size_t i = 0; i < all.size(); ++i)
         for (size_t j = i + 1; j < all.size(); ++j) {
-            const SpriteRect &a = all[i], &b = all[j];
+            const engine::SpriteRect &a = all[i], &b = all[j];
             bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y ||
                          b.y + b.height <= a.y;
             EXPECT_TRUE(apart) << a.name << " overlaps " << b.name;
@@ -53,7 +55,7 @@ TEST_F(AtlasTest, EveryNamedSpriteIsPackedInsideThePageWithoutOverlap) {
 }
 
 TEST_F(AtlasTest, EverySpriteHasVisiblePixels) {
-    for (const SpriteRect& s : atlas->Sprites()) {
+    for (const engine::SpriteRect& s : atlas->Sprites()) {
         int visible = 0;
         for (int y = 0; y < s.height; ++y)
             for (int x = 0; x < s.width; ++x) visible += Alpha(s, x, y) > 128;
@@ -66,7 +68,7 @@ TEST_F(AtlasTest, ShapesHaveSmoothEdges) {
     // with hard edges has none there.
     for (std::string_view name : {sprites::kBlockRed, sprites::kCellEmpty, sprites::kIconStar,
                                   sprites::kButtonRoundNormal, sprites::kRing}) {
-        const SpriteRect& s = *atlas->Find(name);
+        const engine::SpriteRect& s = *atlas->Find(name);
         int partial[2][2] = {{0, 0}, {0, 0}};
         for (int y = 0; y < s.height; ++y)
             for (int x = 0; x < s.width; ++x) {
@@ -81,14 +83,14 @@ TEST_F(AtlasTest, ShapesHaveSmoothEdges) {
 TEST_F(AtlasTest, EdgesAreExtrudedAndTransparentPixelsCarryColour) {
     // Filtering reads a pixel past the sprite: the padding repeats the edge, so an opaque sprite
     // stretched wide keeps opaque edges.
-    const SpriteRect& white = *atlas->Find(sprites::kWhite);
+    const engine::SpriteRect& white = *atlas->Find(sprites::kWhite);
     for (int d : {-1, white.width}) {
         EXPECT_EQ(atlas->Page().At(white.x + d, white.y + 2)[3], 255);
         EXPECT_EQ(atlas->Page().At(white.x + 2, white.y + d)[3], 255);
     }
     // Just outside a red block's outline the transparent pixels are reddish, not black, so scaling
     // shows no dark fringe.
-    const SpriteRect& red = *atlas->Find(sprites::kBlockRed);
+    const engine::SpriteRect& red = *atlas->Find(sprites::kBlockRed);
     int y = red.height / 2, x = 0;
     while (x < red.width && Alpha(red, x, y) == 0) ++x;
     ASSERT_GT(x, 0);
@@ -99,7 +101,7 @@ TEST_F(AtlasTest, EdgesAreExtrudedAndTransparentPixelsCarryColour) {
 
 TEST_F(AtlasTest, NineSliceSpritesHaveBordersThatFit) {
     for (std::string_view name : {sprites::kButtonNormal, sprites::kPanel, sprites::kBoard}) {
-        const SpriteRect& s = *atlas->Find(name);
+        const engine::SpriteRect& s = *atlas->Find(name);
         EXPECT_GT(s.borderLeft, 0) << name;
         EXPECT_LT(s.borderLeft + s.borderRight, s.width) << name;
         EXPECT_LT(s.borderTop + s.borderBottom, s.height) << name;
@@ -113,8 +115,8 @@ TEST_F(AtlasTest, NineSliceSpritesHaveBordersThatFit) {
 
 TEST_F(AtlasTest, PackedSpritesEqualTheSpritesPaintedAlone) {
     for (std::string_view name : {sprites::kIconCup, sprites::kBlockCyan}) {
-        Bitmap alone = PaintSprite(name);
-        const SpriteRect& s = *atlas->Find(name);
+        engine::Bitmap alone = PaintSprite(name);
+        const engine::SpriteRect& s = *atlas->Find(name);
         ASSERT_EQ(alone.width, s.width);
         ASSERT_EQ(alone.height, s.height);
         for (int y = 0; y < s.height; y += 7)
@@ -125,7 +127,7 @@ TEST_F(AtlasTest, PackedSpritesEqualTheSpritesPaintedAlone) {
 }
 
 TEST_F(AtlasTest, OpaqueSpritesAreExactlyThoseWithNoTransparentTexel) {
-    for (const SpriteRect& s : atlas->Sprites()) {
+    for (const engine::SpriteRect& s : atlas->Sprites()) {
         bool every = true;
         for (int y = 0; y < s.height && every; ++y)
             for (int x = 0; x < s.width && every; ++x) every = Alpha(s, x, y) == 255;
@@ -139,14 +141,14 @@ TEST_F(AtlasTest, OpaqueSpritesAreExactlyThoseWithNoTransparentTexel) {
 // back at the place, size, border and opacity it was packed with.
 TEST_F(AtlasTest, TheLayoutReadsBackAsPacked) {
     std::string error;
-    const std::optional<Atlas> read = Atlas::FromLayoutJson(atlas->LayoutJson(), &error);
+    const std::optional<engine::Atlas> read = AtlasFromLayoutJson(AtlasLayoutJson(*atlas), &error);
     ASSERT_TRUE(read) << error;
     EXPECT_EQ(read->Page().width, atlas->Page().width);
     EXPECT_EQ(read->Page().height, atlas->Page().height);
     EXPECT_TRUE(read->Page().rgba.empty());
     ASSERT_EQ(read->Sprites().size(), atlas->Sprites().size());
-    for (const SpriteRect& s : atlas->Sprites()) {
-        const SpriteRect* r = read->Find(s.name);
+    for (const engine::SpriteRect& s : atlas->Sprites()) {
+        const engine::SpriteRect* r = read->Find(s.name);
         ASSERT_NE(r, nullptr) << s.name;
         EXPECT_EQ(std::tie(r->x, r->y, r->width, r->height, r->borderLeft, r->borderRight,
                            r->borderTop, r->borderBottom, r->opaque),
@@ -170,11 +172,11 @@ TEST(AtlasLayout, TextThatIsNoLayoutIsRefusedWithAReason) {
     };
     for (const char* text : bad) {
         std::string error;
-        EXPECT_FALSE(Atlas::FromLayoutJson(text, &error)) << text;
+        EXPECT_FALSE(AtlasFromLayoutJson(text, &error)) << text;
         EXPECT_NE(error.find("atlas layout"), std::string::npos) << text;
     }
     std::string error;
-    const auto one = Atlas::FromLayoutJson(
+    const auto one = AtlasFromLayoutJson(
         R"({"width": 64, "height": 32, "sprites": [["a", 2, 3, 8, 9, 1, true]]})", &error);
     ASSERT_TRUE(one) << error;
     ASSERT_NE(one->Find("a"), nullptr);

@@ -7,7 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "content/art/atlas.h"
+#include "content/art/sprites.h"
+#include "engine/atlas.h"
 #include "frontend/sdl/font_locator.h"
 #include "frontend/sdl/offscreen.h"
 #include "frontend/sdl/scaled_sprite_cache.h"
@@ -85,7 +86,7 @@ TEST_F(CacheBound, AtRestOnlyWhatTheLastFrameDrewIsKept) {
 }
 
 TEST_F(CacheBound, SpritesStretchedToEverNewSizesKeepTheSpriteCacheBounded) {
-    const tenfold::content::Atlas atlas = tenfold::content::BuildAtlas();
+    const engine::Atlas atlas = tenfold::content::BuildAtlas();
     const auto& page = atlas.Page();
     SDL_Texture* texture = CreateRgbaTexture(canvas.Renderer(), page.width, page.height,
                                              page.rgba.data(), SDL_TEXTUREACCESS_STREAMING);

@@ -8,8 +8,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "content/art/atlas.h"
+#include "content/art/sprites.h"
 #include "content/gallery/gallery.h"
+#include "engine/atlas.h"
 #include "engine/engine.h"
 #include "frontend/sdl/font_locator.h"
 #include "frontend/sdl/screenshot.h"
@@ -72,13 +73,13 @@ protected:
         return close(p[0], c.r) && close(p[1], c.g) && close(p[2], c.b);
     }
 
-    static tenfold::content::Atlas atlas;
+    static engine::Atlas atlas;
     std::unique_ptr<SdlSession> session;
     engine::Engine engine;
     testing::DecodedPng image;
     float scale = 1, originX = 0, originY = 0;
 };
-tenfold::content::Atlas GalleryRender::atlas = tenfold::content::BuildAtlas();
+engine::Atlas GalleryRender::atlas = tenfold::content::BuildAtlas();
 
 Vec2 Offset(Vec2 p, float dx, float dy) {
     return {p.x + dx, p.y + dy};

@@ -11,11 +11,12 @@
 
 #include "board/shape.h"
 #include "board/shape_storage.h"
-#include "content/art/atlas.h"
-#include "content/game_board.h"
+#include "content/art/sprites.h"
 #include "content/scenes/register_scenes.h"
+#include "content/views/game_board.h"
 #include "core/binary_data_stream.h"
 #include "core/game_manager.h"
+#include "engine/atlas.h"
 #include "engine/node.h"
 #include "engine/text.h"
 #include "frontend/sdl/font_locator.h"
@@ -85,13 +86,13 @@ protected:
     }
 
     support::Harness h{tenfold::content::RegisterScenes};
-    static tenfold::content::Atlas atlas;
+    static engine::Atlas atlas;
     std::unique_ptr<SdlSession> session;
     OffscreenCanvas skipping{kWidth, kHeight}, always{kWidth, kHeight};
     std::unique_ptr<Renderer> skippingRenderer, alwaysRenderer;
     int frames = 0, drawn = 0;
 };
-tenfold::content::Atlas Redraw::atlas = tenfold::content::BuildAtlas();
+engine::Atlas Redraw::atlas = tenfold::content::BuildAtlas();
 
 TEST_P(Redraw, HomeAtRestDrawsNothingAndEachKindOfChangeDraws) {
     ASSERT_TRUE(h.Boot("Home"));

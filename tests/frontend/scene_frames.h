@@ -7,8 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "content/art/atlas.h"
+#include "content/art/sprites.h"
 #include "content/scenes/register_scenes.h"
+#include "engine/atlas.h"
 #include "engine/engine.h"
 #include "engine/node.h"
 #include "frontend/sdl/font_locator.h"
@@ -54,8 +55,8 @@ protected:
         return canvas->Pixel(x, y);
     }
 
-    static const tenfold::content::Atlas& Atlas() {
-        static const tenfold::content::Atlas atlas = tenfold::content::BuildAtlas();
+    static const engine::Atlas& Atlas() {
+        static const engine::Atlas atlas = tenfold::content::BuildAtlas();
         return atlas;
     }
 

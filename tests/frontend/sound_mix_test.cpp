@@ -8,50 +8,52 @@
 #include <vector>
 
 #include "content/bot/bot.h"
-#include "content/sound/clip.h"
 #include "content/sound/limiter.h"
 #include "content/sound/mixer.h"
+#include "content/sound/sounds.h"
 #include "engine/audio.h"
+#include "engine/clip.h"
 
 namespace tenfold::content {
 namespace {
 
 TEST(PeakLimiter, PassesQuietSoundUntouchedAndHoldsLoudSoundUnderTheCeiling) {
-    PeakLimiter limiter(kSampleRate);
+    PeakLimiter limiter(engine::kSampleRate);
     const std::size_t delay = PeakLimiter::kLookAhead - 1;
     auto tone = [](std::size_t n, float level) {
         std::vector<float> s(n);
         for (std::size_t i = 0; i < n; ++i)
-            s[i] = level * float(std::sin(2 * std::numbers::pi * 440 * double(i) / kSampleRate));
+            s[i] = level *
+                   float(std::sin(2 * std::numbers::pi * 440 * double(i) / engine::kSampleRate));
         return s;
     };
     // Quiet: the same samples, only later.
-    const std::vector<float> quiet = tone(kSampleRate / 2, 0.5f);
+    const std::vector<float> quiet = tone(engine::kSampleRate / 2, 0.5f);
     std::vector<float> out = quiet;
     limiter.Process(out);
     for (std::size_t i = delay; i < out.size(); ++i) ASSERT_EQ(out[i], quiet[i - delay]) << i;
     // A burst twice full scale straight after: never over the ceiling, yet still loud.
-    std::vector<float> burst = tone(kSampleRate / 4, 2.0f);
+    std::vector<float> burst = tone(engine::kSampleRate / 4, 2.0f);
     limiter.Process(burst);
     float peak = 0;
     for (float v : burst) peak = std::max(peak, std::abs(v));
     EXPECT_LE(peak, PeakLimiter::kCeiling);
     EXPECT_GT(peak, 0.8f * PeakLimiter::kCeiling);
     // A second of quiet later the gain is back to unity.
-    std::vector<float> after = tone(kSampleRate, 0.3f);
+    std::vector<float> after = tone(engine::kSampleRate, 0.3f);
     limiter.Process(after);
     EXPECT_GT(limiter.Gain(), 0.999f);
 }
 
 // A device at another rate (a browser's 48 kHz) hears each clip as long and at the same pitch.
 TEST(SoundMixer, PlaysAClipForItsLengthAndAtItsPitchAtAnyOutputRate) {
-    Clip tone;
+    engine::Clip tone;
     tone.name = "tone";
-    tone.samples.resize(kSampleRate / 2);
+    tone.samples.resize(engine::kSampleRate / 2);
     for (std::size_t i = 0; i < tone.samples.size(); ++i)
         tone.samples[i] =
-            0.5f * float(std::sin(2 * std::numbers::pi * 440 * double(i) / kSampleRate));
-    for (int rate : {kSampleRate, 48000, 22050}) {
+            0.5f * float(std::sin(2 * std::numbers::pi * 440 * double(i) / engine::kSampleRate));
+    for (int rate : {engine::kSampleRate, 48000, 22050}) {
         SoundMixer mixer(rate);
         mixer.AddClip(tone);
         mixer.Play(1, "tone", 1.0f, false);
@@ -74,7 +76,7 @@ TEST(SoundMixer, PlaysAClipForItsLengthAndAtItsPitchAtAnyOutputRate) {
 class DeviceStream final : public engine::AudioBackend {
 public:
     DeviceStream() {
-        for (const Clip& clip : SynthesizeAllSounds()) _mixer.AddClip(clip);
+        for (const engine::Clip& clip : SynthesizeAllSounds()) _mixer.AddClip(clip);
     }
     void Play(engine::PlayerId player, std::string_view clip, float volume, bool loop) override {
         ++requested[std::string(clip)];
@@ -86,7 +88,7 @@ public:
     }
     bool IsPlaying(engine::PlayerId player) const override { return _mixer.IsPlaying(player); }
     void Advance(double seconds) override {
-        _due += seconds * kSampleRate;
+        _due += seconds * engine::kSampleRate;
         const auto n = std::size_t(_due);
         _due -= double(n);
         _buffer.resize(n);
@@ -115,11 +117,11 @@ TEST(SoundMix, BotGamesWithTheirClearsOverTheMusicNeverClip) {
     std::filesystem::create_directories(dir);
     DeviceStream stream;
     // Whole games until five minutes have sounded.
-    for (std::uint64_t seed = 1; stream.samples < std::size_t(300) * kSampleRate && seed < 40;
-         ++seed)
+    for (std::uint64_t seed = 1;
+         stream.samples < std::size_t(300) * engine::kSampleRate && seed < 40; ++seed)
         bot::PlayBotGame(seed, 0, dir, {.audio = &stream});
     std::filesystem::remove_all(dir);
-    EXPECT_GE(stream.samples, std::size_t(300) * kSampleRate);
+    EXPECT_GE(stream.samples, std::size_t(300) * engine::kSampleRate);
     // The loud moments were there: the tune, clears, combos, pieces landing.
     EXPECT_GT(stream.requested["Background"], 0);
     EXPECT_GT(stream.requested["Eat1"] + stream.requested["Eat2"] + stream.requested["Eat3"], 50);

@@ -5,8 +5,9 @@
 #include <cstring>
 #include <set>
 
-#include "content/sound/clip.h"
 #include "content/sound/sound_names.h"
+#include "content/sound/sounds.h"
+#include "engine/clip.h"
 #include "spectrum.h"
 
 namespace tenfold::content {
@@ -26,26 +27,26 @@ float LargestStep(const std::vector<float>& s) {
 
 class SoundTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { clips = new std::vector<Clip>(SynthesizeAllSounds()); }
+    static void SetUpTestSuite() { clips = new std::vector<engine::Clip>(SynthesizeAllSounds()); }
     static void TearDownTestSuite() {
         delete clips;
         clips = nullptr;
     }
-    static const Clip* Find(std::string_view name) {
-        for (const Clip& c : *clips)
+    static const engine::Clip* Find(std::string_view name) {
+        for (const engine::Clip& c : *clips)
             if (c.name == name) return &c;
         return nullptr;
     }
-    static std::vector<Clip>* clips;
+    static std::vector<engine::Clip>* clips;
 };
-std::vector<Clip>* SoundTest::clips = nullptr;
+std::vector<engine::Clip>* SoundTest::clips = nullptr;
 
 TEST_F(SoundTest, EveryEffectIsShortAndStartsAndEndsInSilence) {
     for (std::string_view name : sounds::kEffects) {
-        const Clip* c = Find(name);
+        const engine::Clip* c = Find(name);
         ASSERT_NE(c, nullptr) << name;
         EXPECT_FALSE(c->loops) << name;
-        EXPECT_EQ(c->sampleRate, kSampleRate);
+        EXPECT_EQ(c->sampleRate, engine::kSampleRate);
         EXPECT_GT(c->Seconds(), 0.03) << name;
         EXPECT_LT(c->Seconds(), 2.5) << name;
         float peak = Peak(c->samples);
@@ -55,7 +56,7 @@ TEST_F(SoundTest, EveryEffectIsShortAndStartsAndEndsInSilence) {
         // millisecond ramp rather than jump.
         EXPECT_LT(std::abs(c->samples.front()), 1e-3f) << name;
         EXPECT_LT(std::abs(c->samples.back()), 1e-3f) << name;
-        const size_t ms = kSampleRate / 1000;
+        const size_t ms = engine::kSampleRate / 1000;
         std::vector<float> head(c->samples.begin(), c->samples.begin() + ms);
         std::vector<float> tail(c->samples.end() - ms, c->samples.end());
         EXPECT_LT(Peak(head), 0.5f * peak) << name;
@@ -70,11 +71,11 @@ TEST_F(SoundTest, TunesLoopWithoutASeam) {
         int beats;
     };
     for (Case t : {Case{sounds::kBackground, 100, 32}, Case{sounds::kBGNewBest, 120, 32}}) {
-        const Clip* c = Find(t.name);
+        const engine::Clip* c = Find(t.name);
         ASSERT_NE(c, nullptr) << t.name;
         EXPECT_TRUE(c->loops);
         // A whole number of beats, to the sample, so the rhythm carries on over the loop.
-        EXPECT_EQ(c->samples.size(), size_t(kSampleRate) * 60 * t.beats / t.bpm) << t.name;
+        EXPECT_EQ(c->samples.size(), size_t(engine::kSampleRate) * 60 * t.beats / t.bpm) << t.name;
         float peak = Peak(c->samples);
         EXPECT_GT(peak, 0.3f);
         EXPECT_LE(peak, 0.95f);
@@ -111,7 +112,7 @@ TEST_F(SoundTest, TheMusicSitsSixToEightDecibelsUnderTheEffects) {
 // Under 2% an effect sounds as if heard through a wall; past 10% it turns to hiss.
 TEST_F(SoundTest, EveryEffectHasAFewPercentOfItsEnergyAbove8kHz) {
     for (std::string_view name : sounds::kEffects) {
-        const Clip* c = Find(name);
+        const engine::Clip* c = Find(name);
         ASSERT_NE(c, nullptr) << name;
         const double share = frontend::testing::EnergyShareAbove(c->samples, c->sampleRate, 8000);
         EXPECT_GE(share, 0.02) << name;
@@ -122,7 +123,7 @@ TEST_F(SoundTest, EveryEffectHasAFewPercentOfItsEnergyAbove8kHz) {
 TEST_F(SoundTest, EveryClipIsItsOwnSound) {
     ASSERT_EQ(clips->size(), sounds::kEffects.size() + sounds::kTunes.size());
     std::set<std::string> names;
-    for (const Clip& c : *clips) names.insert(c.name);
+    for (const engine::Clip& c : *clips) names.insert(c.name);
     EXPECT_EQ(names.size(), clips->size());
     for (size_t i = 0; i < clips->size(); ++i)
         for (size_t j = i + 1; j < clips->size(); ++j) {
@@ -134,7 +135,7 @@ TEST_F(SoundTest, EveryClipIsItsOwnSound) {
 }
 
 TEST(Wav, HeaderAndSamplesRoundTrip) {
-    Clip clip;
+    engine::Clip clip;
     clip.name = "t";
     clip.samples = {0.0f, 0.5f, -0.5f, 1.0f, -1.0f, 2.0f};  // 2.0 clamps
     std::vector<std::uint8_t> wav = EncodeWav(clip);
@@ -146,7 +147,7 @@ TEST(Wav, HeaderAndSamplesRoundTrip) {
                std::uint32_t(wav[at + 3]) << 24;
     };
     EXPECT_EQ(u32(4), wav.size() - 8);
-    EXPECT_EQ(u32(24), std::uint32_t(kSampleRate));
+    EXPECT_EQ(u32(24), std::uint32_t(engine::kSampleRate));
     EXPECT_EQ(u32(40), clip.samples.size() * 2);
     auto sample = [&](size_t i) { return std::int16_t(wav[44 + 2 * i] | wav[45 + 2 * i] << 8); };
     EXPECT_EQ(sample(0), 0);

@@ -6,7 +6,8 @@
 
 #include <cstring>
 
-#include "content/art/atlas.h"
+#include "content/art/sprites.h"
+#include "engine/atlas.h"
 #include "frontend/sdl/scaled_sprite_cache.h"
 #include "frontend/sdl/sdl_session.h"
 #include "frontend/sdl/texture_upload.h"
@@ -34,7 +35,7 @@ TEST(SpriteStretch, AKeptStretchMatchesSdlsOwnStretchedCopy) {
     testing::UseHeadlessDrivers();
     SdlSession session(false, false);
     ASSERT_TRUE(session.Ok()) << session.Error();
-    const tenfold::content::Atlas atlas = tenfold::content::BuildAtlas();
+    const engine::Atlas atlas = tenfold::content::BuildAtlas();
     const auto* backdrop = atlas.Find("background");
     ASSERT_NE(backdrop, nullptr);
     const SDL_Rect src{backdrop->x, backdrop->y, backdrop->width, backdrop->height};

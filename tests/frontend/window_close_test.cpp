@@ -10,16 +10,18 @@
 
 #include "board/shape.h"
 #include "board/shape_storage.h"
-#include "content/art/atlas.h"
-#include "content/game_board.h"
+#include "content/art/sprites.h"
 #include "content/scenes/register_scenes.h"
+#include "content/views/game_board.h"
 #include "core/binary_data_stream.h"
 #include "core/game_manager.h"
+#include "engine/atlas.h"
 #include "engine/node.h"
 #include "frontend/sdl/font_locator.h"
 #include "frontend/sdl/sdl_session.h"
 #include "frontend/sdl/window_app.h"
 #include "headless.h"
+#include "services/services.h"
 #include "tests/scenario/stored_game.h"
 #include "tests/support/harness.h"
 
@@ -55,7 +57,7 @@ TEST(WindowClose, AReleaseInTheClosingFrameLandsAndIsSaved) {
     std::string error;
     const auto fonts = LocateFonts(&error);
     ASSERT_TRUE(fonts) << error;
-    const tenfold::content::Atlas atlas = tenfold::content::BuildAtlas();
+    const engine::Atlas atlas = tenfold::content::BuildAtlas();
     struct Case {
         const char* name;
         std::function<void()> close;
@@ -83,7 +85,7 @@ TEST(WindowClose, AReleaseInTheClosingFrameLandsAndIsSaved) {
         record.shapeData = {"Shape1", "Shape1", "Shape1", std::nullopt};
         ASSERT_TRUE(tenfold::testing::StoreGame(record));
         ASSERT_TRUE(h.Boot("Game"));
-        platform::GetServices().WaitIdle();
+        services::GetHosted().WaitIdle();
         h.StepSeconds(0.8);
 
         WindowSettings settings;

@@ -9,16 +9,16 @@
 #include <future>
 #include <nlohmann/json.hpp>
 
-#include "platform/couch_protocol.h"
-#include "platform/document_store_couch.h"
-#include "platform/local_services.h"
+#include "services/couch_protocol.h"
+#include "services/desktop/document_store_couch.h"
+#include "services/desktop/local_services.h"
 #include "tests/support/harness.h"
 #include "tests/support/scripted_http_server.h"
 
 namespace tenfold {
 namespace {
 
-namespace couch = platform::couch;
+namespace couch = services::couch;
 using support::ScriptedHttpServer;
 
 couch::Answer Ok(std::string body) {
@@ -60,7 +60,7 @@ TEST(CouchAnswers, EveryRowShapeOfAListingIsReadWithoutAssumingItsMembers) {
         {"", {}, false},
     };
     for (const Case& c : cases) {
-        platform::DocumentPage page;
+        services::DocumentPage page;
         couch::Listing listing;
         const std::string error = couch::ReadPage(Ok(c.body), 1000, page, listing);
         EXPECT_EQ(error.empty(), c.ok) << c.body << ": " << error;
@@ -124,9 +124,9 @@ TEST(CouchAnswers, RevisionBatchAndErrorAnswersOfEveryShape) {
 class CouchListing : public ::testing::Test {
 protected:
     std::pair<bool, std::string> ReadAll(const std::string& url, std::size_t* pages = nullptr) {
-        platform::CouchDocumentStore store({url, {}, {}}, {});
+        services::CouchDocumentStore store({url, {}, {}}, {});
         std::promise<std::pair<bool, std::string>> done;
-        store.ReadPages("UserData_Sheets", 2, [&](platform::DocumentPage page) {
+        store.ReadPages("UserData_Sheets", 2, [&](services::DocumentPage page) {
             if (pages) ++*pages;
             if (page.last || !page.ok) done.set_value({page.ok, page.error});
         });
@@ -219,10 +219,10 @@ TEST(CouchCredentials, GoOnlyToTheServerTheyWereConfiguredFor) {
             ::setenv("TENFOLD_DOCUMENTS_URL", variable, 1);
         else
             ::unsetenv("TENFOLD_DOCUMENTS_URL");
-        platform::LocalServices services({true, h.DataDir(), 0}, {});
+        services::LocalServices services({true, h.DataDir(), 0}, {});
         std::promise<bool> done;
         services.GetDocuments().Query("UserData_Sheets", {},
-                                      [&](platform::DocumentsResult r) { done.set_value(r.ok); });
+                                      [&](services::DocumentsResult r) { done.set_value(r.ok); });
         EXPECT_TRUE(done.get_future().get());
         ::unsetenv("TENFOLD_DOCUMENTS_URL");
     };

@@ -7,31 +7,31 @@
 #include <string>
 
 #include "online/user_data.h"
-#include "platform/document_store_couch.h"
-#include "platform/http_client.h"
+#include "services/desktop/document_store_couch.h"
+#include "services/http_client.h"
 #include "tests/support/harness.h"
 #include "tests/support/leaderboard_server.h"
 
 namespace tenfold {
 namespace {
 
-using platform::CouchDocumentStore;
+using services::CouchDocumentStore;
 
 class CouchStore : public ::testing::Test {
 protected:
     CouchStore() : store({server.Url(), {}, {}}, {}) {}
 
-    platform::DocumentsResult Read(const std::string& collection = "UserData_Sheets") {
-        std::promise<platform::DocumentsResult> done;
-        store.Query(collection, {}, [&](platform::DocumentsResult r) { done.set_value(r); });
+    services::DocumentsResult Read(const std::string& collection = "UserData_Sheets") {
+        std::promise<services::DocumentsResult> done;
+        store.Query(collection, {}, [&](services::DocumentsResult r) { done.set_value(r); });
         return done.get_future().get();
     }
     // Every page of a paged read, with whether it ended well.
-    std::pair<bool, std::vector<platform::Document>> Pages(std::size_t pageSize,
+    std::pair<bool, std::vector<services::Document>> Pages(std::size_t pageSize,
                                                            std::size_t* pages = nullptr) {
         std::promise<bool> done;
-        std::vector<platform::Document> all;
-        store.ReadPages("UserData_Sheets", pageSize, [&](platform::DocumentPage page) {
+        std::vector<services::Document> all;
+        store.ReadPages("UserData_Sheets", pageSize, [&](services::DocumentPage page) {
             for (auto& d : page.documents) all.push_back(std::move(d));
             if (pages) ++*pages;
             if (page.last || !page.ok) done.set_value(page.ok);
@@ -39,27 +39,27 @@ protected:
         const bool ok = done.get_future().get();
         return {ok, all};
     }
-    platform::WriteResult Set(const UserData& user) {
-        std::promise<platform::WriteResult> done;
+    services::WriteResult Set(const UserData& user) {
+        std::promise<services::WriteResult> done;
         store.Set("UserData_Sheets", user.ToDocument(),
-                  [&](platform::WriteResult r) { done.set_value(r); });
+                  [&](services::WriteResult r) { done.set_value(r); });
         return done.get_future().get();
     }
-    platform::WriteResult Delete(const std::string& id) {
-        std::promise<platform::WriteResult> done;
-        store.Delete("UserData_Sheets", id, [&](platform::WriteResult r) { done.set_value(r); });
+    services::WriteResult Delete(const std::string& id) {
+        std::promise<services::WriteResult> done;
+        store.Delete("UserData_Sheets", id, [&](services::WriteResult r) { done.set_value(r); });
         return done.get_future().get();
     }
     // A request of our own, as another client would send it.
-    platform::HttpClient::Response Raw(std::string method, std::string path,
+    services::HttpClient::Response Raw(std::string method, std::string path,
                                        std::string body = {}) {
-        platform::HttpClient::Request request;
+        services::HttpClient::Request request;
         request.method = std::move(method);
         request.url = server.Url() + path;
         request.body = std::move(body);
-        return platform::CurlHttpClient::Exchange(request);
+        return services::CurlHttpClient::Exchange(request);
     }
-    std::vector<UserData> Users(const std::vector<platform::Document>& documents) {
+    std::vector<UserData> Users(const std::vector<services::Document>& documents) {
         std::vector<UserData> users;
         for (const auto& d : documents) users.push_back(UserData::FromDocument(d));
         return users;
@@ -144,10 +144,10 @@ TEST_F(CouchStore, TheServerRefusesDocumentsOutsideTheRules) {
         EXPECT_EQ(answer.status == 201, c.accepted) << c.doc.dump() << " -> " << answer.body;
     }
     // The adapter reports the server's refusal.
-    platform::Document bad = UserData(20, "x", 1).ToDocument();
+    services::Document bad = UserData(20, "x", 1).ToDocument();
     bad.fields["Point"] = std::int64_t{-5};
-    std::promise<platform::WriteResult> done;
-    store.Set("UserData_Sheets", bad, [&](platform::WriteResult r) { done.set_value(r); });
+    std::promise<services::WriteResult> done;
+    store.Set("UserData_Sheets", bad, [&](services::WriteResult r) { done.set_value(r); });
     const auto refused = done.get_future().get();
     EXPECT_FALSE(refused.ok);
     EXPECT_NE(refused.error.find("403"), std::string::npos) << refused.error;
@@ -169,9 +169,9 @@ TEST_F(CouchStore, PagesCoverTheCollectionAndBatchesDeleteIt) {
     ASSERT_TRUE(ok);
     EXPECT_EQ(all.size(), 2300u);  // the rules document is not a record
     EXPECT_EQ(pages, 3u);
-    std::promise<platform::WriteResult> done;
+    std::promise<services::WriteResult> done;
     ids.push_back("missing");
-    store.DeleteMany("UserData_Sheets", ids, [&](platform::WriteResult r) { done.set_value(r); });
+    store.DeleteMany("UserData_Sheets", ids, [&](services::WriteResult r) { done.set_value(r); });
     EXPECT_TRUE(done.get_future().get().ok);
     EXPECT_TRUE(Pages(1000).second.empty());
 }
@@ -184,8 +184,8 @@ TEST_F(CouchStore, AStoppedServerFailsTheRead) {
     EXPECT_FALSE(Set({1, "one", 1}).ok);
     // What a failure reports never holds the credentials.
     CouchDocumentStore secret({server.Url(), "game", "s3cret"}, {});
-    std::promise<platform::DocumentsResult> done;
-    secret.Query("UserData_Sheets", {}, [&](platform::DocumentsResult r) { done.set_value(r); });
+    std::promise<services::DocumentsResult> done;
+    secret.Query("UserData_Sheets", {}, [&](services::DocumentsResult r) { done.set_value(r); });
     const auto failed = done.get_future().get();
     EXPECT_FALSE(failed.ok);
     EXPECT_EQ(failed.error.find("s3cret"), std::string::npos) << failed.error;

@@ -9,7 +9,7 @@
 #include "online/name_input.h"
 #include "online/rank_tally.h"
 #include "online/user_data.h"
-#include "platform/services_config.h"
+#include "services/services_config.h"
 #include "tests/support/harness.h"
 
 namespace tenfold {
@@ -70,7 +70,7 @@ TEST(LeaderboardTally, PagesRankAsTheWholeListWould) {
 }
 
 TEST(LeaderboardRecords, DocumentsOfWrongTypesOrRangesAreNotRecords) {
-    using platform::Document;
+    using services::Document;
     struct Case {
         Document document;
         std::optional<UserData> record;
@@ -108,7 +108,7 @@ TEST(LeaderboardRecords, NamesAreCleanedAndCut) {
     };
     for (const auto& [raw, clean] : cases) {
         EXPECT_EQ(CleanName(raw), clean) << ::testing::PrintToString(raw);
-        EXPECT_TRUE(platform::IsAcceptableText(CleanName(raw), 32));
+        EXPECT_TRUE(services::IsAcceptableText(CleanName(raw), 32));
     }
 }
 
@@ -122,18 +122,18 @@ TEST(LeaderboardRecords, NamesFitTheirLabel) {
     EXPECT_GT(FitName(std::string(32, 'a'), 420, 44).size(),
               FitName(std::string(32, 'a'), 240, 44).size());
     const std::string wide = FitName(std::string(30, ' ') + "名前名前名前名前名前名前", 240, 38);
-    EXPECT_TRUE(platform::Utf8Characters(wide).has_value()) << wide;
+    EXPECT_TRUE(services::Utf8Characters(wide).has_value()) << wide;
 }
 
 TEST(ServicesFile, NamesTheServersAndKeepsCredentialsOutOfAddresses) {
     support::Harness h;
     auto config =
-        platform::ParseServicesConfig(R"({"documents": "http://127.0.0.1:5984"})", nullptr);
+        services::ParseServicesConfig(R"({"documents": "http://127.0.0.1:5984"})", nullptr);
     ASSERT_TRUE(config.documents);
     EXPECT_EQ(config.documents->url, "http://127.0.0.1:5984/");
     EXPECT_TRUE(config.remoteConfigUrl.empty());
 
-    config = platform::ParseServicesConfig(
+    config = services::ParseServicesConfig(
         R"({"documents": "https://game:s3cret@db.example.com/couch/",
             "remote_config": "https://example.com/tenfold.json"})",
         nullptr);
@@ -156,7 +156,7 @@ TEST(ServicesFile, NamesTheServersAndKeepsCredentialsOutOfAddresses) {
           Override{"http://127.0.0.1:5984/", "http://127.0.0.1:5984/", "u"},
           Override{"http://127.0.0.1:5984", "http://127.0.0.1:5984/", "u"},
           Override{"http://127.0.0.1:5984/other/", "http://127.0.0.1:5984/other/", ""}}) {
-        config = platform::ParseServicesConfig(withSecret, o.variable);
+        config = services::ParseServicesConfig(withSecret, o.variable);
         ASSERT_TRUE(config.documents) << o.variable;
         EXPECT_EQ(config.documents->url, o.url);
         EXPECT_EQ(config.documents->user, o.user) << o.variable;
@@ -169,13 +169,13 @@ TEST(ServicesFile, NamesTheServersAndKeepsCredentialsOutOfAddresses) {
                                 {"{}", "http://u:s3cret@127.0.0.1/"},
                                 {R"({"documents": "http://a b/"})", nullptr}};
     for (const auto& [text, variable] : refused) {
-        config = platform::ParseServicesConfig(text, variable);
+        config = services::ParseServicesConfig(text, variable);
         EXPECT_FALSE(config.documents) << text;
         EXPECT_FALSE(config.documentsError.empty()) << text;
     }
-    EXPECT_FALSE(platform::ParseServicesConfig("{}", nullptr).documents);
-    EXPECT_FALSE(platform::ParseServicesConfig("not json", nullptr).documents);
-    EXPECT_TRUE(platform::ParseServicesConfig(R"({"remote_config": "file:///x"})", nullptr)
+    EXPECT_FALSE(services::ParseServicesConfig("{}", nullptr).documents);
+    EXPECT_FALSE(services::ParseServicesConfig("not json", nullptr).documents);
+    EXPECT_TRUE(services::ParseServicesConfig(R"({"remote_config": "file:///x"})", nullptr)
                     .remoteConfigUrl.empty());
     for (const auto& line : h.Log().Lines())
         EXPECT_EQ(line.text.find("s3cret"), std::string::npos) << line.text;
@@ -199,7 +199,7 @@ TEST(ServicesFile, OddKeysAndTypesAreNamed) {
           Case{R"({"documents": "http://127.0.0.1:5984/", "x": )" + deep + "}",
                "nested deeper than 64 levels"}}) {
         h.Log().Clear();
-        const auto config = platform::ParseServicesConfig(c.text, nullptr);
+        const auto config = services::ParseServicesConfig(c.text, nullptr);
         EXPECT_FALSE(config.documents) << c.text;
         int named = 0;
         for (const auto& line : h.Log().Lines())
@@ -207,7 +207,7 @@ TEST(ServicesFile, OddKeysAndTypesAreNamed) {
         EXPECT_EQ(named, 1) << c.text;
     }
     h.Log().Clear();
-    const auto config = platform::ParseServicesConfig(
+    const auto config = services::ParseServicesConfig(
         R"({"documents": "http://127.0.0.1:5984/", "colour": "blue"})", nullptr);
     EXPECT_TRUE(config.documents);
     EXPECT_EQ(h.Log().Lines().size(), 1u);

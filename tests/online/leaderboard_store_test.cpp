@@ -7,7 +7,7 @@
 #include <string>
 
 #include "online/user_data.h"
-#include "platform/document_store_sqlite.h"
+#include "services/desktop/document_store_sqlite.h"
 #include "tests/support/harness.h"
 
 namespace tenfold {
@@ -17,26 +17,26 @@ class LeaderboardStore : public ::testing::Test {
 protected:
     LeaderboardStore() : store(h.DataDir() / "documents.sqlite", {}) {}
 
-    platform::DocumentsResult Query(platform::DocumentQuery query = {}) {
-        std::promise<platform::DocumentsResult> done;
+    services::DocumentsResult Query(services::DocumentQuery query = {}) {
+        std::promise<services::DocumentsResult> done;
         store.Query("UserData_Sheets", query,
-                    [&](platform::DocumentsResult r) { done.set_value(r); });
+                    [&](services::DocumentsResult r) { done.set_value(r); });
         return done.get_future().get();
     }
-    platform::WriteResult Set(const UserData& user) {
-        std::promise<platform::WriteResult> done;
+    services::WriteResult Set(const UserData& user) {
+        std::promise<services::WriteResult> done;
         store.Set("UserData_Sheets", user.ToDocument(),
-                  [&](platform::WriteResult r) { done.set_value(r); });
+                  [&](services::WriteResult r) { done.set_value(r); });
         return done.get_future().get();
     }
-    std::vector<UserData> Users(const platform::DocumentsResult& result) {
+    std::vector<UserData> Users(const services::DocumentsResult& result) {
         std::vector<UserData> users;
         for (const auto& d : result.documents) users.push_back(UserData::FromDocument(d));
         return users;
     }
 
     support::Harness h;
-    platform::SqliteDocumentStore store;
+    services::SqliteDocumentStore store;
 };
 
 TEST_F(LeaderboardStore, OrderedQueryKeepsStoredOrderForTiesAndHonoursTheLimit) {
@@ -64,8 +64,8 @@ TEST_F(LeaderboardStore, NamesWithSqlMetacharactersAreStoredVerbatim) {
     const auto users = Users(Query());
     ASSERT_EQ(users.size(), 4u);
     for (std::size_t i = 0; i < users.size(); ++i) EXPECT_EQ(users[i].Name, names[i]);
-    std::promise<platform::DocumentsResult> got;
-    store.Get("UserData_Sheets", "11", [&](platform::DocumentsResult r) { got.set_value(r); });
+    std::promise<services::DocumentsResult> got;
+    store.Get("UserData_Sheets", "11", [&](services::DocumentsResult r) { got.set_value(r); });
     const auto one = got.get_future().get();
     ASSERT_EQ(one.documents.size(), 1u);
     EXPECT_EQ(UserData::FromDocument(one.documents[0]).Name, names[1]);
@@ -95,13 +95,13 @@ TEST_F(LeaderboardStore, RefusesNamesTooLongOrWithControlCharacters) {
 
 TEST_F(LeaderboardStore, AnUnopenableFileFailsEveryOperation) {
     std::filesystem::create_directories(h.DataDir() / "folder.sqlite");
-    platform::SqliteDocumentStore broken(h.DataDir() / "folder.sqlite", {});
-    std::promise<platform::DocumentsResult> read;
-    broken.Query("UserData_Sheets", {}, [&](platform::DocumentsResult r) { read.set_value(r); });
+    services::SqliteDocumentStore broken(h.DataDir() / "folder.sqlite", {});
+    std::promise<services::DocumentsResult> read;
+    broken.Query("UserData_Sheets", {}, [&](services::DocumentsResult r) { read.set_value(r); });
     EXPECT_FALSE(read.get_future().get().ok);
-    std::promise<platform::WriteResult> write;
+    std::promise<services::WriteResult> write;
     broken.Set("UserData_Sheets", UserData{1, "alpha", 1}.ToDocument(),
-               [&](platform::WriteResult r) { write.set_value(r); });
+               [&](services::WriteResult r) { write.set_value(r); });
     EXPECT_FALSE(write.get_future().get().ok);
 }
 
@@ -112,7 +112,7 @@ TEST_F(LeaderboardStore, PagesCoverTheCollectionAndDeleteManyRemovesTheRest) {
     std::promise<void> done;
     std::vector<std::size_t> sizes;
     std::vector<UserData> read;
-    store.ReadPages("UserData_Sheets", 2, [&](platform::DocumentPage page) {
+    store.ReadPages("UserData_Sheets", 2, [&](services::DocumentPage page) {
         ASSERT_TRUE(page.ok) << page.error;
         sizes.push_back(page.documents.size());
         for (const auto& d : page.documents) read.push_back(UserData::FromDocument(d));
@@ -121,9 +121,9 @@ TEST_F(LeaderboardStore, PagesCoverTheCollectionAndDeleteManyRemovesTheRest) {
     done.get_future().wait();
     EXPECT_EQ(sizes, (std::vector<std::size_t>{2, 2, 1}));
     EXPECT_EQ(read, users);
-    std::promise<platform::WriteResult> deleted;
+    std::promise<services::WriteResult> deleted;
     store.DeleteMany("UserData_Sheets", {"2", "4", "5", "missing"},
-                     [&](platform::WriteResult r) { deleted.set_value(r); });
+                     [&](services::WriteResult r) { deleted.set_value(r); });
     EXPECT_TRUE(deleted.get_future().get().ok);
     EXPECT_EQ(Users(Query()), (std::vector<UserData>{users[0], users[2]}));
 }

@@ -20,16 +20,17 @@
 #include "online/firebase_event.h"
 #include "online/firebase_remote_config_manager.h"
 #include "online/remote_config_manager.h"
-#include "platform/local_services.h"
+#include "services/desktop/local_services.h"
+#include "services/services.h"
 #include "tests/support/harness.h"
 
 namespace tenfold {
 namespace {
 
 using Fields = std::array<std::int64_t, 28>;
-using platform::FetchFailureReason;
-using platform::LastFetchStatus;
-using State = platform::TaskResult::State;
+using services::FetchFailureReason;
+using services::LastFetchStatus;
+using State = services::TaskResult::State;
 
 // The record's 28 remote fields in key order.
 Fields FieldsOf(const GameData& d) {
@@ -99,10 +100,10 @@ GameData MarkedRecord() {
 
 // Forwards to the local client, puts a marker line in the log for each call and can pretend
 // another fetch outcome.
-class ProbeRemoteConfig final : public platform::RemoteConfig {
+class ProbeRemoteConfig final : public services::RemoteConfig {
 public:
-    explicit ProbeRemoteConfig(platform::RemoteConfig& inner) : _inner(inner) {}
-    void SetDefaultsAsync(std::vector<platform::RemoteConfigDefault> defaults,
+    explicit ProbeRemoteConfig(services::RemoteConfig& inner) : _inner(inner) {}
+    void SetDefaultsAsync(std::vector<services::RemoteConfigDefault> defaults,
                           Completion done) override {
         ++calls;
         platform::GetLog().Info("probe: defaults " + std::to_string(defaults.size()));
@@ -111,13 +112,13 @@ public:
     void FetchAsync(std::int64_t cacheLifetimeMs, Completion done) override {
         ++calls;
         platform::GetLog().Info("probe: fetch " + std::to_string(cacheLifetimeMs));
-        _inner.FetchAsync(cacheLifetimeMs, [this, done](platform::TaskResult task) {
+        _inner.FetchAsync(cacheLifetimeMs, [this, done](services::TaskResult task) {
             if (fetchState) task.state = *fetchState;
             done(task);
         });
     }
     void ActivateAsync(ActivateCompletion done) override { _inner.ActivateAsync(std::move(done)); }
-    platform::RemoteConfigInfo Info() const override { return info ? *info : _inner.Info(); }
+    services::RemoteConfigInfo Info() const override { return info ? *info : _inner.Info(); }
     std::optional<std::int64_t> GetInt64(const std::string& key) const override {
         return _inner.GetInt64(key);
     }
@@ -125,27 +126,27 @@ public:
         return _inner.GetBool(key);
     }
     std::optional<State> fetchState;
-    std::optional<platform::RemoteConfigInfo> info;
+    std::optional<services::RemoteConfigInfo> info;
     int calls = 0;
 
 private:
-    platform::RemoteConfig& _inner;
+    services::RemoteConfig& _inner;
 };
 
-class ProbeServices final : public platform::HostedServices {
+class ProbeServices final : public services::HostedServices {
 public:
-    explicit ProbeServices(std::unique_ptr<platform::LocalServices> inner)
+    explicit ProbeServices(std::unique_ptr<services::LocalServices> inner)
         : _inner(std::move(inner)), probe(_inner->GetRemoteConfig()) {}
-    void CheckAndFixDependencies(std::function<void(platform::DependencyStatus)> done) override {
+    void CheckAndFixDependencies(std::function<void(services::DependencyStatus)> done) override {
         _inner->CheckAndFixDependencies(std::move(done));
     }
     void InitializeDefaultApp() override { _inner->InitializeDefaultApp(); }
-    platform::Analytics& GetAnalytics() override { return _inner->GetAnalytics(); }
-    platform::Messaging& GetMessaging() override { return _inner->GetMessaging(); }
-    platform::RemoteConfig& GetRemoteConfig() override { return probe; }
+    services::Analytics& GetAnalytics() override { return _inner->GetAnalytics(); }
+    services::Messaging& GetMessaging() override { return _inner->GetMessaging(); }
+    services::RemoteConfig& GetRemoteConfig() override { return probe; }
 
 private:
-    std::unique_ptr<platform::LocalServices> _inner;
+    std::unique_ptr<services::LocalServices> _inner;
 
 public:
     ProbeRemoteConfig probe;
@@ -161,15 +162,15 @@ public:
     ~RemoteConfigTest() override { FirebaseEvent::InitializeRemoteConfig = nullptr; }
 
     ProbeServices& Install(bool enabled) {
-        platform::LocalServicesSettings settings;
+        services::LocalServicesSettings settings;
         settings.enabled = enabled;
         settings.dataDir = h.DataDir();
         settings.inboxPollMilliseconds = 0;
         engine::Engine* engine = &h.Engine();
-        auto services = std::make_unique<ProbeServices>(std::make_unique<platform::LocalServices>(
+        auto services = std::make_unique<ProbeServices>(std::make_unique<services::LocalServices>(
             settings, [engine](std::function<void()> task) { engine->Post(std::move(task)); }));
         ProbeServices& ref = *services;
-        platform::Current().services = std::move(services);
+        services::Current().hosted = std::move(services);
         return ref;
     }
     void WriteFile(const std::string& text) {
@@ -351,7 +352,7 @@ TEST_F(RemoteConfigTest, FetchCompleteBranches) {
     ASSERT_NE(FirebaseRemoteConfigManager::instance, nullptr);
     struct Case {
         State state;
-        platform::RemoteConfigInfo info;
+        services::RemoteConfigInfo info;
         std::vector<std::string> lines;
         bool applied;
     };
@@ -391,7 +392,7 @@ TEST_F(RemoteConfigTest, FetchCompleteBranches) {
         GameManager::SetCurrentGameData(MarkedRecord());
         services.probe.info = c.info;
         h.Log().TakeNew();
-        platform::TaskResult task;
+        services::TaskResult task;
         task.state = c.state;
         FirebaseRemoteConfigManager::instance->FetchComplete(task);
         h.Step(3);
@@ -458,12 +459,12 @@ TEST_F(RemoteConfigTest, SecondarySettingsOnlyLog) {
 // The local client's cache lifetime: zero reads the file each time, a long one keeps the last.
 TEST(LocalRemoteConfig, CacheLifetime) {
     support::Harness h;
-    platform::LocalRemoteConfig client(h.DataDir(), true, nullptr);
-    client.SetDefaultsAsync({{"Target1_x", std::int64_t{1}}}, [](const platform::TaskResult&) {});
+    services::LocalRemoteConfig client(h.DataDir(), true, nullptr);
+    client.SetDefaultsAsync({{"Target1_x", std::int64_t{1}}}, [](const services::TaskResult&) {});
     const auto fetchValue = [&](std::int64_t value, std::int64_t lifetime) {
         std::ofstream(client.FilePath()) << "{\"Target1_x\": " << value << "}";
-        client.FetchAsync(lifetime, [](const platform::TaskResult&) {});
-        client.ActivateAsync([](const platform::TaskResult&, bool) {});
+        client.FetchAsync(lifetime, [](const services::TaskResult&) {});
+        client.ActivateAsync([](const services::TaskResult&, bool) {});
         return client.GetInt64("Target1_x");
     };
     EXPECT_EQ(client.GetInt64("Target1_x"), 1);  // the default before any fetch

@@ -1,7 +1,7 @@
 // Remote configuration from a URL (the development server serves the JSON): values under the
 // local file's rules, the last good copy kept and used when a fetch fails.
 
-#include "platform/remote_config_url.h"
+#include "services/remote_config_url.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <future>
 #include <nlohmann/json.hpp>
 
-#include "platform/http_client.h"
+#include "services/http_client.h"
 #include "tests/support/harness.h"
 #include "tests/support/leaderboard_server.h"
 #include "tests/support/loopback_server.h"
@@ -17,7 +17,7 @@
 namespace tenfold {
 namespace {
 
-using platform::TaskResult;
+using services::TaskResult;
 
 class UrlRemoteConfigTest : public ::testing::Test {
 protected:
@@ -28,14 +28,14 @@ protected:
             nlohmann::json{{"Daily_Rewards_Keys", 40}, {"Pad", std::string(70000, 'x')}}.dump());
     }
     void Put(const std::string& path, std::string body) {
-        platform::HttpClient::Request request{
+        services::HttpClient::Request request{
             "PUT", server.Url() + "config" + path, std::move(body), {}, {}, 64 * 1024};
-        const auto answer = platform::CurlHttpClient::Exchange(request);
+        const auto answer = services::CurlHttpClient::Exchange(request);
         ASSERT_TRUE(answer.status == 201 || answer.status == 412) << answer.body;
     }
     // One start of the game's remote configuration: defaults, fetch, activate.
-    TaskResult::State Start(const std::string& url, platform::UrlRemoteConfig*& out) {
-        client = std::make_unique<platform::UrlRemoteConfig>(url, h.DataDir(), nullptr);
+    TaskResult::State Start(const std::string& url, services::UrlRemoteConfig*& out) {
+        client = std::make_unique<services::UrlRemoteConfig>(url, h.DataDir(), nullptr);
         out = client.get();
         client->SetDefaultsAsync(
             {{"Daily_Rewards_Keys", std::int64_t{20}}, {"Is_Hide_All_Ads", false}},
@@ -49,14 +49,14 @@ protected:
 
     support::Harness h;
     support::LeaderboardServer server;
-    std::unique_ptr<platform::UrlRemoteConfig> client;
+    std::unique_ptr<services::UrlRemoteConfig> client;
 };
 
 TEST_F(UrlRemoteConfigTest, FetchedValuesAndTheLastGoodCopy) {
-    platform::UrlRemoteConfig* config = nullptr;
+    services::UrlRemoteConfig* config = nullptr;
     // Nothing fetched yet and nothing kept: a failed fetch.
     EXPECT_EQ(Start(server.Url() + "config/missing", config), TaskResult::State::Faulted);
-    EXPECT_EQ(config->Info().lastFetchStatus, platform::LastFetchStatus::Failure);
+    EXPECT_EQ(config->Info().lastFetchStatus, services::LastFetchStatus::Failure);
 
     EXPECT_EQ(Start(server.Url() + "config/good", config), TaskResult::State::Completed);
     EXPECT_EQ(config->GetInt64("Daily_Rewards_Keys"), 30);
@@ -71,7 +71,7 @@ TEST_F(UrlRemoteConfigTest, FetchedValuesAndTheLastGoodCopy) {
 
     server.Stop();
     EXPECT_EQ(Start(server.Url() + "config/good", config), TaskResult::State::Completed);
-    EXPECT_EQ(config->Info().lastFetchStatus, platform::LastFetchStatus::Success);
+    EXPECT_EQ(config->Info().lastFetchStatus, services::LastFetchStatus::Success);
     EXPECT_EQ(config->GetInt64("Daily_Rewards_Keys"), 30);
     EXPECT_TRUE(h.Log().Contains("using the last good copy"));
 }
@@ -79,7 +79,7 @@ TEST_F(UrlRemoteConfigTest, FetchedValuesAndTheLastGoodCopy) {
 // A download the game's checks refuse never becomes the kept copy, and one they pass is kept
 // only once it has been applied: after an outage the last good values serve.
 TEST_F(UrlRemoteConfigTest, OnlyACopyThatPassedAndWasAppliedIsKept) {
-    platform::UrlRemoteConfig* config = nullptr;
+    services::UrlRemoteConfig* config = nullptr;
     ASSERT_EQ(Start(server.Url() + "config/good", config), TaskResult::State::Completed);
     ASSERT_EQ(config->GetInt64("Daily_Rewards_Keys"), 30);
     const std::string deep = std::string(65, '[') + std::string(65, ']');
@@ -93,7 +93,7 @@ TEST_F(UrlRemoteConfigTest, OnlyACopyThatPassedAndWasAppliedIsKept) {
     {
         // Passed, fetched, not yet activated: the copy on disk is still the last applied one.
         support::LoopbackServer next(R"({"Daily_Rewards_Keys": 45, "Is_Hide_All_Ads": "yes"})");
-        client = std::make_unique<platform::UrlRemoteConfig>(next.Url() + "config", h.DataDir(),
+        client = std::make_unique<services::UrlRemoteConfig>(next.Url() + "config", h.DataDir(),
                                                              nullptr);
         client->SetDefaultsAsync(
             {{"Daily_Rewards_Keys", std::int64_t{20}}, {"Is_Hide_All_Ads", false}},

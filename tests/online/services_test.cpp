@@ -1,5 +1,7 @@
 // Service start-up, analytics and push messages over the local hosted services.
 
+#include "services/services.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -14,24 +16,24 @@
 #include "online/fire_base_init.h"
 #include "online/firebase_event.h"
 #include "online/tracking_manager.h"
-#include "platform/local_services.h"
+#include "services/desktop/local_services.h"
 #include "tests/support/harness.h"
 
 namespace tenfold {
 namespace {
 
 // Forwards to the local services and remembers whether collection was switched on.
-class RecordingServices final : public platform::HostedServices, private platform::Analytics {
+class RecordingServices final : public services::HostedServices, private services::Analytics {
 public:
-    explicit RecordingServices(std::unique_ptr<platform::LocalServices> inner)
+    explicit RecordingServices(std::unique_ptr<services::LocalServices> inner)
         : _inner(std::move(inner)) {}
-    void CheckAndFixDependencies(std::function<void(platform::DependencyStatus)> done) override {
+    void CheckAndFixDependencies(std::function<void(services::DependencyStatus)> done) override {
         _inner->CheckAndFixDependencies(std::move(done));
     }
     void InitializeDefaultApp() override { _inner->InitializeDefaultApp(); }
-    platform::Analytics& GetAnalytics() override { return *this; }
-    platform::Messaging& GetMessaging() override { return _inner->GetMessaging(); }
-    platform::LocalServices& Inner() { return *_inner; }
+    services::Analytics& GetAnalytics() override { return *this; }
+    services::Messaging& GetMessaging() override { return _inner->GetMessaging(); }
+    services::LocalServices& Inner() { return *_inner; }
     bool collectionEnabled = false;
     int sent = 0;
 
@@ -41,11 +43,11 @@ private:
         _inner->GetAnalytics().SetCollectionEnabled(enabled);
     }
     void LogEvent(const std::string& name,
-                  const std::vector<platform::AnalyticsParameter>& parameters) override {
+                  const std::vector<services::AnalyticsParameter>& parameters) override {
         ++sent;
         _inner->GetAnalytics().LogEvent(name, parameters);
     }
-    std::unique_ptr<platform::LocalServices> _inner;
+    std::unique_ptr<services::LocalServices> _inner;
 };
 
 class Services : public ::testing::Test {
@@ -55,16 +57,16 @@ protected:
     // Local services on the harness's data folder, completing on the engine's main-thread queue
     // as the app wires them; the inbox is only read when asked.
     RecordingServices& Install(bool enabled) {
-        platform::LocalServicesSettings settings;
+        services::LocalServicesSettings settings;
         settings.enabled = enabled;
         settings.dataDir = h.DataDir();
         settings.inboxPollMilliseconds = 0;
         engine::Engine* engine = &h.Engine();
-        auto local = std::make_unique<platform::LocalServices>(
+        auto local = std::make_unique<services::LocalServices>(
             settings, [engine](std::function<void()> task) { engine->Post(std::move(task)); });
         auto recording = std::make_unique<RecordingServices>(std::move(local));
         RecordingServices& ref = *recording;
-        platform::Current().services = std::move(recording);
+        services::Current().hosted = std::move(recording);
         return ref;
     }
     void BootAndWait() {
@@ -328,10 +330,10 @@ TEST_F(Services, PushMessagesAreLoggedAndTheTokenIsNot) {
 
 TEST(FCMManagerTask, LogTaskCompletionReportsEachOutcome) {
     support::Harness h;
-    using State = platform::TaskResult::State;
+    using State = services::TaskResult::State;
     struct Case {
         State state;
-        std::vector<platform::TaskResult::Error> errors;
+        std::vector<services::TaskResult::Error> errors;
         bool answer;
         std::vector<std::string> lines;
     };
@@ -345,7 +347,7 @@ TEST(FCMManagerTask, LogTaskCompletionReportsEachOutcome) {
         {State::Running, {}, false, {}},
     };
     for (const Case& c : cases) {
-        platform::TaskResult task;
+        services::TaskResult task;
         task.state = c.state;
         task.errors = c.errors;
         h.Log().TakeNew();

@@ -9,8 +9,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/local_services.h"
-#include "scratch_folder.h"
+#include "services/desktop/local_services.h"
+#include "tests/support/scratch_folder.h"
 
 namespace platform {
 namespace {
@@ -64,17 +64,17 @@ TEST_F(LogFiles, AFullLogIsRotatedAndTheLastFewKept) {
 }
 
 TEST_F(LogFiles, AnalyticsAreRotatedAtTheirSize) {
-    LocalServicesSettings settings;
+    services::LocalServicesSettings settings;
     settings.dataDir = dir;
     settings.inboxPollMilliseconds = 0;
     fs::create_directories(dir);
-    LocalServices services(settings, [](std::function<void()> task) { task(); });
-    WriteText(services.AnalyticsPath(), std::string(kMaxLogFileBytes, '\n'));
-    services.GetAnalytics().SetCollectionEnabled(true);
-    services.InitializeDefaultApp();
-    services.GetAnalytics().LogEvent("number_of_game_over", {});
-    EXPECT_EQ(fs::file_size(services.AnalyticsPath().string() + ".1"), kMaxLogFileBytes);
-    const std::string fresh = Read(services.AnalyticsPath());
+    services::LocalServices local(settings, [](std::function<void()> task) { task(); });
+    WriteText(local.AnalyticsPath(), std::string(kMaxLogFileBytes, '\n'));
+    local.GetAnalytics().SetCollectionEnabled(true);
+    local.InitializeDefaultApp();
+    local.GetAnalytics().LogEvent("number_of_game_over", {});
+    EXPECT_EQ(fs::file_size(local.AnalyticsPath().string() + ".1"), kMaxLogFileBytes);
+    const std::string fresh = Read(local.AnalyticsPath());
     EXPECT_EQ(fresh.rfind("{\"name\":\"number_of_game_over\"", 0), 0u) << fresh;
     EXPECT_EQ(std::count(fresh.begin(), fresh.end(), '\n'), 1);
 }

@@ -12,7 +12,7 @@
 #include "platform/encrypted_prefs.h"
 #include "platform/platform.h"
 #include "platform/storage.h"
-#include "scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 
 namespace platform {
 namespace {

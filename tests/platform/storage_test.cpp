@@ -11,8 +11,8 @@
 #include <functional>
 
 #include "platform/json_bounded.h"
-#include "platform/local_services.h"
-#include "scratch_folder.h"
+#include "services/desktop/local_services.h"
+#include "tests/support/scratch_folder.h"
 
 namespace platform {
 namespace {
@@ -88,17 +88,17 @@ TEST_F(StorageTest, AFileSizeLimitFailsTheWriteAndKeepsTheOldFile) {
 
 // Analytics on a full disk: one error line for the run of failures, one when it works again.
 TEST_F(StorageTest, FailedAnalyticsWritesAreLoggedOncePerRun) {
-    LocalServicesSettings settings;
+    services::LocalServicesSettings settings;
     settings.dataDir = dir;
     settings.inboxPollMilliseconds = 0;
-    LocalServices services(settings, [](std::function<void()> task) { task(); });
-    services.InitializeDefaultApp();
-    services.GetAnalytics().SetCollectionEnabled(true);
-    fs::create_symlink("/dev/full", services.AnalyticsPath());
-    for (int i = 0; i < 3; ++i) services.GetAnalytics().LogEvent("level_up", {});
+    services::LocalServices local(settings, [](std::function<void()> task) { task(); });
+    local.InitializeDefaultApp();
+    local.GetAnalytics().SetCollectionEnabled(true);
+    fs::create_symlink("/dev/full", local.AnalyticsPath());
+    for (int i = 0; i < 3; ++i) local.GetAnalytics().LogEvent("level_up", {});
     EXPECT_EQ(Count("Analytics: Error: ", "No space left on device"), 1);
-    fs::remove(services.AnalyticsPath());
-    services.GetAnalytics().LogEvent("level_up", {});
+    fs::remove(local.AnalyticsPath());
+    local.GetAnalytics().LogEvent("level_up", {});
     EXPECT_EQ(Count("Analytics: writing again after 3 lost events"), 1);
     EXPECT_EQ(ErrorLines(), 1u);
 }

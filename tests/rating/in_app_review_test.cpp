@@ -1,7 +1,7 @@
 // The desktop review stand-in: answers through the poster, succeeds or fails as set, and takes
 // each ticket once from the client that issued it.
 
-#include "platform/in_app_review.h"
+#include "services/in_app_review.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +14,9 @@
 
 namespace {
 
-using platform::DesktopInAppReview;
-using platform::DesktopInAppReviewSettings;
-using platform::ReviewInfo;
+using services::DesktopInAppReview;
+using services::DesktopInAppReviewSettings;
+using services::ReviewInfo;
 
 class InAppReviewTest : public ::testing::Test {
 protected:
@@ -111,7 +111,7 @@ TEST_F(InAppReviewTest, TheEnvironmentChoosesWhichStepFails) {
                           Case{"", false, false}, Case{"other", false, false}}) {
         ::setenv("TENFOLD_REVIEW_FAIL", c.value, 1);
         const DesktopInAppReviewSettings settings =
-            platform::DesktopInAppReviewSettingsFromEnvironment();
+            services::DesktopInAppReviewSettingsFromEnvironment();
         EXPECT_EQ(settings.failRequest, c.failRequest) << c.value;
         EXPECT_EQ(settings.failLaunch, c.failLaunch) << c.value;
     }

@@ -10,18 +10,18 @@
 #include <string>
 #include <vector>
 
-#include "content/rating_view.h"
 #include "content/scenes/scene_parts.h"
+#include "content/views/rating_view.h"
 #include "core/game_events.h"
 #include "core/game_manager.h"
 #include "engine/engine.h"
 #include "engine/event.h"
 #include "engine/scene.h"
 #include "online/fire_base_init.h"
-#include "platform/in_app_review.h"
-#include "platform/local_services.h"
-#include "platform/platform.h"
 #include "rating/rating_manager.h"
+#include "services/desktop/local_services.h"
+#include "services/in_app_review.h"
+#include "services/services.h"
 #include "tests/support/harness.h"
 
 namespace tenfold::testing {
@@ -39,20 +39,20 @@ protected:
 
     void SetUp() override {
         engine::Engine* engine = &h.Engine();
-        auto review = std::make_unique<platform::DesktopInAppReview>(
-            platform::DesktopInAppReviewSettings{},
+        auto review = std::make_unique<services::DesktopInAppReview>(
+            services::DesktopInAppReviewSettings{},
             [engine](std::function<void()> task) { engine->Post(std::move(task)); });
         desktopReview = review.get();
-        platform::Current().inAppReview = std::move(review);
+        services::Current().inAppReview = std::move(review);
 
-        platform::LocalServicesSettings settings;
+        services::LocalServicesSettings settings;
         settings.dataDir = h.DataDir();
         settings.inboxPollMilliseconds = 0;
-        auto services = std::make_unique<platform::LocalServices>(
+        auto services = std::make_unique<services::LocalServices>(
             settings, [](std::function<void()> task) { task(); });
         services->InitializeDefaultApp();
         services->GetAnalytics().SetCollectionEnabled(true);
-        platform::Current().services = std::move(services);
+        services::Current().hosted = std::move(services);
         FireBaseInit::firebaseReady = true;
 
         GameData record;
@@ -96,7 +96,7 @@ protected:
     }
 
     support::Harness h;
-    platform::DesktopInAppReview* desktopReview = nullptr;
+    services::DesktopInAppReview* desktopReview = nullptr;
     engine::Subscriptions listen;
     std::vector<bool> popups;
     std::vector<int> keyAnimations;

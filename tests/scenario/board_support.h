@@ -15,15 +15,15 @@
 #include "board/shape_data.h"
 #include "board/shape_square.h"
 #include "board/shape_storage.h"
-#include "content/game_board.h"
 #include "content/scenes/register_scenes.h"
+#include "content/views/game_board.h"
 #include "core/binary_data_stream.h"
 #include "core/game_events.h"
 #include "core/game_manager.h"
 #include "engine/engine.h"
 #include "engine/image.h"
 #include "engine/node.h"
-#include "platform/platform.h"
+#include "services/services.h"
 #include "tests/scenario/stored_game.h"
 #include "tests/support/harness.h"
 
@@ -51,7 +51,7 @@ protected:
         // The services' start-up check answers on its own thread: waiting for it here lands
         // the answer (and the remote values it applies) in this scene's next frame, never
         // amid a later load.
-        platform::GetServices().WaitIdle();
+        services::GetHosted().WaitIdle();
         h.StepSeconds(0.8);
     }
     Grid& Board() { return *h.Get("Grid").GetComponent<Grid>(); }

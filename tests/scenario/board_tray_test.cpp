@@ -8,7 +8,7 @@
 
 #include "board/shape_touch_area.h"
 #include "content/bot/bot.h"
-#include "platform/platform.h"
+#include "services/services.h"
 #include "tests/scenario/board_support.h"
 
 namespace tenfold::testing {
@@ -43,8 +43,8 @@ TEST_F(BoardScenario, ARestoredTrayKeepsItsGapsAndTheFramePiece) {
 
 TEST_F(BoardScenario, TheServicesAnsweringAsTheNextGameLoadsKeepThatGamesRecord) {
     ASSERT_TRUE(StoreGame(Record({}, {"Shape8.1", "Shape1"})));
-    ASSERT_TRUE(h.Boot("Game"));         // sets off the services' start-up check
-    platform::GetServices().WaitIdle();  // its answer now waits in the engine's queue
+    ASSERT_TRUE(h.Boot("Game"));       // sets off the services' start-up check
+    services::GetHosted().WaitIdle();  // its answer now waits in the engine's queue
     // The answer applies the remote values and saves in the new scene's first frame, before
     // that scene reads the save.
     Start(Record({}, {"Shape6.1", "Shape1"}));

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "content/rotation_view.h"
+#include "content/views/rotation_view.h"
 #include "engine/graphic.h"
 #include "engine/text.h"
 #include "tests/scenario/game_over_support.h"

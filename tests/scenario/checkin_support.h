@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "content/checkin_view.h"
 #include "content/scenes/scene_parts.h"
+#include "content/views/checkin_view.h"
 #include "core/binary_data_stream.h"
 #include "core/game_events.h"
 #include "core/game_manager.h"

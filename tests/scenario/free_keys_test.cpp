@@ -9,7 +9,8 @@
 #include "core/loading.h"
 #include "economy/get_rotation_board.h"
 #include "engine/text.h"
-#include "platform/ad_network_simulated.h"
+#include "services/ad_network_simulated.h"
+#include "services/services.h"
 #include "tests/scenario/core_support.h"
 
 namespace tenfold::testing {
@@ -29,8 +30,8 @@ protected:
     /// Enters "Game" with five keys and opens the board; offline, every request fails.
     void OpenBoard(bool online = true) {
         if (!online)
-            platform::Current().adNetworks =
-                std::make_unique<platform::SimulatedAdNetworkProvider>(false);
+            services::Current().adNetworks =
+                std::make_unique<services::SimulatedAdNetworkProvider>(false);
         GameData record = PlayedRecord();
         record.keys = kKeysBefore;
         StoreRecord(record);

@@ -6,7 +6,8 @@
 #include <functional>
 #include <memory>
 
-#include "platform/ad_network_simulated.h"
+#include "services/ad_network_simulated.h"
+#include "services/services.h"
 #include "session/game_over_popup.h"
 #include "session/revive_manager.h"
 #include "tests/scenario/board_support.h"
@@ -46,8 +47,8 @@ protected:
     /// The shipped ad network without a connection (TENFOLD_NETWORK=offline): no revive
     /// offer, no video. Call it before the scene starts.
     static void GoOffline() {
-        platform::Current().adNetworks =
-            std::make_unique<platform::SimulatedAdNetworkProvider>(false);
+        services::Current().adNetworks =
+            std::make_unique<services::SimulatedAdNetworkProvider>(false);
     }
     GameOverPopup& Popup() { return *h.Get("GameOverView").GetComponent<GameOverPopup>(); }
     ReviveManager& Revive() {

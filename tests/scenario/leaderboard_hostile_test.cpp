@@ -5,9 +5,9 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 
-#include "platform/document_store_couch.h"
-#include "platform/http_client.h"
-#include "platform/local_services.h"
+#include "services/desktop/document_store_couch.h"
+#include "services/desktop/local_services.h"
+#include "services/http_client.h"
 #include "tests/scenario/leaderboard_support.h"
 #include "tests/support/leaderboard_server.h"
 #include "tests/support/scripted_http_server.h"
@@ -34,23 +34,23 @@ protected:
     LeaderboardHostile()
         : WithServer(false),
           LeaderboardScenario(
-              [this](platform::MainThreadPoster post, const std::filesystem::path&) {
-                  return std::make_unique<platform::CouchDocumentStore>(
-                      platform::CouchSettings{server.Url(), {}, {}}, post);
+              [this](services::MainThreadPoster post, const std::filesystem::path&) {
+                  return std::make_unique<services::CouchDocumentStore>(
+                      services::CouchSettings{server.Url(), {}, {}}, post);
               }) {}
 
     // Documents as raw JSON text, the way another client sends them.
     void PostRaw(const std::string& docs) {
-        platform::HttpClient::Request request;
+        services::HttpClient::Request request;
         request.method = "PUT";
         request.url = server.Url() + "userdata_sheets";
-        platform::CurlHttpClient::Exchange(request);  // 412 when it is there already
+        services::CurlHttpClient::Exchange(request);  // 412 when it is there already
         request.method = "POST";
         request.url = server.Url() + "userdata_sheets/_bulk_docs";
         request.body = R"({"docs": [)";
         request.body += docs;
         request.body += "]}";
-        ASSERT_EQ(platform::CurlHttpClient::Exchange(request).status, 201);
+        ASSERT_EQ(services::CurlHttpClient::Exchange(request).status, 201);
     }
 };
 
@@ -161,9 +161,9 @@ protected:
     LeaderboardServerDown()
         : WithServer(true),
           LeaderboardFailedRead(
-              [this](platform::MainThreadPoster post, const std::filesystem::path&) {
-                  return std::make_unique<platform::CouchDocumentStore>(
-                      platform::CouchSettings{server.Url(), {}, {}}, post);
+              [this](services::MainThreadPoster post, const std::filesystem::path&) {
+                  return std::make_unique<services::CouchDocumentStore>(
+                      services::CouchSettings{server.Url(), {}, {}}, post);
               }) {}
 };
 
@@ -177,9 +177,9 @@ TEST_F(LeaderboardServerDown, TheBoardCouldNotBeLoaded) {
 struct WithScriptedServer {
     explicit WithScriptedServer(support::ScriptedHttpServer::Handler handler)
         : server(std::move(handler)) {}
-    std::unique_ptr<platform::DocumentStore> CouchStore(platform::MainThreadPoster post) {
-        return std::make_unique<platform::CouchDocumentStore>(
-            platform::CouchSettings{server.Url(), {}, {}}, std::move(post));
+    std::unique_ptr<services::DocumentStore> CouchStore(services::MainThreadPoster post) {
+        return std::make_unique<services::CouchDocumentStore>(
+            services::CouchSettings{server.Url(), {}, {}}, std::move(post));
     }
     support::ScriptedHttpServer server;
 };
@@ -212,7 +212,7 @@ class LeaderboardEndlessListing : protected WithScriptedServer, public Leaderboa
 protected:
     LeaderboardEndlessListing()
         : WithScriptedServer(SamePageAlways),
-          LeaderboardFailedRead([this](platform::MainThreadPoster post,
+          LeaderboardFailedRead([this](services::MainThreadPoster post,
                                        const std::filesystem::path&) { return CouchStore(post); }) {
     }
 };
@@ -242,7 +242,7 @@ class LeaderboardOddRows : protected WithScriptedServer, public LeaderboardScena
 protected:
     LeaderboardOddRows()
         : WithScriptedServer(OddRows),
-          LeaderboardScenario([this](platform::MainThreadPoster post,
+          LeaderboardScenario([this](services::MainThreadPoster post,
                                      const std::filesystem::path&) { return CouchStore(post); }) {}
 };
 
@@ -260,9 +260,9 @@ class LeaderboardDamaged : public LeaderboardFailedRead {
 protected:
     LeaderboardDamaged()
         : LeaderboardFailedRead(
-              MakeStore([](platform::MainThreadPoster post, const std::filesystem::path& dir) {
+              MakeStore([](services::MainThreadPoster post, const std::filesystem::path& dir) {
                   std::ofstream(dir / "docs.sqlite") << std::string(4096, 'x');
-                  return std::make_unique<platform::SqliteDocumentStore>(dir / "docs.sqlite", post);
+                  return std::make_unique<services::SqliteDocumentStore>(dir / "docs.sqlite", post);
               })) {}
 };
 
@@ -277,24 +277,24 @@ class LeaderboardMisconfigured : public LeaderboardFailedRead {
 protected:
     LeaderboardMisconfigured()
         : LeaderboardFailedRead(
-              MakeStore([](platform::MainThreadPoster post, const std::filesystem::path& dir) {
+              MakeStore([](services::MainThreadPoster post, const std::filesystem::path& dir) {
                   std::ofstream(dir / "services.json") << R"({"documents": "ftp://127.0.0.1/"})";
-                  auto services = std::make_unique<platform::LocalServices>(
-                      platform::LocalServicesSettings{true, dir, 0}, post);
+                  auto services = std::make_unique<services::LocalServices>(
+                      services::LocalServicesSettings{true, dir, 0}, post);
                   services->GetDocuments();
-                  return std::unique_ptr<platform::DocumentStore>(new Forward(std::move(services)));
+                  return std::unique_ptr<services::DocumentStore>(new Forward(std::move(services)));
               })) {}
     // The local services' own choice of store, handed to the scenario.
-    class Forward final : public platform::DocumentStore {
+    class Forward final : public services::DocumentStore {
     public:
-        explicit Forward(std::unique_ptr<platform::LocalServices> s) : _s(std::move(s)) {}
-        void Query(const std::string& c, platform::DocumentQuery q, ReadDone d) override {
+        explicit Forward(std::unique_ptr<services::LocalServices> s) : _s(std::move(s)) {}
+        void Query(const std::string& c, services::DocumentQuery q, ReadDone d) override {
             _s->GetDocuments().Query(c, std::move(q), std::move(d));
         }
         void Get(const std::string& c, const std::string& id, ReadDone d) override {
             _s->GetDocuments().Get(c, id, std::move(d));
         }
-        void Set(const std::string& c, platform::Document doc, WriteDone d) override {
+        void Set(const std::string& c, services::Document doc, WriteDone d) override {
             _s->GetDocuments().Set(c, std::move(doc), std::move(d));
         }
         void Delete(const std::string& c, const std::string& id, WriteDone d) override {
@@ -305,7 +305,7 @@ protected:
         }
 
     private:
-        std::unique_ptr<platform::LocalServices> _s;
+        std::unique_ptr<services::LocalServices> _s;
     };
 };
 

@@ -16,7 +16,8 @@
 #include "engine/text.h"
 #include "online/fire_base_init.h"
 #include "online/user_data.h"
-#include "platform/local_services.h"
+#include "services/desktop/local_services.h"
+#include "services/services.h"
 #include "tests/scenario/leaderboard_support.h"
 #include "tests/support/harness.h"
 #include "tests/support/leaderboard_server.h"
@@ -36,17 +37,17 @@ public:
         fs::copy(folder, h.DataDir(),
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         EXPECT_TRUE(BinaryDataStream::Save(record, GameManager::gameDataKey));
-        platform::Current().services = std::make_unique<platform::LocalServices>(
-            platform::LocalServicesSettings{true, h.DataDir(), 0},
+        services::Current().hosted = std::make_unique<services::LocalServices>(
+            services::LocalServicesSettings{true, h.DataDir(), 0},
             [this](std::function<void()> work) { h.Engine().Post(std::move(work)); });
         EXPECT_TRUE(h.Boot("Home"));
         h.Step();
     }
     ~Session() {
         // The services finish their queue into the engine while it still runs.
-        platform::Current().services.reset();
-        platform::Current().services = std::make_unique<platform::LocalServices>(
-            platform::LocalServicesSettings{false, h.DataDir(), 0}, nullptr);
+        services::Current().hosted.reset();
+        services::Current().hosted = std::make_unique<services::LocalServices>(
+            services::LocalServicesSettings{false, h.DataDir(), 0}, nullptr);
         fs::remove_all(_folder);
         fs::copy(h.DataDir(), _folder, fs::copy_options::recursive);
     }
@@ -70,8 +71,8 @@ public:
     std::vector<UserData> Stored() {
         std::vector<UserData> users;
         bool done = false;
-        platform::GetServices().GetDocuments().Query(
-            "UserData_Sheets", {}, [&](platform::DocumentsResult r) {
+        services::GetHosted().GetDocuments().Query(
+            "UserData_Sheets", {}, [&](services::DocumentsResult r) {
                 EXPECT_TRUE(r.ok) << r.error;
                 for (const auto& d : r.documents) users.push_back(UserData::FromDocument(d));
                 done = true;
@@ -83,11 +84,11 @@ public:
     void Seed(const std::vector<UserData>& users) {
         std::size_t written = 0;
         for (const auto& u : users)
-            platform::GetServices().GetDocuments().Set("UserData_Sheets", u.ToDocument(),
-                                                       [&](platform::WriteResult r) {
-                                                           EXPECT_TRUE(r.ok) << r.error;
-                                                           ++written;
-                                                       });
+            services::GetHosted().GetDocuments().Set("UserData_Sheets", u.ToDocument(),
+                                                     [&](services::WriteResult r) {
+                                                         EXPECT_TRUE(r.ok) << r.error;
+                                                         ++written;
+                                                     });
         EXPECT_TRUE(StepUntil([&] { return written == users.size(); }));
     }
     std::string Text(const std::string& path) {

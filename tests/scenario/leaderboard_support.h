@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "content/leaderboard_view.h"
+#include "content/views/leaderboard_view.h"
 #include "core/binary_data_stream.h"
 #include "core/game_events.h"
 #include "core/game_manager.h"
@@ -18,8 +18,9 @@
 #include "engine/scene.h"
 #include "engine/text.h"
 #include "online/user_data.h"
-#include "platform/document_store_sqlite.h"
-#include "platform/local_services.h"
+#include "services/desktop/document_store_sqlite.h"
+#include "services/desktop/local_services.h"
+#include "services/services.h"
 #include "tests/support/harness.h"
 
 namespace tenfold::testing {
@@ -55,52 +56,52 @@ inline void RegisterLeaderboardScenes(engine::Engine& engine) {
 }
 
 // Local services switched off, with a document database of the test's choosing.
-class DocumentServices final : public platform::HostedServices {
+class DocumentServices final : public services::HostedServices {
 public:
-    DocumentServices(std::unique_ptr<platform::DocumentStore> store, std::filesystem::path dir)
+    DocumentServices(std::unique_ptr<services::DocumentStore> store, std::filesystem::path dir)
         : _inner({false, std::move(dir), 0}, {}), _store(std::move(store)) {}
-    void CheckAndFixDependencies(std::function<void(platform::DependencyStatus)> d) override {
+    void CheckAndFixDependencies(std::function<void(services::DependencyStatus)> d) override {
         _inner.CheckAndFixDependencies(std::move(d));
     }
     void InitializeDefaultApp() override {}
-    platform::Analytics& GetAnalytics() override { return _inner.GetAnalytics(); }
-    platform::Messaging& GetMessaging() override { return _inner.GetMessaging(); }
-    platform::DocumentStore& GetDocuments() override { return *_store; }
+    services::Analytics& GetAnalytics() override { return _inner.GetAnalytics(); }
+    services::Messaging& GetMessaging() override { return _inner.GetMessaging(); }
+    services::DocumentStore& GetDocuments() override { return *_store; }
 
 private:
-    platform::LocalServices _inner;
-    std::unique_ptr<platform::DocumentStore> _store;
+    services::LocalServices _inner;
+    std::unique_ptr<services::DocumentStore> _store;
 };
 
 class LeaderboardScenario : public ::testing::Test {
 protected:
-    using MakeStore = std::function<std::unique_ptr<platform::DocumentStore>(
-        platform::MainThreadPoster, const std::filesystem::path& dataDir)>;
+    using MakeStore = std::function<std::unique_ptr<services::DocumentStore>(
+        services::MainThreadPoster, const std::filesystem::path& dataDir)>;
 
     explicit LeaderboardScenario(bool failing = false)
         : LeaderboardScenario(
               [failing](
-                  platform::MainThreadPoster post,
-                  const std::filesystem::path& dir) -> std::unique_ptr<platform::DocumentStore> {
+                  services::MainThreadPoster post,
+                  const std::filesystem::path& dir) -> std::unique_ptr<services::DocumentStore> {
                   if (failing)
-                      return std::make_unique<platform::UnavailableDocumentStore>(post, "offline");
-                  return std::make_unique<platform::SqliteDocumentStore>(dir / "docs.sqlite", post);
+                      return std::make_unique<services::UnavailableDocumentStore>(post, "offline");
+                  return std::make_unique<services::SqliteDocumentStore>(dir / "docs.sqlite", post);
               }) {}
     /// Over a store of the test's making, completing on the engine's queue.
     explicit LeaderboardScenario(const MakeStore& make) : h(RegisterLeaderboardScenes) {
         auto post = [this](std::function<void()> work) { h.Engine().Post(std::move(work)); };
-        platform::Current().services =
+        services::Current().hosted =
             std::make_unique<DocumentServices>(make(post, h.DataDir()), h.DataDir());
         subs.Add(GameEvents::OnPopupShow, [this](bool shown) { popups.push_back(shown); });
     }
 
     // The database drains its queue into the engine while the engine still lives.
     ~LeaderboardScenario() override {
-        platform::Current().services = std::make_unique<DocumentServices>(
-            std::make_unique<platform::UnavailableDocumentStore>(), h.DataDir());
+        services::Current().hosted = std::make_unique<DocumentServices>(
+            std::make_unique<services::UnavailableDocumentStore>(), h.DataDir());
     }
 
-    platform::DocumentStore& Store() { return platform::GetServices().GetDocuments(); }
+    services::DocumentStore& Store() { return services::GetHosted().GetDocuments(); }
     /// Steps frames until `done` holds; the database works on its own thread in real time.
     template <class F>
     void StepUntil(F done) {
@@ -118,7 +119,7 @@ protected:
     void Seed(const std::vector<UserData>& users) {
         std::size_t written = 0;
         for (const auto& u : users)
-            Store().Set("UserData_Sheets", u.ToDocument(), [&](platform::WriteResult r) {
+            Store().Set("UserData_Sheets", u.ToDocument(), [&](services::WriteResult r) {
                 EXPECT_TRUE(r.ok) << r.error;
                 ++written;
             });
@@ -128,7 +129,7 @@ protected:
     std::vector<UserData> Stored() {
         std::vector<UserData> users;
         bool done = false;
-        Store().Query("UserData_Sheets", {}, [&](platform::DocumentsResult r) {
+        Store().Query("UserData_Sheets", {}, [&](services::DocumentsResult r) {
             for (const auto& d : r.documents) users.push_back(UserData::FromDocument(d));
             done = true;
         });

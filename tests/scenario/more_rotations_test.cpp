@@ -5,7 +5,8 @@
 #include <memory>
 
 #include "core/loading.h"
-#include "platform/ad_network_simulated.h"
+#include "services/ad_network_simulated.h"
+#include "services/services.h"
 #include "tests/scenario/core_support.h"
 
 namespace tenfold::testing {
@@ -21,8 +22,8 @@ class MoreRotations : public CoreScenario {
 protected:
     void StartGame(bool online) {
         if (!online)
-            platform::Current().adNetworks =
-                std::make_unique<platform::SimulatedAdNetworkProvider>(false);
+            services::Current().adNetworks =
+                std::make_unique<services::SimulatedAdNetworkProvider>(false);
         GameData record = PlayedRecord();
         record.numberOfRotation = 0;
         StoreRecord(record);

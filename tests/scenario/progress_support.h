@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "content/home_case_view.h"
-#include "content/progress_view.h"
 #include "content/scenes/scene_parts.h"
-#include "content/score_view.h"
+#include "content/views/home_case_view.h"
+#include "content/views/progress_view.h"
+#include "content/views/score_view.h"
 #include "core/binary_data_stream.h"
 #include "core/game_events.h"
 #include "core/game_manager.h"

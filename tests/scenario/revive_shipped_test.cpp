@@ -59,8 +59,8 @@ TEST(NetworkSwitch, OnlyAnExplicitOfflineSettingTakesTheNetworkAway) {
             ::setenv("TENFOLD_NETWORK", c.value, 1);
         else
             ::unsetenv("TENFOLD_NETWORK");
-        EXPECT_EQ(platform::NetworkOnlineByEnvironment(), c.online) << (c.value ? c.value : "-");
-        EXPECT_EQ(platform::SimulatedAdNetworkProvider().Reachable(), c.online);
+        EXPECT_EQ(services::NetworkOnlineByEnvironment(), c.online) << (c.value ? c.value : "-");
+        EXPECT_EQ(services::SimulatedAdNetworkProvider().Reachable(), c.online);
     }
     ::unsetenv("TENFOLD_NETWORK");
 }

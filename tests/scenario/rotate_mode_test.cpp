@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "content/rotation_view.h"
+#include "content/views/rotation_view.h"
 #include "economy/rotate_handler.h"
 #include "economy/shape_rotate_icon.h"
 #include "engine/text.h"

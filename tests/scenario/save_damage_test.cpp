@@ -9,6 +9,7 @@
 #include "core/game_data_json.h"
 #include "core/game_data_nrbf.h"
 #include "platform/record_file.h"
+#include "services/services.h"
 #include "tests/scenario/board_support.h"
 
 namespace tenfold::testing {
@@ -46,7 +47,7 @@ protected:
     void Enter() {
         GameManager::SetCurrentGameData(GameData::Instance());
         ASSERT_TRUE(h.Boot("Game"));
-        platform::GetServices().WaitIdle();
+        services::GetHosted().WaitIdle();
         h.StepSeconds(0.8);
     }
     bool Logged(std::string_view text) {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "content/score_view.h"
-#include "content/settings_view.h"
 #include "content/sound/sound_names.h"
+#include "content/views/score_view.h"
+#include "content/views/settings_view.h"
 #include "core/binary_data_stream.h"
 #include "core/game_events.h"
 #include "core/game_manager.h"

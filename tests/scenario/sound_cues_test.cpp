@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <string>
 
-#include "content/game_board.h"
-#include "content/rotation_view.h"
+#include "content/views/game_board.h"
+#include "content/views/rotation_view.h"
 #include "tests/scenario/board_support.h"
 #include "tests/scenario/checkin_support.h"
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "content/rotation_view.h"
+#include "content/views/rotation_view.h"
 #include "engine/ease.h"
 #include "engine/text.h"
 #include "session/tutorial_controller.h"

@@ -16,6 +16,7 @@
 #include "economy/get_rotation_board.h"
 #include "economy/more_rotate_controller.h"
 #include "online/leadership_controller.h"
+#include "services/services.h"
 #include "session/revive_manager.h"
 #include "tests/scenario/leaderboard_support.h"
 
@@ -23,11 +24,11 @@ namespace tenfold::testing {
 namespace {
 
 // A document store still working on every request.
-class PendingDocumentStore final : public platform::DocumentStore {
+class PendingDocumentStore final : public services::DocumentStore {
 public:
-    void Query(const std::string&, platform::DocumentQuery, ReadDone) override {}
+    void Query(const std::string&, services::DocumentQuery, ReadDone) override {}
     void Get(const std::string&, const std::string&, ReadDone) override {}
-    void Set(const std::string&, platform::Document, WriteDone) override {}
+    void Set(const std::string&, services::Document, WriteDone) override {}
     void Delete(const std::string&, const std::string&, WriteDone) override {}
 };
 
@@ -69,7 +70,7 @@ const RingCase kRings[] = {
 class WaitingRings : public ::testing::TestWithParam<RingCase> {
 protected:
     WaitingRings() : h(content::RegisterScenes) {
-        platform::Current().services = std::make_unique<DocumentServices>(
+        services::Current().hosted = std::make_unique<DocumentServices>(
             std::make_unique<PendingDocumentStore>(), h.DataDir());
     }
     support::Harness h;

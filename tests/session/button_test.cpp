@@ -12,9 +12,9 @@
 #include "engine/image.h"
 #include "engine/node.h"
 #include "engine/scene.h"
-#include "session/common_button.h"
-#include "session/toggle_button.h"
 #include "tests/support/harness.h"
+#include "ui/common_button.h"
+#include "ui/toggle_button.h"
 
 namespace tenfold {
 namespace {

@@ -1,7 +1,7 @@
 // The count-up routine on its own: downward counts mirror the upward ones, equal values leave
 // the text alone, and a display given no time to count jumps.
 
-#include "session/count_text.h"
+#include "ui/count_text.h"
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <system_error>
 
+#include "platform/platform.h"
+
 namespace support {
 namespace {
 
@@ -34,6 +36,7 @@ Harness::Harness(std::function<void(engine::Engine&)> registerScenes, std::uint6
     bundle->storage = std::move(storage);
     _previous = platform::Install(std::move(bundle));
     _engine = std::make_unique<engine::Engine>();
+    _engine->SetErrorSink(platform::LogError);
     if (registerScenes) registerScenes(*_engine);
 }
 

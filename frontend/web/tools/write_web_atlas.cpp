@@ -10,7 +10,8 @@
 #include <fstream>
 #include <string>
 
-#include "content/art/atlas.h"
+#include "content/art/atlas_layout.h"
+#include "content/art/sprites.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -18,8 +19,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string dir = argv[1];
-    const tenfold::content::Atlas atlas = tenfold::content::BuildAtlas();
-    const tenfold::content::Bitmap& page = atlas.Page();
+    const engine::Atlas atlas = tenfold::content::BuildAtlas();
+    const engine::Bitmap& page = atlas.Page();
     stbi_write_png_compression_level = 9;
     if (!stbi_write_png((dir + "/atlas.png").c_str(), page.width, page.height, 4, page.rgba.data(),
                         page.width * 4)) {
@@ -27,7 +28,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::ofstream layout(dir + "/atlas.json", std::ios::binary | std::ios::trunc);
-    layout << atlas.LayoutJson();
+    layout << tenfold::content::AtlasLayoutJson(atlas);
     layout.close();
     if (!layout) {
         std::fprintf(stderr, "write_web_atlas: cannot write %s/atlas.json\n", dir.c_str());

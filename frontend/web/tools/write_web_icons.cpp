@@ -14,7 +14,7 @@
 
 namespace {
 
-using tenfold::content::Bitmap;
+using engine::Bitmap;
 
 constexpr unsigned char kBackground[3] = {0x0d, 0x10, 0x30};  // index.html's background
 constexpr float kMaskableShare = 0.62f;  // of the side; the safe zone is a circle of 80 %

@@ -1,0 +1,38 @@
+#include <utility>
+
+#include "services/ad_network_simulated.h"
+#include "services/services.h"
+#include "services/services_defaults.h"
+
+namespace services {
+namespace {
+
+// The one process-wide bundle of services, beside the platform's.
+std::unique_ptr<Services>& Slot() {
+    static std::unique_ptr<Services> slot;
+    return slot;
+}
+
+void FillDefaults(Services& bundle) {
+    if (!bundle.adNetworks) bundle.adNetworks = std::make_unique<SimulatedAdNetworkProvider>();
+    FillBuildDefaults(bundle);
+}
+
+}  // namespace
+
+Services& Current() {
+    auto& slot = Slot();
+    if (!slot) {
+        slot = std::make_unique<Services>();
+        FillDefaults(*slot);
+    }
+    return *slot;
+}
+
+std::unique_ptr<Services> Install(std::unique_ptr<Services> bundle) {
+    if (!bundle) bundle = std::make_unique<Services>();
+    FillDefaults(*bundle);
+    return std::exchange(Slot(), std::move(bundle));
+}
+
+}  // namespace services
