@@ -56,6 +56,7 @@ struct WebApp {
     std::unique_ptr<GlRenderer> renderer;
     double cssWidth = engine::kCanvasWidth, cssHeight = engine::kCanvasHeight;
     int pixelWidth = 0, pixelHeight = 0;
+    double pixelRatio = 0;
     double lastFrameMs = 0;
     double firstFrameMs = -1;  // page time at the end of the first frame
     std::uint64_t frames = 0;
@@ -106,12 +107,14 @@ float SafeInset(int edge) {
 // The canvas element fills the page; its drawing buffer follows it in device pixels. Measured
 // again only after the window changed: asking the page each frame cost a slow phone's frames.
 void FitCanvas(WebApp& app) {
-    if (!app.windowChanged) return;
-    app.windowChanged = false;
+    // A window dragged to another screen changes its ratio without a resize.
+    const double ratio = emscripten_get_device_pixel_ratio();
+    if (!app.windowChanged && ratio == app.pixelRatio) return;
     double w = 0, h = 0;
     emscripten_get_element_css_size(kCanvas, &w, &h);
-    if (w <= 0 || h <= 0) return;
-    const double ratio = emscripten_get_device_pixel_ratio();
+    if (w <= 0 || h <= 0) return;  // not laid out yet: asked again next frame
+    app.windowChanged = false;
+    app.pixelRatio = ratio;
     const int pw = std::max(1, int(std::lround(w * ratio)));
     const int ph = std::max(1, int(std::lround(h * ratio)));
     if (pw != app.pixelWidth || ph != app.pixelHeight) {
