@@ -31,7 +31,8 @@
 
 // tenfold_library.js
 extern "C" {
-void tenfold_mount_data(const char* dir);
+// Reads the saved data folder back, then calls tenfold_start(app).
+void tenfold_mount_data(const char* dir, void* app);
 void tenfold_install_page_events(const char* canvasId);
 void tenfold_leave_page();
 void tenfold_set_text_input(int active);
@@ -167,7 +168,9 @@ void Frame(void* data) {
     }
 }
 
-void Start() {
+// What a start needs neither the saved folder nor the atlas for: done while the page reads
+// those. Null when this browser cannot run the game (logged).
+std::unique_ptr<WebApp> Prepare() {
     auto bundle = std::make_unique<platform::Platform>();
     bundle->storage = std::make_unique<platform::Storage>(platform::kWebDataDir);
     platform::Install(std::move(bundle));
@@ -176,7 +179,7 @@ void Start() {
     std::string error;
     if (!app->fonts.Load("/fonts/DejaVuSans.ttf", "/fonts/DejaVuSans-Bold.ttf", &error)) {
         platform::GetLog().Error("tenfold: " + error);
-        return;
+        return nullptr;
     }
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
@@ -191,8 +194,14 @@ void Start() {
         emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
         platform::GetLog().Error("tenfold: this browser offers no WebGL2");
         EM_ASM(document.body.classList.add('no-webgl'));
-        return;
+        return nullptr;
     }
+    return app;
+}
+
+// Once the saved folder is read and the page holds the atlas: the game itself.
+void Start(std::unique_ptr<WebApp> app) {
+    std::string error;
     std::optional<engine::Atlas> atlas =
         tenfold::content::AtlasFromLayoutJson(TakeString(tenfold_atlas_layout()), &error);
     if (!atlas) {
@@ -263,8 +272,9 @@ using frontend::web::g_app;
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void tenfold_start() {
-    frontend::web::Start();
+EMSCRIPTEN_KEEPALIVE void tenfold_start(void* app) {
+    frontend::web::Start(
+        std::unique_ptr<frontend::web::WebApp>(static_cast<frontend::web::WebApp*>(app)));
 }
 
 EMSCRIPTEN_KEEPALIVE void tenfold_pointer(int kind, int pointer, float x, float y) {
@@ -325,6 +335,9 @@ EMSCRIPTEN_KEEPALIVE const char* tenfold_node(const char* path) {
 }  // extern "C"
 
 int main() {
-    tenfold_mount_data(platform::kWebDataDir);
-    return 0;  // the page keeps running; the game starts once the data folder is read
+    std::unique_ptr<frontend::web::WebApp> app = frontend::web::Prepare();
+    if (!app) return 0;
+    // The page keeps running; the game starts once the data folder is read.
+    tenfold_mount_data(platform::kWebDataDir, app.release());
+    return 0;
 }

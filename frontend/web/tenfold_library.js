@@ -7,7 +7,7 @@ mergeInto(LibraryManager.library, {
   // only once every entry has been looked at. If the store cannot be read at all, nothing is
   // copied back to it during this visit, so what it holds is not replaced by a fresh start.
   tenfold_mount_data__deps: ['$FS', '$IDBFS', '$tenfoldSync', '$tenfoldLoadEntry', '$tenfoldAtlas'],
-  tenfold_mount_data: function(dirPtr) {
+  tenfold_mount_data: function(dirPtr, app) {
     var dir = UTF8ToString(dirPtr);
     try { FS.mkdir(dir); } catch (e) {}
     FS.mount(IDBFS, {}, dir);
@@ -21,7 +21,7 @@ mergeInto(LibraryManager.library, {
       atlas.then(function(loaded) {
         tenfoldAtlas.image = loaded.image;
         tenfoldAtlas.layout = loaded.layout;
-        Module['_tenfold_start']();
+        Module['_tenfold_start'](app);
       }, function(error) {
         console.error('tenfold: the sprite atlas did not load', error);
         if (Module['onAbort']) Module['onAbort']('the sprite atlas did not load');
