@@ -52,10 +52,6 @@ void GameOverPopup::OnDisable() {
     _subscriptions.Clear();
 }
 
-void GameOverPopup::OnDestroy() {
-    *_self = nullptr;
-}
-
 void GameOverPopup::OnGameOver() {
     // The deal's own test may report the same end again while the banner runs.
     if (_stage == Stage::Ending || _stage == Stage::Over) return;
@@ -95,10 +91,9 @@ void GameOverPopup::OnGameOver() {
 }
 
 void GameOverPopup::StartNetworkTest() {
-    auto finish = [self = std::weak_ptr<GameOverPopup*>(_self)](bool connected) {
+    auto finish = [self = engine::HandleOf(*this)](bool connected) {
         platform::GetLog().Info(std::string("Network: ") + (connected ? "True" : "False"));
-        const auto alive = self.lock();
-        if (alive && *alive) (*alive)->networkAvailable = connected;
+        if (GameOverPopup* alive = self.Get()) alive->networkAvailable = connected;
     };
     if (!testConnection) {
         finish(false);
