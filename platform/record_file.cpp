@@ -121,7 +121,8 @@ bool MoveAside(const std::filesystem::path& path, std::string* error) {
 
 }  // namespace
 
-RecordFile::RecordFile(std::filesystem::path path) : _path(std::move(path)) {}
+RecordFile::RecordFile(std::filesystem::path path, ThreadStarter startThread)
+    : _path(std::move(path)), _startThread(std::move(startThread)) {}
 
 std::filesystem::path RecordFile::BackupPath() const {
     return _path.string() + ".bak";
