@@ -71,6 +71,8 @@ public:
 private:
     friend class Node;
     friend class Engine;
+    friend class Tween;
+    friend class TweenManager;
     Node* _node = nullptr;
     bool _enabled = true;
     bool _awake = false;
@@ -81,6 +83,7 @@ private:
     mutable HandleAnchor _liveness;
     std::uint32_t _updateSlot = 0;
     std::uint32_t _routineCount = 0;
+    mutable std::uint32_t _tweenLinks = 0;  // live tweens linked to this component
 };
 
 /// A weak handle to a component (or any object with a Liveness anchor): null once destroyed.

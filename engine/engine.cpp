@@ -295,6 +295,7 @@ void Engine::Teardown(Node& node) {
             c._liveness.Clear();
             if (c._awake) c.OnDestroy();
             if (c._routineCount) StopRoutines(c);
+            if (c._tweenLinks) _tweens.KillLinkedTo(c);
             if (c._wantsUpdate) {
                 _updaters[c._updateSlot] = nullptr;
                 _updatersDirty = true;
