@@ -85,7 +85,7 @@ void ChestProgressOpenAnimation::Play(const std::string& chestName, int numberKe
         Show(copy.opened, false);
         Show(copy.light, false);
     });
-    flyIn.OnComplete([this, copy, numberKey, keys] {
+    flyIn.SetLink(*this).OnComplete([this, copy, numberKey, keys] {
         JustOpenChest(copy, numberKey, keys);
         GameEvents::PlaySound("Reward2", 1.0f, false);
     });
@@ -99,13 +99,13 @@ void ChestProgressOpenAnimation::JustOpenChest(const Copy& copy, int numberKey, 
         open.Append(tweens.LocalRotate(*copy.light, -180, 1).SetEase(engine::Ease::Linear));
     else
         open.AppendInterval(1);
-    open.OnStart([this, copy, keys] {
+    open.SetLink(*this).OnStart([this, copy, keys] {
         Show(copy.notOpen, false);
         Show(copy.opened, true);
         Show(copy.light, true);
         ShowKeyAnimation(keys);
     });
-    open.OnComplete([this, copy] {
+    open.SetLink(*this).OnComplete([this, copy] {
         engine::TweenManager& t = GetEngine().Tweens();
         engine::Sequence fade = t.NewSequence();
         fade.AppendInterval(1);
@@ -115,7 +115,7 @@ void ChestProgressOpenAnimation::JustOpenChest(const Copy& copy, int numberKey, 
         }
         if (copy.opened)
             if (engine::Graphic* g = copy.opened->GetGraphic()) fade.Insert(0, t.Fade(*g, 0, 1));
-        fade.OnComplete([this, copy] {
+        fade.SetLink(*this).OnComplete([this, copy] {
             if (_chestObject == copy.root) _chestObject = nullptr;
             copy.root->Destroy();
             GameEvents::OnPopupShow(false);

@@ -90,7 +90,7 @@ void CupProgressOpenAnimation::Play(int numberKey, std::int64_t completed, std::
         Show(copy.achieved, false);
         Show(copy.light, false);
     });
-    flyIn.OnComplete([this, copy, numberKey] {
+    flyIn.SetLink(*this).OnComplete([this, copy, numberKey] {
         JustOpenChest(copy, numberKey);
         GameEvents::PlaySound("Reward2", 1.0f, false);
     });
@@ -104,14 +104,14 @@ void CupProgressOpenAnimation::JustOpenChest(const Copy& copy, int numberKey) {
         open.Append(tweens.LocalRotate(*copy.light, -180, 1.5f).SetEase(engine::Ease::Linear));
     else
         open.AppendInterval(1.5f);
-    open.OnStart([this, copy] {
+    open.SetLink(*this).OnStart([this, copy] {
         Show(copy.notAchieve, false);
         Show(copy.achieved, true);
         Show(copy.light, true);
         ShowLevelComplete(copy);
         ShowKeyAnimation(copy.keys);
     });
-    open.OnComplete([this, copy] {
+    open.SetLink(*this).OnComplete([this, copy] {
         engine::TweenManager& t = GetEngine().Tweens();
         engine::Sequence fade = t.NewSequence();
         fade.AppendInterval(1);
@@ -121,7 +121,7 @@ void CupProgressOpenAnimation::JustOpenChest(const Copy& copy, int numberKey) {
         }
         if (copy.achieved)
             if (engine::Graphic* g = copy.achieved->GetGraphic()) fade.Insert(0, t.Fade(*g, 0, 1));
-        fade.OnComplete([this, copy] {
+        fade.SetLink(*this).OnComplete([this, copy] {
             if (_cupObject == copy.root) _cupObject = nullptr;
             copy.root->Destroy();
         });
@@ -140,7 +140,7 @@ void CupProgressOpenAnimation::ShowLevelComplete(const Copy& copy) {
     engine::TweenManager& tweens = GetEngine().Tweens();
     engine::Tween grow = tweens.Scale(*label, 1, 1).SetEase(engine::Ease::OutElastic);
     grow.OnStart([label] { label->SetActive(true); });
-    grow.OnComplete([this, label] {
+    grow.SetLink(*this).OnComplete([this, label] {
         if (engine::Graphic* g = label->GetGraphic()) GetEngine().Tweens().Fade(*g, 0, 1);
     });
 }

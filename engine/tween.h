@@ -87,6 +87,11 @@ public:
     Sequence& AppendInterval(float seconds);
     /// Moves everything later by an empty stretch at the start.
     Sequence& PrependInterval(float seconds);
+    /// SetLink, keeping the sequence's type for the calls that follow.
+    Sequence& SetLink(const Component& owner) {
+        Tween::SetLink(owner);
+        return *this;
+    }
     /// Adds a callback at the end.
     Sequence& AppendCallback(std::function<void()> callback);
     /// Adds a callback at a time from the sequence's start.

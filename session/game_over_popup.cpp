@@ -87,7 +87,7 @@ void GameOverPopup::OnGameOver() {
         banner.SetActive(true);
         GameEvents::PlaySound("GameOver", 0.8f, false);
     });
-    fade.OnComplete([this] { StartRoutine(ShowRevive()); });
+    fade.SetLink(*this).OnComplete([this] { StartRoutine(ShowRevive()); });
 }
 
 void GameOverPopup::StartNetworkTest() {
@@ -165,6 +165,7 @@ engine::Routine GameOverPopup::ShowGameOverPopup() {
     _popup->transform.localScale = {kShrunk, kShrunk, kShrunk};
     tweens.Scale(*_popup, 1, kPopDuration)
         .SetEase(engine::Ease::InOutBack)
+        .SetLink(*this)
         .OnStart([this] {
             if (gameOverPopup) gameOverPopup->SetActive(true);
             _popup->SetActive(true);

@@ -50,6 +50,7 @@ void ReviveManager::OnShowRevivePopup() {
     revivePopup->transform.localScale = {kShrunk, kShrunk, kShrunk};
     tweens.Scale(*revivePopup, 1, kPopDuration)
         .SetEase(engine::Ease::InOutBack)
+        .SetLink(*this)
         .OnStart([this] {
             // The offer pops in showing the number its countdown will start from.
             if (progressCountDown) progressCountDown->fillAmount = 1;
@@ -59,6 +60,7 @@ void ReviveManager::OnShowRevivePopup() {
             }
             revivePopup->SetActive(true);
         })
+        .SetLink(*this)
         .OnComplete([this] { StartCountDown(); });
 }
 
