@@ -58,7 +58,10 @@ void RecordFile::RunWriter() {
         _next.reset();
         _writing = true;
         lock.unlock();
-        WriteNow(job.bytes, job.flushToDisk, nullptr);
+        {
+            const BundleInUse logAndClock;  // the write reports to and stamps with them
+            WriteNow(job.bytes, job.flushToDisk, nullptr);
+        }
         lock.lock();
         _writing = false;
         ++_writesDone;

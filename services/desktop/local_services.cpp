@@ -310,7 +310,10 @@ void LocalServices::StartInboxWatcher() {
             std::unique_lock lock(_stopMutex);
             while (!_stopping) {
                 lock.unlock();
-                PollInbox();
+                {
+                    const platform::BundleInUse log;  // a bad message is logged
+                    PollInbox();
+                }
                 lock.lock();
                 _stopSignal.wait_for(lock,
                                      std::chrono::milliseconds(_settings.inboxPollMilliseconds),
