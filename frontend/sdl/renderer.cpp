@@ -7,6 +7,7 @@
 #include "engine/image.h"
 #include "engine/node.h"
 #include "engine/text.h"
+#include "frontend/common/text_request.h"
 #include "frontend/sdl/texture_upload.h"
 #include "platform/platform.h"
 
@@ -206,73 +207,38 @@ void Renderer::DrawImage(const DrawItem& image) {
 }
 
 void Renderer::DrawText(const DrawItem& text) {
-    engine::Rect r = text.rect;
-    int column = int(text.alignment) % 3, row = int(text.alignment) / 3;
-    TextRequest request;
-    request.text = text.text;
-    request.align = column == 0   ? LineAlign::Left
-                    : column == 1 ? LineAlign::Center
-                                  : LineAlign::Right;
-    request.bold = text.bold;
-    // Rendered at the canvas scale; the node's own scale (punches, pops) stretches the texture.
-    request.pixelSize = std::max(1, int(std::lround(text.fontSize * _scale)));
-    const float minSize = text.minFontSize > 0 ? text.minFontSize : text.fontSize * 0.6f;
-    request.minPixelSize = std::max(1, int(std::lround(minSize * _scale)));
-    if (r.Width() > 0) {
-        request.boxWidth = int(std::floor(r.Width() * _scale));
-        request.boxHeight = int(std::floor(r.Height() * _scale));
-    }
-    // An outline in the text's own tone adds nothing (dark ink that turns gold for the player).
-    if (text.outlineWidth > 0 && text.outlineColor.a > 0 &&
-        engine::ContrastRatio(text.color, text.outlineColor) >= 2)
-        request.outline = std::max(1, int(std::lround(text.outlineWidth * _scale)));
-    // The outline stays inside the box too.
-    if (request.boxWidth > 0) {
-        request.boxWidth = std::max(1, request.boxWidth - 2 * request.outline);
-        request.boxHeight = std::max(1, request.boxHeight - 2 * request.outline);
-    }
+    const engine::Rect r = text.rect;
+    const TextRequest request = RequestFor(text, _scale);
     const TextTexture* t = _texts->Get(request);
     if (!t) return;
-    // The lines and their outline sit in the box as one block.
-    const float o = t->outline ? t->outlineWidth / _scale : 0;
-    float w = t->width / _scale, h = t->height / _scale;
-    float x0 = column == 0 ? r.xMin + o : column == 1 ? (r.xMin + r.xMax - w) / 2 : r.xMax - w - o;
-    float y1 = row == 0 ? r.yMax - o : row == 1 ? (r.yMin + r.yMax + h) / 2 : r.yMin + h + o;
+    const TextBlock block =
+        PlaceText(text, _scale, t->width, t->height, t->outline ? t->outlineWidth : 0);
+    const float x0 = block.fill.xMin, y1 = block.fill.yMax, w = block.fill.Width(),
+                h = block.fill.Height();
     if (t->outline) {
         int ow = 0, oh = 0;
         SDL_QueryTexture(t->outline, nullptr, nullptr, &ow, &oh);
-        const float w2 = ow / _scale, h2 = oh / _scale;
-        _scratch = {{x0 - o, y1 + o, 0, 0},
-                    {x0 - o + w2, y1 + o, float(ow), 0},
-                    {x0 - o + w2, y1 + o - h2, float(ow), float(oh)},
-                    {x0 - o, y1 + o - h2, 0, float(oh)}};
-        engine::Color c = text.outlineColor;
-        c.a *= text.color.a;
+        const engine::Rect& b = block.outline;
+        _scratch = {{b.xMin, b.yMax, 0, 0},
+                    {b.xMax, b.yMax, float(ow), 0},
+                    {b.xMax, b.yMin, float(ow), float(oh)},
+                    {b.xMin, b.yMin, 0, float(oh)}};
+        const engine::Color c = ColorsFor(text).outline;
         Submit(text.world, t->outline, ow, oh, c, _scratch, /*quad=*/true, /*opaque=*/false);
     }
     _scratch = {{x0, y1, 0, 0},
                 {x0 + w, y1, float(t->width), 0},
                 {x0 + w, y1 - h, float(t->width), float(t->height)},
                 {x0, y1 - h, 0, float(t->height)}};
-    engine::Color fill = text.color;
+    engine::Color fill = ColorsFor(text).fill;
     if (_fillMode == TextFillMode::White) fill = {1, 1, 1, fill.a};
     if (_fillMode == TextFillMode::Black) fill = {0, 0, 0, fill.a};
     if (_fillMode != TextFillMode::Hidden)
         Submit(text.world, t->texture, t->width, t->height, fill, _scratch, /*quad=*/true,
                /*opaque=*/false);
-    auto bounds = [&](float xa, float ya, float xb, float yb) {
-        engine::Vec2 p[4] = {text.world.Apply({xa, ya}), text.world.Apply({xb, ya}),
-                             text.world.Apply({xa, yb}), text.world.Apply({xb, yb})};
-        engine::Rect out{p[0].x, p[0].y, p[0].x, p[0].y};
-        for (const engine::Vec2& q : p) {
-            out.xMin = std::min(out.xMin, q.x), out.xMax = std::max(out.xMax, q.x);
-            out.yMin = std::min(out.yMin, q.y), out.yMax = std::max(out.yMax, q.y);
-        }
-        return out;
-    };
-    _placements.push_back({text.node, text.text, bounds(r.xMin, r.yMin, r.xMax, r.yMax),
-                           bounds(x0 - o, y1 - h - o, x0 + w + o, y1 + o), t->pixelSize / _scale,
-                           t->lines, t->cut});
+    _placements.push_back({text.node, text.text, BoundsUnder(text.world, r),
+                           BoundsUnder(text.world, t->outline ? block.outline : block.fill),
+                           t->pixelSize / _scale, t->lines, t->cut});
 }
 
 bool Renderer::Opaque(const SpriteRect& sprite) const {

@@ -21,6 +21,7 @@
 #include "engine/text.h"
 #include "frontend/common/draw_list.h"
 #include "frontend/common/sprite_geometry.h"
+#include "frontend/common/text_placement.h"
 #include "frontend/sdl/font_locator.h"
 #include "frontend/sdl/scaled_sprite_cache.h"
 #include "frontend/sdl/text_cache.h"
@@ -36,21 +37,6 @@ struct DrawStats {
     int images = 0;
     int texts = 0;
 };
-
-/// Where a text of the last frame drawn went, in canvas units (tests of the fit rule).
-struct TextPlacement {
-    const engine::Node* node = nullptr;
-    std::string text;
-    engine::Rect box;    // the node's rectangle
-    engine::Rect drawn;  // the rendered lines, outline included
-    float fontSize = 0;  // the size the fit chose
-    int lines = 0;
-    bool cut = false;
-};
-
-/// How text fills are drawn: as they are, or (for tests measuring contrast) left out or in one
-/// colour; outlines are drawn as they are.
-enum class TextFillMode { AsIs, Hidden, White, Black };
 
 class Renderer {
 public:
