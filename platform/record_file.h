@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/date_time.h"
 #include "platform/log.h"
 #include "platform/record_checksum.h"
 #include "platform/thread_starter.h"
@@ -90,7 +91,10 @@ private:
         std::optional<Checksum> checksum;  // of a good copy's contents
     };
 
-    bool WriteNow(const std::vector<std::uint8_t>& bytes, bool flushToDisk, std::string* error);
+    /// `askedAt` stamps files moved aside: read where the write was asked for, so the writer
+    /// thread never reads the clock.
+    bool WriteNow(const std::vector<std::uint8_t>& bytes, bool flushToDisk, const DateTime& askedAt,
+                  std::string* error);
     bool WriteChecksums(const Checksum& next, bool keepPrevious, bool flushToDisk,
                         std::string* error);
     void RunWriter();
@@ -110,6 +114,7 @@ private:
     struct Job {
         std::vector<std::uint8_t> bytes;
         bool flushToDisk = true;
+        DateTime askedAt;
     };
     mutable std::mutex _queueMutex;
     std::condition_variable _queueChanged;

@@ -24,7 +24,7 @@ void RecordFile::WriteLater(std::vector<std::uint8_t> bytes, bool flushToDisk) {
     std::string why;
     {
         std::lock_guard lock(_queueMutex);
-        _next = Job{std::move(bytes), flushToDisk};
+        _next = Job{std::move(bytes), flushToDisk, GetClock().LocalNow()};
         if (!_writer.joinable()) {
             try {
                 _writer = _startThread([this] { RunWriter(); });
@@ -41,7 +41,7 @@ void RecordFile::WriteLater(std::vector<std::uint8_t> bytes, bool flushToDisk) {
     if (inPlace) {
         GetLog().Error("Save file: Error: cannot start the writer thread (" + why +
                        "); saving on this thread");
-        WriteNow(inPlace->bytes, inPlace->flushToDisk, nullptr);
+        WriteNow(inPlace->bytes, inPlace->flushToDisk, inPlace->askedAt, nullptr);
         std::lock_guard lock(_queueMutex);
         _writing = false;
         ++_writesDone;
@@ -59,8 +59,8 @@ void RecordFile::RunWriter() {
         _writing = true;
         lock.unlock();
         {
-            const BundleInUse logAndClock;  // the write reports to and stamps with them
-            WriteNow(job.bytes, job.flushToDisk, nullptr);
+            const BundleInUse log;  // a failed write says so
+            WriteNow(job.bytes, job.flushToDisk, job.askedAt, nullptr);
         }
         lock.lock();
         _writing = false;
