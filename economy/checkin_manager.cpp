@@ -65,7 +65,6 @@ void CheckinManager::OnShowCheckinPopup() {
             UpdateCalculateCheckin();
             StartCountDown();
         })
-        .SetLink(*this)
         .OnComplete([this] {
             GameData& data = GameManager::CurrentGameData();
             if (data.isCheckinTutorialCompleted) return;

@@ -60,7 +60,6 @@ void ReviveManager::OnShowRevivePopup() {
             }
             revivePopup->SetActive(true);
         })
-        .SetLink(*this)
         .OnComplete([this] { StartCountDown(); });
 }
 

@@ -78,6 +78,8 @@ void InstallServices(engine::Engine& engine) {
     settings.dataDir = platform::GetStorage().DataDir();
     // index.html?documents=http://127.0.0.1:5984/ names a document server for this visit.
     settings.documentsUrl = PageParameter("documents");
+    // index.html?scores=http://127.0.0.1:5985/ names a score service for this visit.
+    settings.scoresUrl = PageParameter("scores");
     services::Current().hosted = std::make_unique<services::WebServices>(settings, post);
     services::Current().inAppReview = std::make_unique<services::DesktopInAppReview>(
         services::DesktopInAppReviewSettings{}, post);

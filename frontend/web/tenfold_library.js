@@ -114,11 +114,12 @@ mergeInto(LibraryManager.library, {
   // goes back with its status whatever it is; a body over maxBytes is not read past the limit.
   tenfold_http_fetch__deps: ['malloc', 'free'],
   tenfold_http_fetch: function(id, methodPtr, urlPtr, bodyPtr, bodySize, userPtr, passwordPtr,
-                               maxBytes, timeoutMs) {
+                               bearerPtr, maxBytes, timeoutMs) {
     var method = UTF8ToString(methodPtr);
     var url = UTF8ToString(urlPtr);
     var user = UTF8ToString(userPtr);
     var password = UTF8ToString(passwordPtr);
+    var bearer = UTF8ToString(bearerPtr);
     var body = bodySize ? HEAPU8.slice(bodyPtr, bodyPtr + bodySize) : null;
     var answered = false;
     var answer = function(ok, status, overflow, bytes) {
@@ -141,6 +142,7 @@ mergeInto(LibraryManager.library, {
       var pair = new TextEncoder().encode(user + ':' + password);
       headers['Authorization'] = 'Basic ' + btoa(String.fromCharCode.apply(null, pair));
     }
+    if (bearer) headers['Authorization'] = 'Bearer ' + bearer;
     var controller = new AbortController();
     var timer = setTimeout(function() { controller.abort(); }, timeoutMs);
     var done = function(ok, status, overflow, bytes) {
