@@ -25,14 +25,12 @@ void AdsManager::Awake() {
 }
 
 void AdsManager::OnDestroy() {
-    *_self = nullptr;
     if (instance == this) instance = nullptr;
 }
 
 AdsManager::Callback AdsManager::Guarded(Callback callback) const {
-    return [self = std::weak_ptr<AdsManager*>(_self), callback = std::move(callback)](bool ok) {
-        const auto alive = self.lock();
-        if (alive && *alive && callback) callback(ok);
+    return [self = engine::HandleOf(*this), callback = std::move(callback)](bool ok) {
+        if (self.Get() && callback) callback(ok);
     };
 }
 
@@ -60,14 +58,13 @@ void AdsManager::RequestRewardVideo(Callback callback) {
     }
     TrackingManager::LogRequestAds();
     OnRequestRewardMethod = std::move(callback);
-    std::weak_ptr<AdsManager*> self = _self;
     canContinueRequestOtherRewardAds =
-        Mediation() && Mediation()->RequestRewardVideo(
-                           [self](bool complete) {
-                               const auto alive = self.lock();
-                               if (alive && *alive) (*alive)->RequestRewardComplete(complete);
-                           },
-                           currentAdsTypeIndex);
+        Mediation() &&
+        Mediation()->RequestRewardVideo(engine::WhileAlive(engine::HandleOf(*this),
+                                                           [](AdsManager& self, bool complete) {
+                                                               self.RequestRewardComplete(complete);
+                                                           }),
+                                        currentAdsTypeIndex);
 }
 
 void AdsManager::RequestRewardComplete(bool complete) {

@@ -52,8 +52,6 @@ public:
 private:
     // Wraps a callback so it is dropped once this facade is gone.
     Callback Guarded(Callback callback) const;
-
-    std::shared_ptr<AdsManager*> _self = std::make_shared<AdsManager*>(this);
 };
 
 }  // namespace tenfold

@@ -51,14 +51,11 @@ Advertisements& Advertisements::Instance(engine::Engine& engine, std::string_vie
     holder.DontDestroyOnLoad();
     auto& ads = holder.AddComponent<Advertisements>();
     ads._settingsData = std::string(settingsData);
-    ads._gate = std::make_unique<MainThreadGate>(engine);
     instance = &ads;
     return ads;
 }
 
 void Advertisements::OnDestroy() {
-    *_self = nullptr;
-    if (_gate) _gate->Close();
     _scheduled.clear();
     if (instance == this) {
         instance = nullptr;
@@ -115,12 +112,11 @@ void Advertisements::ContinueInitialization() {
     debug = _settings->debugMode;
     initialized = true;
 
-    std::weak_ptr<Advertisements*> self = _self;
-    const services::AdScheduler schedule = [self](std::int64_t delayMs,
-                                                  std::function<void()> task) {
-        const auto alive = self.lock();
-        if (alive && *alive) (*alive)->Schedule(delayMs, std::move(task));
-    };
+    const services::AdScheduler schedule = engine::WhileAlive(
+        engine::HandleOf(*this),
+        [](Advertisements& self, std::int64_t delayMs, std::function<void()> task) {
+            self.Schedule(delayMs, std::move(task));
+        });
     for (int id = 0; id < kSupportedAdvertiserCount; ++id) {
         const auto network = static_cast<SupportedAdvertisers>(id);
         const auto entry = std::find_if(
@@ -209,12 +205,12 @@ void Advertisements::LoadFile() {
     platform::Log& log = platform::GetLog();
     log.Info("Advertiments: External file loading....");
     Debug("URL: " + url);
-    std::weak_ptr<Advertisements*> self = _self;
-    services::GetHttp().FetchText(url, _gate ? _gate->Poster() : services::MainThreadPoster{},
-                                  [self](std::optional<std::string> text) {
-                                      const auto alive = self.lock();
-                                      if (alive && *alive) (*alive)->HandleRemoteFile(text);
-                                  });
+    services::GetHttp().FetchText(
+        url, GetEngine().Poster(),
+        engine::WhileAlive(engine::HandleOf(*this),
+                           [](Advertisements& self, std::optional<std::string> text) {
+                               self.HandleRemoteFile(text);
+                           }));
 }
 
 engine::Routine Advertisements::RemoteFileWatchdog() {
@@ -342,7 +338,7 @@ void Advertisements::TestConnection(Done done) {
     const std::string url = _settings ? _settings->connectionTestUrl : std::string();
     // A network known to be unreachable needs no asking; one that knows it is reachable still
     // lets a configured address have the last word.
-    if ((known && !*known) || url.empty() || !_gate) {
+    if ((known && !*known) || url.empty()) {
         done(known.value_or(false));
         return;
     }
@@ -351,12 +347,11 @@ void Advertisements::TestConnection(Done done) {
     auto answer = [once](bool ok) {
         if (Done d = std::exchange(*once, nullptr)) d(ok);
     };
-    std::weak_ptr<Advertisements*> self = _self;
     Schedule(services::HttpClient::kTimeoutMs, [answer] { answer(false); });
-    services::GetHttp().Probe(url, _gate->Poster(), [self, answer](bool ok) {
-        const auto alive = self.lock();
-        if (alive && *alive) answer(ok);
-    });
+    services::GetHttp().Probe(
+        url, GetEngine().Poster(),
+        engine::WhileAlive(engine::HandleOf(*this),
+                           [answer](Advertisements&, bool ok) { answer(ok); }));
 }
 
 }  // namespace tenfold

@@ -13,7 +13,6 @@
 #include "ads/ad_settings_data.h"
 #include "ads/ad_types.h"
 #include "ads/advertiser.h"
-#include "ads/main_thread_gate.h"
 #include "engine/component.h"
 #include "engine/routine.h"
 #include "services/ad_network.h"
@@ -114,9 +113,6 @@ private:
     std::optional<AdSettingsData> _settings;
     std::vector<std::unique_ptr<services::AdNetworkAdapter>> _adapters;
     std::vector<Scheduled> _scheduled;
-    std::unique_ptr<MainThreadGate> _gate;
-    // Lets answers that outlive this object fall on the floor.
-    std::shared_ptr<Advertisements*> _self = std::make_shared<Advertisements*>(this);
 };
 
 }  // namespace tenfold

@@ -152,7 +152,7 @@ engine::Tween GridSquare::HideActiveImageAnimation(bool isNewBest) {
     shrink.OnStart([isNewBest, newBest] {
         if (isNewBest && newBest) newBest->SetActive(true);
     });
-    shrink.OnComplete([this, &spinner] {
+    shrink.SetLink(*this).OnComplete([this, &spinner] {
         Deactivate();
         spinner.SetActive(false);
         spinner.transform.localScale = {1, 1, 1};

@@ -18,8 +18,8 @@ void OnTapObject::OnPress() {
     _isPressAnimtaionComplete = false;
     engine::Tween punch =
         GetEngine().Tweens().PunchScale(GetNode(), {-0.2f, -0.2f, -0.2f}, 0.25f, 10, 1);
-    punch.OnStart([this] { _isPressAnimtaionComplete = false; });
-    punch.OnComplete([this] {
+    punch.SetLink(*this).OnStart([this] { _isPressAnimtaionComplete = false; });
+    punch.SetLink(*this).OnComplete([this] {
         for (const auto& action : onTap)
             if (action) action();
         _isPressAnimtaionComplete = true;

@@ -177,7 +177,7 @@ void Shape::MoveShapeToStartPosition() {
     engine::Sequence back = tweens.NewSequence();
     back.Insert(0, tweens.LocalMove(node, _startPosition, 0.25f));
     back.Insert(0, tweens.Scale(node, _shapeNormalScale, 0.25f));
-    back.OnComplete([this, trip] {
+    back.SetLink(*this).OnComplete([this, trip] {
         if (trip == _trip) _travel = Travel::None;
         if (_isClickRotateButton) GameEvents::OnShowShapeIcon(GetIndexOfShape());
     });
@@ -191,7 +191,7 @@ void Shape::MoveShapeToFrameStoragePosition() {
     engine::Sequence park = tweens.NewSequence();
     park.Insert(0, tweens.LocalMove(node, kFrameStoragePosition, 0.25f));
     park.Insert(0, tweens.Scale(node, _shapeNormalScale, 0.25f));
-    park.OnComplete([this] {
+    park.SetLink(*this).OnComplete([this] {
         _travel = Travel::None;
         SetShapeInActivate();
         GameEvents::ShapeSavedAnimationComplete(this);
@@ -377,7 +377,7 @@ void Shape::Turn() {
     // Kept within one turn so repeated quarter turns never pile up.
     const float angle = std::remainder(node.transform.localRotation, 360.0f);
     node.transform.localRotation = angle;
-    GetEngine().Tweens().LocalRotate(node, angle - 90, 0.1f).OnComplete([this] {
+    GetEngine().Tweens().LocalRotate(node, angle - 90, 0.1f).SetLink(*this).OnComplete([this] {
         GameEvents::OnRotateShape(this, CurrentShapeData);
         RotateAllChildrenShapeSquare();
     });

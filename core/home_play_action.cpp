@@ -35,8 +35,8 @@ void HomePlayAction::OnPointerClick(const engine::PointerEvent&) {
     if (_isPressAnimtaionComplete) {
         auto tween =
             GetEngine().Tweens().PunchScale(GetNode(), {-0.2f, -0.2f, -0.2f}, 0.25f, 10, 1);
-        tween.OnStart([this] { _isPressAnimtaionComplete = false; });
-        tween.OnComplete([this] {
+        tween.SetLink(*this).OnStart([this] { _isPressAnimtaionComplete = false; });
+        tween.SetLink(*this).OnComplete([this] {
             _isPressAnimtaionComplete = true;
             if (IsActiveAndEnabled()) StartRoutine(LoadGameScene());
         });

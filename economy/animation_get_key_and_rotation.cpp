@@ -58,7 +58,7 @@ void AnimationGetKeyAndRotation::Play(engine::Node* panel, engine::Node* other,
     rise.Insert(0, tweens.LocalMoveY(*panel, rest.y + 50, 1));
     if (icon) rise.Insert(0, tweens.Fade(*icon, 1, 0.5f));
     if (text) rise.Insert(0, tweens.Fade(*text, 1, 0.5f));
-    rise.OnComplete([this, panel, icon, text, rest] {
+    rise.SetLink(*this).OnComplete([this, panel, icon, text, rest] {
         auto& t = GetEngine().Tweens();
         engine::Sequence fade = t.NewSequence();
         if (icon) fade.Insert(0, t.Fade(*icon, 0, 0.5f));

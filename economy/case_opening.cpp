@@ -51,14 +51,14 @@ void CaseOpening::OnOpenCase() {
     engine::TweenManager& tweens = engine.Tweens();
     engine::Sequence flyIn = tweens.NewSequence();
     flyIn.Append(tweens.Scale(root, 4, 1.2f)).Join(tweens.LocalMove(root, centerPosition, 1.2f));
-    flyIn.OnStart([this, copy] {
+    flyIn.SetLink(*this).OnStart([this, copy] {
         if (restingCase) restingCase->SetEnabled(false);
         Show(copy.dim, true);
         Show(copy.notOpen, true);
         Show(copy.opened, false);
         Show(copy.light, false);
     });
-    flyIn.OnComplete([this, copy] {
+    flyIn.SetLink(*this).OnComplete([this, copy] {
         JustOpenChest(copy);
         GameEvents::PlaySound("Reward", 1.0f, false);
     });
@@ -71,14 +71,14 @@ void CaseOpening::JustOpenChest(const Copy& copy) {
         open.Append(tweens.LocalRotate(*copy.light, -180, 1.3f).SetEase(engine::Ease::Linear));
     else
         open.AppendInterval(1.3f);
-    open.OnStart([this, copy] {
+    open.SetLink(*this).OnStart([this, copy] {
         Show(copy.notOpen, false);
         Show(copy.opened, true);
         Show(copy.light, true);
         ShowRotateAnimation(GameManager::CurrentGameData().rotatesGetFromChest);
     });
-    open.OnComplete([this, copy] {
-        FadeOutOpenedReward(GetEngine().Tweens(), copy.light, copy.opened, [this, copy] {
+    open.SetLink(*this).OnComplete([this, copy] {
+        FadeOutOpenedReward(*this, GetEngine().Tweens(), copy.light, copy.opened, [this, copy] {
             if (_chestObject == copy.root) _chestObject = nullptr;
             copy.root->Destroy();
             if (copy.dim) copy.dim->Destroy();

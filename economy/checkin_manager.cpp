@@ -57,6 +57,7 @@ void CheckinManager::OnShowCheckinPopup() {
     panel->transform.localScale = {kShrunk, kShrunk, kShrunk};
     tweens.Scale(*panel, 1, kPopDuration)
         .SetEase(engine::Ease::InOutBack)
+        .SetLink(*this)
         .OnStart([this, panel] {
             if (checkinPopup) checkinPopup->SetActive(true);
             panel->SetActive(true);
@@ -83,6 +84,7 @@ void CheckinManager::OnHideCheckinPopup() {
     tweens.Kill(*panel);
     tweens.Scale(*panel, kShrunk, kPopDuration)
         .SetEase(engine::Ease::InOutBack)
+        .SetLink(*this)
         .OnComplete([this, panel] {
             panel->SetActive(false);
             if (checkinPopup) checkinPopup->SetActive(false);

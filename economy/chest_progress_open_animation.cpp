@@ -85,7 +85,7 @@ void ChestProgressOpenAnimation::Play(const std::string& chestName, int numberKe
         Show(copy.opened, false);
         Show(copy.light, false);
     });
-    flyIn.OnComplete([this, copy, numberKey, keys] {
+    flyIn.SetLink(*this).OnComplete([this, copy, numberKey, keys] {
         JustOpenChest(copy, numberKey, keys);
         GameEvents::PlaySound("Reward2", 1.0f, false);
     });
@@ -99,14 +99,14 @@ void ChestProgressOpenAnimation::JustOpenChest(const Copy& copy, int numberKey, 
         open.Append(tweens.LocalRotate(*copy.light, -180, 1).SetEase(engine::Ease::Linear));
     else
         open.AppendInterval(1);
-    open.OnStart([this, copy, keys] {
+    open.SetLink(*this).OnStart([this, copy, keys] {
         Show(copy.notOpen, false);
         Show(copy.opened, true);
         Show(copy.light, true);
         ShowKeyAnimation(keys);
     });
-    open.OnComplete([this, copy] {
-        FadeOutOpenedReward(GetEngine().Tweens(), copy.light, copy.opened, [this, copy] {
+    open.SetLink(*this).OnComplete([this, copy] {
+        FadeOutOpenedReward(*this, GetEngine().Tweens(), copy.light, copy.opened, [this, copy] {
             if (_chestObject == copy.root) _chestObject = nullptr;
             copy.root->Destroy();
             GameEvents::OnPopupShow(false);

@@ -91,7 +91,7 @@ void CupProgressOpenAnimation::Play(int numberKey, std::int64_t completed, std::
         Show(copy.achieved, false);
         Show(copy.light, false);
     });
-    flyIn.OnComplete([this, copy, numberKey] {
+    flyIn.SetLink(*this).OnComplete([this, copy, numberKey] {
         JustOpenChest(copy, numberKey);
         GameEvents::PlaySound("Reward2", 1.0f, false);
     });
@@ -105,15 +105,15 @@ void CupProgressOpenAnimation::JustOpenChest(const Copy& copy, int numberKey) {
         open.Append(tweens.LocalRotate(*copy.light, -180, 1.5f).SetEase(engine::Ease::Linear));
     else
         open.AppendInterval(1.5f);
-    open.OnStart([this, copy] {
+    open.SetLink(*this).OnStart([this, copy] {
         Show(copy.notAchieve, false);
         Show(copy.achieved, true);
         Show(copy.light, true);
         ShowLevelComplete(copy);
         ShowKeyAnimation(copy.keys);
     });
-    open.OnComplete([this, copy] {
-        FadeOutOpenedReward(GetEngine().Tweens(), copy.light, copy.achieved, [this, copy] {
+    open.SetLink(*this).OnComplete([this, copy] {
+        FadeOutOpenedReward(*this, GetEngine().Tweens(), copy.light, copy.achieved, [this, copy] {
             if (_cupObject == copy.root) _cupObject = nullptr;
             copy.root->Destroy();
         });
@@ -132,7 +132,7 @@ void CupProgressOpenAnimation::ShowLevelComplete(const Copy& copy) {
     engine::TweenManager& tweens = GetEngine().Tweens();
     engine::Tween grow = tweens.Scale(*label, 1, 1).SetEase(engine::Ease::OutElastic);
     grow.OnStart([label] { label->SetActive(true); });
-    grow.OnComplete([this, label] {
+    grow.SetLink(*this).OnComplete([this, label] {
         if (engine::Graphic* g = label->GetGraphic()) GetEngine().Tweens().Fade(*g, 0, 1);
     });
 }

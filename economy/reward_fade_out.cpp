@@ -8,8 +8,8 @@
 
 namespace tenfold {
 
-void FadeOutOpenedReward(engine::TweenManager& tweens, engine::Node* light, engine::Node* opened,
-                         std::function<void()> done) {
+void FadeOutOpenedReward(const engine::Component& owner, engine::TweenManager& tweens,
+                         engine::Node* light, engine::Node* opened, std::function<void()> done) {
     constexpr float kSeconds = 1;
     engine::Sequence fade = tweens.NewSequence();
     fade.AppendInterval(kSeconds);
@@ -19,7 +19,7 @@ void FadeOutOpenedReward(engine::TweenManager& tweens, engine::Node* light, engi
     }
     if (opened)
         if (engine::Graphic* g = opened->GetGraphic()) fade.Insert(0, tweens.Fade(*g, 0, kSeconds));
-    fade.OnComplete(std::move(done));
+    fade.SetLink(owner).OnComplete(std::move(done));
 }
 
 }  // namespace tenfold

@@ -4,6 +4,7 @@
 #include <functional>
 
 namespace engine {
+class Component;
 class Node;
 class TweenManager;
 }  // namespace engine
@@ -11,8 +12,8 @@ class TweenManager;
 namespace tenfold {
 
 /// Fades `opened` and `light` out over one second while the light goes on turning, then runs
-/// `done`; either node may be null.
-void FadeOutOpenedReward(engine::TweenManager& tweens, engine::Node* light, engine::Node* opened,
-                         std::function<void()> done);
+/// `done`; either node may be null. The fade dies with `owner` (whose `done` it is).
+void FadeOutOpenedReward(const engine::Component& owner, engine::TweenManager& tweens,
+                         engine::Node* light, engine::Node* opened, std::function<void()> done);
 
 }  // namespace tenfold

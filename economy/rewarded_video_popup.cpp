@@ -54,12 +54,10 @@ std::function<void(bool)> RewardedVideoPopup::OnceWhileAlive(
     std::function<void(RewardedVideoPopup&, bool)> handler) {
     // Shared by every copy the ad layer may make of the callback.
     auto answered = std::make_shared<bool>(false);
-    return [self = std::weak_ptr<RewardedVideoPopup*>(_self), handler = std::move(handler),
-            answered](bool ok) {
+    return [self = engine::HandleOf(*this), handler = std::move(handler), answered](bool ok) {
         if (*answered) return;
         *answered = true;
-        const auto alive = self.lock();
-        if (alive && *alive) handler(**alive, ok);
+        if (RewardedVideoPopup* alive = self.Get()) handler(*alive, ok);
     };
 }
 
@@ -106,10 +104,6 @@ void RewardedVideoPopup::RequestCompleteMethod(bool ready) {
 
 void RewardedVideoPopup::WatchRewardedVideoComplete(bool completed) {
     if (completed) GiveReward();
-}
-
-void RewardedVideoPopup::OnDestroy() {
-    *_self = nullptr;
 }
 
 }  // namespace tenfold

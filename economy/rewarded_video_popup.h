@@ -56,9 +56,6 @@ public:
     /// The video's answer: a completed one gives the reward.
     void WatchRewardedVideoComplete(bool completed);
 
-    /// Drops answers that come after this component is gone.
-    void OnDestroy() override;
-
 protected:
     /// A video was watched to the end: give what it earns.
     virtual void GiveReward() = 0;
@@ -72,7 +69,6 @@ private:
     engine::RoutineId _timeoutRoutine{};
     // Tells the current request's answer from a late one of an earlier request.
     std::uint64_t _request = 0;
-    std::shared_ptr<RewardedVideoPopup*> _self = std::make_shared<RewardedVideoPopup*>(this);
 };
 
 }  // namespace tenfold

@@ -78,8 +78,8 @@ void RotateHandler::OnPress() {
     _isPressAnimtaionComplete = false;
     engine::Tween punch =
         GetEngine().Tweens().PunchScale(GetNode(), {-0.2f, -0.2f, -0.2f}, 0.25f, 10, 1);
-    punch.OnStart([this] { _isPressAnimtaionComplete = false; });
-    punch.OnComplete([this] { _isPressAnimtaionComplete = true; });
+    punch.SetLink(*this).OnStart([this] { _isPressAnimtaionComplete = false; });
+    punch.SetLink(*this).OnComplete([this] { _isPressAnimtaionComplete = true; });
 }
 
 void RotateHandler::OnPointerClick(const engine::PointerEvent& e) {

@@ -30,7 +30,7 @@ void RotateRemoveKey::OnRotateCompleteAndRemoveKeys(int numberKeysRemove) {
         floatUp.Insert(0, tweens.Fade(*numberKeyRemoveText, 1, 0.5f));
         floatUp.Insert(0.6f, tweens.Fade(*numberKeyRemoveText, 0, 0.5f));
     }
-    floatUp.OnComplete([this] {
+    floatUp.SetLink(*this).OnComplete([this] {
         GetNode().transform.localPosition = firstPosition;
         if (numberKeyRemoveText) numberKeyRemoveText->color.a = 0;
     });

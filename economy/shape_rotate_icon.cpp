@@ -67,8 +67,8 @@ void ShapeRotateIcon::OnPress(engine::Node& shapeIcon) {
     _isPressAnimtaionComplete = false;
     engine::Tween punch =
         GetEngine().Tweens().PunchScale(shapeIcon, {-0.2f, -0.2f, -0.2f}, 0.25f, 10, 1);
-    punch.OnStart([this] { _isPressAnimtaionComplete = false; });
-    punch.OnComplete([this] { _isPressAnimtaionComplete = true; });
+    punch.SetLink(*this).OnStart([this] { _isPressAnimtaionComplete = false; });
+    punch.SetLink(*this).OnComplete([this] { _isPressAnimtaionComplete = true; });
 }
 
 void ShapeRotateIcon::OnClickShape(int index) {

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+#include "engine/handle.h"
 #include "engine/routine.h"
 
 namespace engine {
@@ -47,6 +48,8 @@ public:
     void StopRoutine(RoutineId id);
     /// Stops every routine of this component.
     void StopAllRoutines();
+    /// What this component's handles see: cleared when it is destroyed (before OnDestroy).
+    HandleAnchor& Liveness() const { return _liveness; }
 
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -68,6 +71,8 @@ public:
 private:
     friend class Node;
     friend class Engine;
+    friend class Tween;
+    friend class TweenManager;
     Node* _node = nullptr;
     bool _enabled = true;
     bool _awake = false;
@@ -75,8 +80,16 @@ private:
     bool _started = false;
     bool _destroyed = false;
     bool _wantsUpdate = false;
+    mutable HandleAnchor _liveness;
     std::uint32_t _updateSlot = 0;
     std::uint32_t _routineCount = 0;
+    mutable std::uint32_t _tweenLinks = 0;  // live tweens linked to this component
 };
+
+/// A weak handle to a component (or any object with a Liveness anchor): null once destroyed.
+template <class T>
+Handle<T> HandleOf(T& object) {
+    return object.Liveness().HandleTo(object);
+}
 
 }  // namespace engine

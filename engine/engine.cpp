@@ -61,6 +61,7 @@ Engine::Engine(AudioBackend* audio)
 }
 
 Engine::~Engine() {
+    _delivery->Close();
     UnloadScene();
     while (!_kept.empty()) Teardown(*_kept.front());
     _tweens.KillAll();
@@ -80,7 +81,7 @@ void Engine::Step(float dt) {
     _inFrame = true;
 
     CompleteLoad();
-    RunPosted();
+    _delivery->Drain();
     DispatchInput();
     RunStarts();
     RunUpdates();
@@ -94,18 +95,8 @@ void Engine::Step(float dt) {
     _inFrame = false;
 }
 
-void Engine::RunPosted() {
-    {
-        std::lock_guard lock(_postMutex);
-        _postedRun.swap(_posted);
-    }
-    for (auto& work : _postedRun) work();
-    _postedRun.clear();
-}
-
-void Engine::Post(std::function<void()> work) {
-    std::lock_guard lock(_postMutex);
-    _posted.push_back(std::move(work));
+std::function<void(std::function<void()>)> Engine::Poster() const {
+    return [queue = _delivery](std::function<void()> work) { queue->Post(std::move(work)); };
 }
 
 void Engine::RunStarts() {
@@ -301,8 +292,10 @@ void Engine::Teardown(Node& node) {
             Component& c = *n._components[i];
             if (c._destroyed) continue;
             c._destroyed = true;
+            c._liveness.Clear();
             if (c._awake) c.OnDestroy();
             if (c._routineCount) StopRoutines(c);
+            if (c._tweenLinks) _tweens.KillLinkedTo(c);
             if (c._wantsUpdate) {
                 _updaters[c._updateSlot] = nullptr;
                 _updatersDirty = true;

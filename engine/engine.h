@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "engine/audio.h"
+#include "engine/delivery_queue.h"
+#include "engine/handle.h"
 #include "engine/math.h"
 #include "engine/pointer.h"
 #include "engine/routine.h"
@@ -149,7 +151,20 @@ public:
     void Quit() { _quit = true; }
     bool QuitRequested() const { return _quit; }
     /// Queues work for the start of the next frame; safe from any thread.
-    void Post(std::function<void()> work);
+    void Post(std::function<void()> work) { _delivery->Post(std::move(work)); }
+    /// Queues work for an object at the start of the next frame; dropped if the object is gone
+    /// by then. Safe from any thread.
+    template <class T, class F>
+    void PostTo(Handle<T> target, F work) {
+        Post([target, work = std::move(work)]() mutable {
+            if (T* object = target.Get()) work(*object);
+        });
+    }
+    /// True while posted work waits for the next frame.
+    bool WorkPosted() const { return _delivery->Pending(); }
+    /// A poster onto this engine's queue for services and workers; it may outlive the engine,
+    /// whose destruction closes the queue (later work is dropped).
+    std::function<void(std::function<void()>)> Poster() const;
 
     // --- services ---
     TweenManager& Tweens() { return _tweens; }
@@ -199,7 +214,6 @@ public:
 private:
     void CompleteLoad();
     void UnloadScene();
-    void RunPosted();
     void DispatchInput();
     void RunStarts();
     void RunUpdates();
@@ -238,8 +252,7 @@ private:
     std::uint64_t _lastRoutineId = 0;
     bool _routinesDirty = false;
 
-    std::mutex _postMutex;
-    std::vector<std::function<void()>> _posted, _postedRun;
+    std::shared_ptr<DeliveryQueue> _delivery = std::make_shared<DeliveryQueue>();
     std::vector<InputEvent> _input, _inputRun;
     ScreenMapping _mapping;
     std::vector<ScreenAnchor*> _screenAnchors;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/component.h"
 #include "engine/graphic.h"
 #include "engine/image.h"
 #include "engine/node.h"
@@ -62,6 +63,15 @@ Tween& Tween::SetIgnoreTimeScale(bool ignore) {
 
 Tween& Tween::OnStart(std::function<void()> callback) {
     if (auto* d = _m ? _m->Get(_slot, _gen) : nullptr) d->onStart = std::move(callback);
+    return *this;
+}
+
+Tween& Tween::SetLink(const Component& owner) {
+    if (auto* d = _m ? _m->Get(_slot, _gen) : nullptr) {
+        if (d->link) --d->link->_tweenLinks;
+        d->link = &owner;
+        ++owner._tweenLinks;
+    }
     return *this;
 }
 
@@ -327,6 +337,10 @@ void TweenManager::MarkDead(std::uint32_t slot) {
         --d.node->_tweenRefs;
         d.node = nullptr;
     }
+    if (d.link) {
+        --d.link->_tweenLinks;
+        d.link = nullptr;
+    }
     d.target = nullptr;
     for (const Child& c : d.children)
         if (!c.isCallback) MarkDead(c.slot);
@@ -369,6 +383,14 @@ void TweenManager::KillTargetsOf(Node& node) {
         if (_slots[i].alive && _slots[i].node == &node) {
             MarkDead(RootOf(i));
             MarkDead(i);  // also when its sequence had died already
+        }
+}
+
+void TweenManager::KillLinkedTo(const Component& owner) {
+    for (std::uint32_t i = 0; i < _slots.size() && owner._tweenLinks > 0; ++i)
+        if (_slots[i].alive && _slots[i].link == &owner) {
+            MarkDead(RootOf(i));
+            MarkDead(i);
         }
 }
 

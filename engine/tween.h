@@ -2,8 +2,9 @@
 // The tween facility. Tweens are created through Engine::Tweens(), start playing at once and are
 // advanced once per frame (after routines, before triggers) with scaled time. The value each
 // tween starts from is read when it starts (after its delay; inside a sequence when the sequence
-// reaches it). A tween whose target node is destroyed is killed without callbacks; a scene unload
-// kills the tweens of that scene.
+// reaches it). A tween whose target node is destroyed is killed without callbacks, and so is one
+// linked to a component (SetLink) when that component is destroyed: its callbacks may use the
+// component freely. A scene unload kills the tweens of that scene.
 //
 //   auto t = engine.Tweens().Scale(panel, 1.0f, 0.5f).SetEase(Ease::InOutBack);
 //   t.OnStart([&] { panel.SetActive(true); });
@@ -24,6 +25,7 @@
 namespace engine {
 
 class Node;
+class Component;
 class Graphic;
 class Image;
 class Slider;
@@ -48,6 +50,9 @@ public:
     Tween& SetRelative(bool relative = true);
     /// Advance with unscaled time.
     Tween& SetIgnoreTimeScale(bool ignore = true);
+    /// Binds the tween to the component that started it: the tween (or the sequence holding it)
+    /// is killed without callbacks when the component is destroyed.
+    Tween& SetLink(const Component& owner);
     /// Called when the tween starts (after its delay).
     Tween& OnStart(std::function<void()> callback);
     /// Called when the tween completes (never for killed tweens or endless loops).
@@ -82,6 +87,11 @@ public:
     Sequence& AppendInterval(float seconds);
     /// Moves everything later by an empty stretch at the start.
     Sequence& PrependInterval(float seconds);
+    /// SetLink, keeping the sequence's type for the calls that follow.
+    Sequence& SetLink(const Component& owner) {
+        Tween::SetLink(owner);
+        return *this;
+    }
     /// Adds a callback at the end.
     Sequence& AppendCallback(std::function<void()> callback);
     /// Adds a callback at a time from the sequence's start.
@@ -159,6 +169,8 @@ public:
     void Advance(float scaledDt, float unscaledDt);
     /// Kills, without callbacks, every tween that touches the node (node teardown).
     void KillTargetsOf(Node& node);
+    /// Kills, without callbacks, every tween linked to the component (its destruction).
+    void KillLinkedTo(const Component& owner);
     /// Kills, without callbacks, every tween not bound only to nodes kept across loads.
     void KillSceneTweens();
 
@@ -208,7 +220,8 @@ private:
         float lastInsert = 0;
         int cycle = 0;
         Node* node = nullptr;
-        void* target = nullptr;  // the graphic or slider, or the node for transform tweens
+        const Component* link = nullptr;  // the component whose destruction kills the tween
+        void* target = nullptr;           // the graphic or slider, or the node for transform tweens
         float from[4] = {};
         float to[4] = {};
         std::uint32_t parent = UINT32_MAX;

@@ -1,7 +1,6 @@
 #include "online/fire_base_init.h"
 
 #include <exception>
-#include <mutex>
 #include <string>
 
 #include "engine/engine.h"
@@ -12,12 +11,6 @@
 #include "services/services.h"
 
 namespace tenfold {
-
-struct FireBaseInit::Pending {
-    std::mutex mutex;
-    FireBaseInit* owner = nullptr;  // null once the component is gone
-    engine::Engine* engine = nullptr;
-};
 
 FireBaseInit::FireBaseInit() = default;
 FireBaseInit::~FireBaseInit() = default;
@@ -41,33 +34,17 @@ void FireBaseInit::OnDestroy() {
     _handlers.Clear();
     // Nobody is left to answer for the analytics still waiting.
     TrackingManager::ResetWaitingEvents();
-    if (!_pending) return;
-    std::lock_guard lock(_pending->mutex);
-    _pending->owner = nullptr;
-    _pending->engine = nullptr;
 }
 
 void FireBaseInit::CheckIfReady(std::function<void(bool)> answer) {
-    if (!_pending) {
-        _pending = std::make_shared<Pending>();
-        _pending->owner = this;
-        _pending->engine = &GetEngine();
-    }
-    std::shared_ptr<Pending> pending = _pending;
     try {
         // The check completes on the client's thread: hand the status to the main thread and
-        // touch nothing else there.
+        // touch nothing else there; it is dropped if this component is gone by then.
         services::GetHosted().CheckAndFixDependencies(
-            [pending, answer = std::move(answer)](services::DependencyStatus status) {
-                std::lock_guard lock(pending->mutex);
-                if (!pending->engine) return;
-                pending->engine->Post([pending, answer, status] {
-                    FireBaseInit* owner = nullptr;
-                    {
-                        std::lock_guard inner(pending->mutex);
-                        owner = pending->owner;
-                    }
-                    if (owner) owner->Conclude(status, answer);
+            [post = GetEngine().Poster(), self = engine::HandleOf(*this),
+             answer = std::move(answer)](services::DependencyStatus status) {
+                post([self, answer, status] {
+                    if (FireBaseInit* owner = self.Get()) owner->Conclude(status, answer);
                 });
             });
     } catch (const std::exception& e) {

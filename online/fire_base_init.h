@@ -36,10 +36,7 @@ public:
     void CheckIfReady(std::function<void(bool)> answer);
 
 private:
-    // Shared with the check's continuation, which may finish after this component is gone.
-    struct Pending;
     void Conclude(services::DependencyStatus status, const std::function<void(bool)>& answer);
-    std::shared_ptr<Pending> _pending;
     engine::Subscriptions _handlers;
 };
 

@@ -73,7 +73,6 @@ void FirebaseRemoteConfigManager::Awake() {
         return;
     }
     instance = this;
-    _self = std::make_shared<FirebaseRemoteConfigManager*>(this);
     // A hook someone else set (a test's probe) is left alone.
     if (!FirebaseEvent::InitializeRemoteConfig) {
         FirebaseEvent::InitializeRemoteConfig = [] {
@@ -91,7 +90,6 @@ void FirebaseRemoteConfigManager::OnDisable() {
 }
 
 void FirebaseRemoteConfigManager::OnDestroy() {
-    if (_self) *_self = nullptr;
     if (instance == this) instance = nullptr;
 }
 
@@ -100,23 +98,23 @@ void FirebaseRemoteConfigManager::InitializeFirebaseRemoteConfig() {
     std::vector<services::RemoteConfigDefault> defaults;
     defaults.reserve(keys.size());
     for (const Key& key : keys) defaults.push_back({std::string(key.name), key.defaultValue});
-    std::weak_ptr<FirebaseRemoteConfigManager*> self = _self;
-    Client().SetDefaultsAsync(std::move(defaults), [self](const services::TaskResult&) {
-        const auto owner = self.lock();
-        if (!owner || !*owner) return;
-        platform::GetLog().Info("RemoteConfig configured and ready!");
-        (*owner)->FetchFireBase();
-    });
+    Client().SetDefaultsAsync(
+        std::move(defaults),
+        engine::WhileAlive(engine::HandleOf(*this),
+                           [](FirebaseRemoteConfigManager& self, const services::TaskResult&) {
+                               platform::GetLog().Info("RemoteConfig configured and ready!");
+                               self.FetchFireBase();
+                           }));
 }
 
 void FirebaseRemoteConfigManager::FetchFireBase() {
     platform::GetLog().Info("Start Fetch data...");
     if (!FireBaseInit::firebaseReady) return;
-    std::weak_ptr<FirebaseRemoteConfigManager*> self = _self;
-    FetchDataAsync([self](const services::TaskResult& task) {
-        const auto owner = self.lock();
-        if (owner && *owner) (*owner)->FetchComplete(task);
-    });
+    FetchDataAsync(
+        engine::WhileAlive(engine::HandleOf(*this),
+                           [](FirebaseRemoteConfigManager& self, const services::TaskResult& task) {
+                               self.FetchComplete(task);
+                           }));
 }
 
 void FirebaseRemoteConfigManager::FetchDataAsync(services::RemoteConfig::Completion done) {
@@ -138,14 +136,13 @@ void FirebaseRemoteConfigManager::FetchComplete(const services::TaskResult& fetc
     const services::RemoteConfigInfo info = client.Info();
     switch (info.lastFetchStatus) {
         case services::LastFetchStatus::Success: {
-            std::weak_ptr<FirebaseRemoteConfigManager*> self = _self;
-            client.ActivateAsync([self](const services::TaskResult&, bool) {
-                const auto owner = self.lock();
-                if (!owner || !*owner) return;
-                platform::GetLog().Info("Remote data loaded and ready (last fetch time " +
-                                        UtcText(Client().Info().fetchTime) + ").");
-                (*owner)->UpdateDataRemoteConfig();
-            });
+            client.ActivateAsync(engine::WhileAlive(
+                engine::HandleOf(*this),
+                [](FirebaseRemoteConfigManager& self, const services::TaskResult&, bool) {
+                    platform::GetLog().Info("Remote data loaded and ready (last fetch time " +
+                                            UtcText(Client().Info().fetchTime) + ").");
+                    self.UpdateDataRemoteConfig();
+                }));
             break;
         }
         case services::LastFetchStatus::Failure:

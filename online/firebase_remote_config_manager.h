@@ -52,8 +52,6 @@ public:
     void UpdateDataRemoteConfig();
 
 private:
-    // Continuations hold this and find null once the component is gone.
-    std::shared_ptr<FirebaseRemoteConfigManager*> _self;
     engine::Subscriptions _subscriptions;
 };
 

@@ -33,8 +33,21 @@ struct Platform {
 /// The installed bundle. Before any Install, an embedded default (system clock, random seeded
 /// from the clock, stderr log, the per-user data folder) is installed on first use.
 Platform& Current();
-/// Installs a bundle, returning the previous one. Members left empty get the defaults.
+/// Installs a bundle, returning the previous one. Members left empty get the defaults. Called on
+/// the main thread; it waits for the outgoing storage's writes, then for every worker that holds
+/// the bundle (BundleInUse), so none sees it change under its feet.
 std::unique_ptr<Platform> Install(std::unique_ptr<Platform> bundle);
+
+/// Held by a worker thread (a save writer, the inbox watcher) for one piece of work that reads
+/// the installed bundle: Install waits until it is let go. Never held across a wait for the main
+/// thread.
+class BundleInUse {
+public:
+    BundleInUse();
+    ~BundleInUse();
+    BundleInUse(const BundleInUse&) = delete;
+    BundleInUse& operator=(const BundleInUse&) = delete;
+};
 /// A bundle of the embedded defaults.
 std::unique_ptr<Platform> MakeDefault();
 

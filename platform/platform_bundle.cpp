@@ -1,3 +1,5 @@
+#include <mutex>
+#include <shared_mutex>
 #include <utility>
 
 #include "platform/platform.h"
@@ -10,6 +12,12 @@ namespace {
 std::unique_ptr<Platform>& Slot() {
     static std::unique_ptr<Platform> slot;
     return slot;
+}
+
+// Workers hold it shared while they use the bundle; Install takes it whole to swap the bundle.
+std::shared_mutex& SwapLock() {
+    static std::shared_mutex lock;
+    return lock;
 }
 
 void FillDefaults(Platform& bundle) {
@@ -45,7 +53,16 @@ std::unique_ptr<Platform> Install(std::unique_ptr<Platform> bundle) {
     // The outgoing bundle may live on (kept to be installed again): its saves land first, so none
     // of them can arrive after a write of the new one.
     if (Slot() && Slot()->storage) Slot()->storage->WaitForWrites();
+    std::unique_lock swapping(SwapLock());
     return std::exchange(Slot(), std::move(bundle));
+}
+
+BundleInUse::BundleInUse() {
+    SwapLock().lock_shared();
+}
+
+BundleInUse::~BundleInUse() {
+    SwapLock().unlock_shared();
 }
 
 std::unique_ptr<Platform> MakeDefault() {

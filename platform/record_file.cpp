@@ -92,7 +92,7 @@ void PruneAside(const std::filesystem::path& file, const std::filesystem::path& 
 
 // Moves an unreadable file out of the way under a stamped name; true when nothing is left at the
 // path. A folder there is never written over.
-bool MoveAside(const std::filesystem::path& path, std::string* error) {
+bool MoveAside(const std::filesystem::path& path, const DateTime& askedAt, std::string* error) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) {
         if (errno == ENOENT || errno == ENOTDIR) return true;  // nothing left to keep
@@ -103,7 +103,7 @@ bool MoveAside(const std::filesystem::path& path, std::string* error) {
         *error = path.string() + " is a folder; not writing over it";
         return false;
     }
-    const std::string base = path.string() + kAsideMark + Stamp(GetClock().LocalNow());
+    const std::string base = path.string() + kAsideMark + Stamp(askedAt);
     std::filesystem::path aside = base;
     for (int n = 1; !file_ops::RenameNoReplace(path, aside); ++n) {
         if (errno != EEXIST || n > 99) {
@@ -121,7 +121,8 @@ bool MoveAside(const std::filesystem::path& path, std::string* error) {
 
 }  // namespace
 
-RecordFile::RecordFile(std::filesystem::path path) : _path(std::move(path)) {}
+RecordFile::RecordFile(std::filesystem::path path, ThreadStarter startThread)
+    : _path(std::move(path)), _startThread(std::move(startThread)) {}
 
 std::filesystem::path RecordFile::BackupPath() const {
     return _path.string() + ".bak";
@@ -192,7 +193,7 @@ bool RecordFile::Write(const std::vector<std::uint8_t>& bytes, bool flushToDisk,
                        std::string* error) {
     // A write handed over earlier is older: it must not land after this one.
     WaitForWrites();
-    return WriteNow(bytes, flushToDisk, error);
+    return WriteNow(bytes, flushToDisk, GetClock().LocalNow(), error);
 }
 
 // The checksum file goes first and names both the new and the present contents of each file, so
@@ -223,19 +224,19 @@ bool RecordFile::WriteChecksums(const Checksum& next, bool keepPrevious, bool fl
 }
 
 bool RecordFile::WriteNow(const std::vector<std::uint8_t>& bytes, bool flushToDisk,
-                          std::string* error) {
+                          const DateTime& askedAt, std::string* error) {
     std::lock_guard lock(_writeMutex);
     std::string why;
     RemoveLeftovers();
     bool ok = true;
     if (_save.judgement == Judgement::Unreadable) {
-        ok = MoveAside(_path, &why);
+        ok = MoveAside(_path, askedAt, &why);
         if (ok) _save = {Judgement::Missing, std::nullopt};
     }
     // Only a file that was read whole, or written here, becomes the backup.
     const bool keepPrevious = ok && _save.judgement == Judgement::Good && _save.checksum;
     if (keepPrevious && _backup.judgement == Judgement::Unreadable) {
-        ok = MoveAside(BackupPath(), &why);
+        ok = MoveAside(BackupPath(), askedAt, &why);
         if (ok) _backup = {Judgement::Missing, std::nullopt};
     }
     const Checksum next = ChecksumOf(bytes);

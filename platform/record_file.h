@@ -15,8 +15,10 @@
 #include <thread>
 #include <vector>
 
+#include "platform/date_time.h"
 #include "platform/log.h"
 #include "platform/record_checksum.h"
+#include "platform/thread_starter.h"
 
 namespace platform {
 
@@ -27,7 +29,8 @@ public:
     /// How many moved-aside unreadable files of each kind (save, backup) are kept.
     static constexpr int kUnreadableKept = 3;
 
-    explicit RecordFile(std::filesystem::path path);
+    /// `startThread` starts the writer thread (the system's unless a test hands in another).
+    explicit RecordFile(std::filesystem::path path, ThreadStarter startThread = StartSystemThread);
     /// Finishes the write in hand first.
     ~RecordFile();
     RecordFile(const RecordFile&) = delete;
@@ -67,7 +70,8 @@ public:
                std::string* error = nullptr);
     /// The same write on this file's writer thread; returns at once. A newer write replaces one
     /// the thread has not begun, so only the latest record is written. In the browser, which has
-    /// no threads, the write is done before it returns.
+    /// no threads, the write is done before it returns; so it is when the writer thread cannot
+    /// be started (logged as "Save file: Error: ").
     void WriteLater(std::vector<std::uint8_t> bytes, bool flushToDisk = true);
     /// Blocks until the writer thread has nothing in hand.
     void WaitForWrites();
@@ -87,7 +91,10 @@ private:
         std::optional<Checksum> checksum;  // of a good copy's contents
     };
 
-    bool WriteNow(const std::vector<std::uint8_t>& bytes, bool flushToDisk, std::string* error);
+    /// `askedAt` stamps files moved aside: read where the write was asked for, so the writer
+    /// thread never reads the clock.
+    bool WriteNow(const std::vector<std::uint8_t>& bytes, bool flushToDisk, const DateTime& askedAt,
+                  std::string* error);
     bool WriteChecksums(const Checksum& next, bool keepPrevious, bool flushToDisk,
                         std::string* error);
     void RunWriter();
@@ -107,6 +114,7 @@ private:
     struct Job {
         std::vector<std::uint8_t> bytes;
         bool flushToDisk = true;
+        DateTime askedAt;
     };
     mutable std::mutex _queueMutex;
     std::condition_variable _queueChanged;
@@ -114,6 +122,7 @@ private:
     bool _writing = false;
     bool _stopping = false;
     std::uint64_t _writesDone = 0;
+    ThreadStarter _startThread;
     std::thread _writer;
 };
 

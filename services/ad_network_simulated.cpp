@@ -34,16 +34,13 @@ std::int64_t DelayOf(const AdPlatformSettings& settings, std::int64_t fallback) 
 SimulatedAdNetwork::SimulatedAdNetwork(std::string name, AdScheduler schedule, bool online)
     : _name(std::move(name)), _schedule(std::move(schedule)), _online(online) {}
 
-SimulatedAdNetwork::~SimulatedAdNetwork() {
-    *_self = nullptr;
-}
+SimulatedAdNetwork::~SimulatedAdNetwork() = default;
 
 template <class F>
 void SimulatedAdNetwork::Later(F f) {
     if (!_schedule) return;
-    _schedule(_delayMs, [self = std::weak_ptr<SimulatedAdNetwork*>(_self), f = std::move(f)] {
-        const auto alive = self.lock();
-        if (alive && *alive) f(**alive);
+    _schedule(_delayMs, [self = _liveness.HandleTo(*this), f = std::move(f)] {
+        if (SimulatedAdNetwork* alive = self.Get()) f(*alive);
     });
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/handle.h"
 #include "services/ad_network.h"
 
 namespace services {
@@ -63,7 +64,7 @@ private:
     bool _interstitialLoaded = false;
     int _rewardRequests = 0;
     int _interstitialRequests = 0;
-    std::shared_ptr<SimulatedAdNetwork*> _self = std::make_shared<SimulatedAdNetwork*>(this);
+    engine::HandleAnchor _liveness;  // scheduled answers find null once the adapter is gone
 };
 
 /// Makes a simulated adapter for every network. Online unless the environment says otherwise:

@@ -26,6 +26,18 @@ Services& Current();
 /// Installs a bundle, returning the previous one. Members left empty get the defaults.
 std::unique_ptr<Services> Install(std::unique_ptr<Services> bundle);
 
+/// The members whose completions come home to the main thread.
+struct MainThreadMembers {
+    std::unique_ptr<HostedServices> hosted;
+    std::unique_ptr<InAppReview> inAppReview;
+};
+/// Installs the build's own hosted services and in-app review, handing their completions to
+/// `post` (the engine's queue), and returns the ones replaced. The app and the test harness
+/// install them this way, so tests see completions arrive as the game does.
+MainThreadMembers InstallMainThreadServices(MainThreadPoster post);
+/// Puts back what InstallMainThreadServices replaced; the outgoing services finish first.
+void RestoreMainThreadServices(MainThreadMembers previous);
+
 // Short ways to reach the members.
 inline HostedServices& GetHosted() {
     return *Current().hosted;

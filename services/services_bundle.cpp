@@ -29,6 +29,16 @@ Services& Current() {
     return *slot;
 }
 
+void RestoreMainThreadServices(MainThreadMembers previous) {
+    Services& current = Current();
+    // The outgoing services join their threads before the earlier ones are back.
+    current.hosted.reset();
+    current.inAppReview.reset();
+    current.hosted = std::move(previous.hosted);
+    current.inAppReview = std::move(previous.inAppReview);
+    FillDefaults(current);
+}
+
 std::unique_ptr<Services> Install(std::unique_ptr<Services> bundle) {
     if (!bundle) bundle = std::make_unique<Services>();
     FillDefaults(*bundle);

@@ -107,7 +107,7 @@ void ComboController::ShowComboAndBonus(int combo) {
             s.Insert(0.8f, tweens.Fade(*label, 0, 0.8f));
         }
         engine::Node* animated = &copy;  // a later combo replaces _scoreText
-        s.OnComplete([this, animated] {
+        s.SetLink(*this).OnComplete([this, animated] {
             if (_scoreText == animated) _scoreText = nullptr;
             animated->Destroy();
         });
@@ -139,13 +139,13 @@ void ComboController::ShowCombo(int combo) {
 
     comboUI->transform.localScale = {0.01f, 0.01f, 0.01f};
     _tween = GetEngine().Tweens().Scale(*comboUI, 1, 1.2f).SetEase(ease);
-    _tween.OnStart([this, combo] {
+    _tween.SetLink(*this).OnStart([this, combo] {
         comboUI->SetActive(true);
         _fireworkRoutine = StartRoutine(ShowFirework(firework));
         const char* sound = combo >= 3 ? "Eat3" : combo == 2 ? "Eat2" : "Eat1";
         GameEvents::PlaySound(sound, 1.0f, false);
     });
-    _tween.OnComplete([this] { FadeOutCombo(); });
+    _tween.SetLink(*this).OnComplete([this] { FadeOutCombo(); });
 }
 
 void ComboController::FadeOutCombo() {
@@ -162,7 +162,7 @@ void ComboController::FadeOutCombo() {
             _s.Join(fade);
         first = false;
     }
-    _s.OnComplete([this] {
+    _s.SetLink(*this).OnComplete([this] {
         comboUI->SetActive(false);
         comboUI->transform.localPosition = _startPosition;
     });

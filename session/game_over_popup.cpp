@@ -52,10 +52,6 @@ void GameOverPopup::OnDisable() {
     _subscriptions.Clear();
 }
 
-void GameOverPopup::OnDestroy() {
-    *_self = nullptr;
-}
-
 void GameOverPopup::OnGameOver() {
     // The deal's own test may report the same end again while the banner runs.
     if (_stage == Stage::Ending || _stage == Stage::Over) return;
@@ -91,14 +87,13 @@ void GameOverPopup::OnGameOver() {
         banner.SetActive(true);
         GameEvents::PlaySound("GameOver", 0.8f, false);
     });
-    fade.OnComplete([this] { StartRoutine(ShowRevive()); });
+    fade.SetLink(*this).OnComplete([this] { StartRoutine(ShowRevive()); });
 }
 
 void GameOverPopup::StartNetworkTest() {
-    auto finish = [self = std::weak_ptr<GameOverPopup*>(_self)](bool connected) {
+    auto finish = [self = engine::HandleOf(*this)](bool connected) {
         platform::GetLog().Info(std::string("Network: ") + (connected ? "True" : "False"));
-        const auto alive = self.lock();
-        if (alive && *alive) (*alive)->networkAvailable = connected;
+        if (GameOverPopup* alive = self.Get()) alive->networkAvailable = connected;
     };
     if (!testConnection) {
         finish(false);
@@ -170,6 +165,7 @@ engine::Routine GameOverPopup::ShowGameOverPopup() {
     _popup->transform.localScale = {kShrunk, kShrunk, kShrunk};
     tweens.Scale(*_popup, 1, kPopDuration)
         .SetEase(engine::Ease::InOutBack)
+        .SetLink(*this)
         .OnStart([this] {
             if (gameOverPopup) gameOverPopup->SetActive(true);
             _popup->SetActive(true);

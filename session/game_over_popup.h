@@ -51,8 +51,6 @@ public:
     void OnEnable() override;
     /// Unsubscribes.
     void OnDisable() override;
-    /// Drops answers of a connectivity test still running.
-    void OnDestroy() override;
 
     /// The board found no move: banner, then the revive decision.
     void OnGameOver();
@@ -90,8 +88,6 @@ private:
     bool _leaving = false;
     engine::RoutineId _scoreSound;
     engine::Subscriptions _subscriptions;
-    // Lets network answers that outlive this component fall on the floor.
-    std::shared_ptr<GameOverPopup*> _self = std::make_shared<GameOverPopup*>(this);
 };
 
 }  // namespace tenfold

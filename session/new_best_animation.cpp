@@ -45,6 +45,7 @@ void NewBestAnimation::ShowEmblem() {
         .Tweens()
         .Scale(emblem, 1, 2)
         .SetEase(engine::Ease::OutElastic)
+        .SetLink(*this)
         .OnStart([this, shown, firework] {
             shown->SetActive(true);
             StartRoutine(ShowFirework(shown, firework));

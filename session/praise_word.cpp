@@ -39,7 +39,7 @@ void PraiseWord::Show(std::string_view text) {
     _show = tweens.NewSequence();
     _show.Append(tweens.Scale(node, 1, 0.28f).SetEase(engine::Ease::OutBack));
     _show.Insert(kShowSeconds - 0.35f, tweens.Fade(*word, 0, 0.35f));
-    _show.OnComplete([this] { word->GetNode().SetActive(false); });
+    _show.SetLink(*this).OnComplete([this] { word->GetNode().SetActive(false); });
 }
 
 void PraiseWord::Hide() {

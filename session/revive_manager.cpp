@@ -33,7 +33,6 @@ void ReviveManager::Awake() {
 }
 
 void ReviveManager::OnDestroy() {
-    *_self = nullptr;
     if (instance == this) instance = nullptr;
 }
 
@@ -51,6 +50,7 @@ void ReviveManager::OnShowRevivePopup() {
     revivePopup->transform.localScale = {kShrunk, kShrunk, kShrunk};
     tweens.Scale(*revivePopup, 1, kPopDuration)
         .SetEase(engine::Ease::InOutBack)
+        .SetLink(*this)
         .OnStart([this] {
             // The offer pops in showing the number its countdown will start from.
             if (progressCountDown) progressCountDown->fillAmount = 1;
@@ -126,11 +126,10 @@ void ReviveManager::OnShowRewardedVideoAds() {
         RequestCompleteMethod(false);
         return;
     }
-    std::weak_ptr<ReviveManager*> self = _self;
-    requestRewardVideo([self, request](bool ready) {
-        const auto alive = self.lock();
-        if (!alive || !*alive || (*alive)->_request != request) return;
-        (*alive)->RequestCompleteMethod(ready);
+    requestRewardVideo([self = engine::HandleOf(*this), request](bool ready) {
+        ReviveManager* alive = self.Get();
+        if (!alive || alive->_request != request) return;
+        alive->RequestCompleteMethod(ready);
     });
 }
 
@@ -158,14 +157,13 @@ void ReviveManager::RequestCompleteMethod(bool ready) {
         WatchRewardedVideoComplete(false);
         return;
     }
-    std::weak_ptr<ReviveManager*> self = _self;
     auto answered = std::make_shared<bool>(false);
-    showRewardedVideo([self, answered](bool watched) {
-        const auto alive = self.lock();
+    showRewardedVideo([self = engine::HandleOf(*this), answered](bool watched) {
+        ReviveManager* alive = self.Get();
         // The video ends once; a second report from the ad layer is ignored.
-        if (!alive || !*alive || *answered) return;
+        if (!alive || *answered) return;
         *answered = true;
-        (*alive)->WatchRewardedVideoComplete(watched);
+        alive->WatchRewardedVideoComplete(watched);
     });
 }
 

@@ -78,8 +78,6 @@ private:
     engine::RoutineId _timeoutRoutine;
     // Counts video requests; an answer carries the number it belongs to.
     int _request = 0;
-    // Lets ad answers that outlive this component fall on the floor.
-    std::shared_ptr<ReviveManager*> _self = std::make_shared<ReviveManager*>(this);
 };
 
 }  // namespace tenfold

@@ -33,10 +33,13 @@ void SettingsControl::ShowSettingsPopup() {
     // A closing still running would hide the container under the opening dialog.
     tweens.Kill(*_popup);
     _popup->transform.localScale = {kShrunk, kShrunk, kShrunk};
-    tweens.Scale(*_popup, 1, kPopDuration).SetEase(engine::Ease::InOutBack).OnStart([this] {
-        if (settingsPopup) settingsPopup->SetActive(true);
-        _popup->SetActive(true);
-    });
+    tweens.Scale(*_popup, 1, kPopDuration)
+        .SetEase(engine::Ease::InOutBack)
+        .SetLink(*this)
+        .OnStart([this] {
+            if (settingsPopup) settingsPopup->SetActive(true);
+            _popup->SetActive(true);
+        });
 }
 
 void SettingsControl::HideSettingsPopup() {
@@ -46,6 +49,7 @@ void SettingsControl::HideSettingsPopup() {
     tweens.Kill(*_popup);
     tweens.Scale(*_popup, kShrunk, kPopDuration)
         .SetEase(engine::Ease::InOutBack)
+        .SetLink(*this)
         .OnComplete([this] {
             if (settingsPopup) settingsPopup->SetActive(false);
         });

@@ -19,11 +19,9 @@ services::LocalServicesSettings LocalSettings() {
 }  // namespace
 
 EngineServices::EngineServices(engine::Engine& engine) {
-    services::Current().hosted = std::make_unique<services::LocalServices>(
-        LocalSettings(), [&engine](std::function<void()> task) { engine.Post(std::move(task)); });
-    services::Current().inAppReview = std::make_unique<services::DesktopInAppReview>(
-        services::DesktopInAppReviewSettingsFromEnvironment(),
-        [&engine](std::function<void()> task) { engine.Post(std::move(task)); });
+    // The old services join their threads before the new ones exist.
+    services::Current().hosted.reset();
+    services::InstallMainThreadServices(engine.Poster());
 }
 
 EngineServices::~EngineServices() {

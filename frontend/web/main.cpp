@@ -86,7 +86,7 @@ std::string PageParameter(const char* name) {
 }
 
 void InstallServices(engine::Engine& engine) {
-    auto post = [&engine](std::function<void()> task) { engine.Post(std::move(task)); };
+    auto post = engine.Poster();
     services::WebServicesSettings settings;
     settings.enabled = services::LocalServicesEnabledByEnvironment();
     settings.dataDir = platform::GetStorage().DataDir();

@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "platform/platform.h"
 #include "platform/record_file.h"
 
 namespace platform {
@@ -10,7 +11,7 @@ namespace platform {
 RecordFile::~RecordFile() = default;
 
 void RecordFile::WriteLater(std::vector<std::uint8_t> bytes, bool flushToDisk) {
-    WriteNow(bytes, flushToDisk, nullptr);
+    WriteNow(bytes, flushToDisk, GetClock().LocalNow(), nullptr);
     ++_writesDone;
 }
 

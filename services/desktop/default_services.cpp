@@ -6,21 +6,34 @@
 
 namespace services {
 
-void FillBuildDefaults(Services& bundle) {
+namespace {
+
+void FillMainThreadMembers(Services& bundle, const MainThreadPoster& post) {
     if (!bundle.hosted) {
-        // Without a main-thread queue here, completions run where they finish; the app
-        // installs services wired to the engine's queue.
         LocalServicesSettings settings;
         settings.enabled = LocalServicesEnabledByEnvironment();
         settings.dataDir = platform::GetStorage().DataDir();
-        bundle.hosted =
-            std::make_unique<LocalServices>(settings, [](std::function<void()> task) { task(); });
+        bundle.hosted = std::make_unique<LocalServices>(settings, post);
     }
-    if (!bundle.http) bundle.http = std::make_unique<CurlHttpClient>();
     if (!bundle.inAppReview)
         bundle.inAppReview =
-            std::make_unique<DesktopInAppReview>(DesktopInAppReviewSettingsFromEnvironment(),
-                                                 [](std::function<void()> task) { task(); });
+            std::make_unique<DesktopInAppReview>(DesktopInAppReviewSettingsFromEnvironment(), post);
+}
+
+}  // namespace
+
+void FillBuildDefaults(Services& bundle) {
+    // Without a main-thread queue here (tools, a run before the engine), completions run where
+    // they finish; the app installs services wired to the engine's queue.
+    FillMainThreadMembers(bundle, [](std::function<void()> task) { task(); });
+    if (!bundle.http) bundle.http = std::make_unique<CurlHttpClient>();
+}
+
+MainThreadMembers InstallMainThreadServices(MainThreadPoster post) {
+    Services& current = Current();
+    MainThreadMembers previous{std::move(current.hosted), std::move(current.inAppReview)};
+    FillMainThreadMembers(current, post);
+    return previous;
 }
 
 }  // namespace services

@@ -10,11 +10,14 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/thread_starter.h"
+
 namespace services {
 
 class DocumentStoreWorker {
 public:
-    DocumentStoreWorker();
+    /// `startThread` starts the thread; when it cannot, the jobs run where they are queued.
+    explicit DocumentStoreWorker(platform::ThreadStarter startThread = platform::StartSystemThread);
     /// Same as Stop.
     ~DocumentStoreWorker();
     DocumentStoreWorker(const DocumentStoreWorker&) = delete;
@@ -35,7 +38,9 @@ private:
     std::condition_variable _wake;
     std::condition_variable _idle;
     std::deque<std::function<void()>> _jobs;
-    bool _working = false;  // a job has left the queue and not yet finished
+    bool _working = false;
+    bool _inPlace =
+        false;  // no thread could be started  // a job has left the queue and not yet finished
     std::atomic<bool> _stopping{false};
     std::thread _thread;
 };

@@ -116,10 +116,16 @@ LocalServices::~LocalServices() {
 void LocalServices::CheckAndFixDependencies(std::function<void(DependencyStatus)> done) {
     if (_checkThread.joinable()) _checkThread.join();
     // Completes on its own thread, as a real client's check does.
-    _checkThread = std::thread([this, done = std::move(done)] {
-        done(_settings.enabled ? DependencyStatus::Available
-                               : DependencyStatus::UnavailableDisabled);
-    });
+    const DependencyStatus status =
+        _settings.enabled ? DependencyStatus::Available : DependencyStatus::UnavailableDisabled;
+    try {
+        _checkThread = _settings.startThread([done, status] { done(status); });
+    } catch (const std::system_error& e) {
+        // The check cannot run: it fails now rather than leave its caller waiting.
+        platform::GetLog().Error(std::string("Services: cannot start the dependency check: ") +
+                                 e.what());
+        done(DependencyStatus::UnavailableOther);
+    }
 }
 
 void LocalServices::WaitIdle() {
@@ -299,16 +305,25 @@ int LocalServices::PollInbox() {
 
 void LocalServices::StartInboxWatcher() {
     if (_settings.inboxPollMilliseconds <= 0 || _inboxThread.joinable()) return;
-    _inboxThread = std::thread([this] {
-        std::unique_lock lock(_stopMutex);
-        while (!_stopping) {
-            lock.unlock();
-            PollInbox();
-            lock.lock();
-            _stopSignal.wait_for(lock, std::chrono::milliseconds(_settings.inboxPollMilliseconds),
-                                 [this] { return _stopping; });
-        }
-    });
+    try {
+        _inboxThread = _settings.startThread([this] {
+            std::unique_lock lock(_stopMutex);
+            while (!_stopping) {
+                lock.unlock();
+                {
+                    const platform::BundleInUse log;  // a bad message is logged
+                    PollInbox();
+                }
+                lock.lock();
+                _stopSignal.wait_for(lock,
+                                     std::chrono::milliseconds(_settings.inboxPollMilliseconds),
+                                     [this] { return _stopping; });
+            }
+        });
+    } catch (const std::system_error& e) {
+        platform::GetLog().Error(std::string("Push message inbox: cannot start its watcher: ") +
+                                 e.what());
+    }
 }
 
 }  // namespace services

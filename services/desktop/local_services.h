@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "platform/log.h"
+#include "platform/thread_starter.h"
 #include "services/document_store.h"
 #include "services/hosted_services.h"
 #include "services/remote_config_local.h"
@@ -33,6 +34,8 @@ struct LocalServicesSettings {
     std::filesystem::path dataDir;
     /// How often the inbox folder is looked at; zero means only when PollInbox is called.
     int inboxPollMilliseconds = 500;
+    /// Starts the check's and the inbox watcher's threads.
+    platform::ThreadStarter startThread = platform::StartSystemThread;
 };
 
 class LocalServices final : public HostedServices, private Analytics, private Messaging {

@@ -8,17 +8,31 @@
 
 namespace services {
 
-void FillBuildDefaults(Services& bundle) {
+namespace {
+
+void FillMainThreadMembers(Services& bundle, const MainThreadPoster& post) {
     if (!bundle.hosted) {
         WebServicesSettings settings;
         settings.dataDir = platform::GetStorage().DataDir();
-        bundle.hosted =
-            std::make_unique<WebServices>(settings, [](std::function<void()> task) { task(); });
+        bundle.hosted = std::make_unique<WebServices>(settings, post);
     }
-    if (!bundle.http) bundle.http = std::make_unique<FetchHttpClient>();
     if (!bundle.inAppReview)
-        bundle.inAppReview = std::make_unique<DesktopInAppReview>(
-            DesktopInAppReviewSettings{}, [](std::function<void()> task) { task(); });
+        bundle.inAppReview =
+            std::make_unique<DesktopInAppReview>(DesktopInAppReviewSettings{}, post);
+}
+
+}  // namespace
+
+void FillBuildDefaults(Services& bundle) {
+    FillMainThreadMembers(bundle, [](std::function<void()> task) { task(); });
+    if (!bundle.http) bundle.http = std::make_unique<FetchHttpClient>();
+}
+
+MainThreadMembers InstallMainThreadServices(MainThreadPoster post) {
+    Services& current = Current();
+    MainThreadMembers previous{std::move(current.hosted), std::move(current.inAppReview)};
+    FillMainThreadMembers(current, post);
+    return previous;
 }
 
 }  // namespace services

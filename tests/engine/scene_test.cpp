@@ -90,6 +90,49 @@ TEST_F(SceneTest, PostedWorkRunsOnTheMainThreadNextFrame) {
     EXPECT_EQ(frame, h.Engine().FrameCount());
 }
 
+TEST_F(SceneTest, WorkForAComponentIsDroppedOnceItIsDestroyed) {
+    h.Boot("Home");
+    engine::Node& holder = h.Get("HomeRoot").AddChild("Holder");
+    auto& target = holder.AddComponent<Listener>();
+    const auto handle = engine::HandleOf(target);
+    int delivered = 0;
+    auto count = engine::WhileAlive(handle, [&](Listener&, int n) { delivered += n; });
+    std::thread worker([&] { h.Engine().PostTo(handle, [&](Listener&) { ++delivered; }); });
+    worker.join();
+    h.Step();
+    count(10);
+    EXPECT_EQ(delivered, 11);
+    EXPECT_EQ(handle.Get(), &target);
+
+    h.Engine().PostTo(handle, [&](Listener&) { ++delivered; });
+    holder.Destroy();
+    h.Step();  // destroyed at the end of this frame, after the posted work ran
+    EXPECT_EQ(delivered, 12);
+    h.Engine().PostTo(handle, [&](Listener&) { ++delivered; });
+    h.Step();
+    count(10);
+    EXPECT_EQ(delivered, 12);
+    EXPECT_EQ(handle.Get(), nullptr);
+    EXPECT_FALSE(engine::Handle<Listener>());
+}
+
+TEST(DeliveryQueueTest, APosterThatOutlivesItsEngineDropsItsWork) {
+    std::function<void(std::function<void()>)> poster;
+    auto witness = std::make_shared<int>(0);
+    {
+        engine::Engine e;
+        poster = e.Poster();
+        poster([witness] { ++*witness; });
+        e.Step(0.016f);
+        EXPECT_EQ(*witness, 1);
+        poster([witness] { ++*witness; });
+    }
+    poster([witness] { ++*witness; });
+    // Neither late task ran, and both were let go (nothing holds the witness).
+    EXPECT_EQ(*witness, 1);
+    EXPECT_EQ(witness.use_count(), 1);
+}
+
 TEST_F(SceneTest, BackKeyLastsOneFrameAndBackgroundReachesComponents) {
     h.Boot("Home");
     auto& l = h.Get("HomeRoot").AddComponent<Listener>();

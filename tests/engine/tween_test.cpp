@@ -335,6 +335,32 @@ TEST_F(TweenTest, DestroyedTargetKillsItsTweensWithoutCallbacks) {
     EXPECT_EQ(callbacks, 0);
 }
 
+// A tween on another node, linked to the component that started it, dies with that component:
+// its callbacks never see the component gone. The unlinked one goes on.
+TEST_F(TweenTest, ATweenLinkedToAComponentDiesWithIt) {
+    engine::Node& holder = h.Get("Root").AddChild("Holder");
+    auto& starter = holder.AddComponent<engine::Image>();
+    int linkedCalls = 0, unlinkedDone = 0;
+    // The callbacks touch the component, as a component's own callbacks on `this` do.
+    auto touch = [&starter, &linkedCalls] {
+        ++linkedCalls;
+        starter.SetEnabled(false);
+    };
+    T().Scale(*box, 2.0f, 1).SetLink(starter).OnComplete(touch);
+    auto s = T().NewSequence();
+    s.Append(T().Fade(*image, 0, 0.5f)).AppendCallback(touch);
+    s.SetLink(starter);
+    T().LocalMoveX(*box, 5, 1).OnComplete([&] { ++unlinkedDone; });
+    Run(0.2);
+    holder.Destroy();
+    h.Step();
+    EXPECT_FALSE(s.IsActive());
+    EXPECT_EQ(T().ActiveCount(), 1u);
+    Run(1.5);
+    EXPECT_EQ(linkedCalls, 0);
+    EXPECT_EQ(unlinkedDone, 1);
+}
+
 TEST_F(TweenTest, SceneUnloadKillsTheScenesTweens) {
     int calls = 0;
     T().DelayedCall(0.5f, [&] { ++calls; });

@@ -215,6 +215,30 @@ TEST(ServicesEnvironment, SwitchedOffByTheEnvironment) {
     ::unsetenv("TENFOLD_SERVICES");
 }
 
+// The harness wires the services to its engine as the app does: a completion never runs inside
+// the call that asked for it nor on a worker, but on the main thread at a later frame.
+TEST(ServicesDelivery, CompletionsArriveOnTheMainThreadInALaterFrame) {
+    support::Harness h;
+    h.Step();
+    const std::uint64_t asked = h.Engine().FrameCount();
+    std::uint64_t arrived = 0;
+    bool inFrame = false;
+    std::thread::id ranOn;
+    services::GetHosted().GetMessaging().SubscribeAsync("news", [&](const services::TaskResult&) {
+        arrived = h.Engine().FrameCount();
+        inFrame = h.Engine().InFrame();
+        ranOn = std::this_thread::get_id();
+    });
+    EXPECT_EQ(arrived, 0u);
+    for (int i = 0; i < 500 && arrived == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        h.Step();
+    }
+    EXPECT_GT(arrived, asked);
+    EXPECT_TRUE(inFrame);
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
+}
+
 // Every operation: its debug line, then exactly its event and parameters.
 TEST_F(Services, TrackingEventNames) {
     Install(true);

@@ -46,9 +46,12 @@ protected:
     /// Runs frames until the services start-up has answered (it finishes on another thread).
     bool WaitForServices(bool ready = true) {
         for (int i = 0; i < 500; ++i) {
-            if (FireBaseInit::firebaseReady == ready && (h.Log().Contains("Firebase Init Succes") ||
-                                                         h.Log().Contains("Firebase Init Failed")))
+            if (FireBaseInit::firebaseReady == ready &&
+                (h.Log().Contains("Firebase Init Succes") ||
+                 h.Log().Contains("Firebase Init Failed"))) {
+                h.Settle();  // what the start-up set going (remote values) lands too
                 return true;
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
             h.Step();
         }

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/platform.h"
+#include "services/services.h"
 
 namespace support {
 namespace {
@@ -40,11 +41,15 @@ Harness::Harness(std::function<void(engine::Engine&)> registerScenes, std::uint6
     _previous = platform::Install(std::move(bundle));
     _engine = std::make_unique<engine::Engine>();
     _engine->SetErrorSink(platform::LogError);
+    // The services in place (the inline defaults) go now: one set of threads at a time.
+    services::InstallMainThreadServices(_engine->Poster());
     if (registerScenes) registerScenes(*_engine);
 }
 
 Harness::~Harness() {
     _engine.reset();  // components may still log or save while they are torn down
+    // Services that need no engine, so nothing later waits on a queue that is gone.
+    services::RestoreMainThreadServices({});
     if (!_previous) {
         // Nothing was installed before: a neutral bundle, so later code never reaches the
         // removed folder nor the player's real data folder.
@@ -55,6 +60,15 @@ Harness::~Harness() {
     platform::Install(std::move(_previous));
     std::error_code ignored;
     std::filesystem::remove_all(_dataDir, ignored);
+}
+
+void Harness::Settle() {
+    for (int frame = 0; frame < 1000; ++frame) {
+        services::GetHosted().WaitIdle();
+        services::GetHttp().WaitIdle();
+        if (!_engine->WorkPosted()) return;
+        Step();
+    }
 }
 
 bool Harness::Boot(std::string_view scene) {

@@ -1,7 +1,9 @@
 #pragma once
 // Runs scenes headless for tests: installs a fake clock, scripted random, a temporary data
-// folder and a memory log as the platform bundle, boots a scene, steps frames, presses, drags
-// and releases at canvas points, and finds nodes. Restores the previous bundle when destroyed.
+// folder and a memory log as the platform bundle, and the build's services wired to its engine's
+// queue as the app wires them (completions arrive on the main thread in a later frame); boots a
+// scene, steps frames, presses, drags and releases at canvas points, and finds nodes. Restores
+// the previous bundles when destroyed.
 //
 //   support::Harness h(content::RegisterScenes);
 //   h.Boot("Game");
@@ -62,6 +64,10 @@ public:
     void Release(engine::Vec2 canvas, int pointer = 0);
     /// Press and release at one point.
     void Tap(engine::Vec2 canvas, int pointer = 0);
+    /// Runs frames until the services have handed over everything started so far and the
+    /// engine has run it (completions that start more work are followed too).
+    void Settle();
+
     /// Press at `from`, move to `to` in `steps` frames, release at `to`.
     void Drag(engine::Vec2 from, engine::Vec2 to, int steps = 8, int pointer = 0);
 
