@@ -5,13 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "ads/trigger_ads_controller.h"
 #include "core/game_events.h"
 #include "core/game_manager.h"
+#include "core/remote_config_limits.h"
 #include "engine/node.h"
 #include "online/fire_base_init.h"
 #include "online/firebase_event.h"
-#include "online/remote_config_limits.h"
 #include "platform/date_time.h"
 #include "platform/platform.h"
 #include "services/services.h"
@@ -75,7 +74,7 @@ void FirebaseRemoteConfigManager::Awake() {
     instance = this;
     _self = std::make_shared<FirebaseRemoteConfigManager*>(this);
     // A hook someone else set (a test's probe) is left alone.
-    if (!FirebaseEvent::InitializeRemoteConfig) {
+    if (!FirebaseEvent::InitializeRemoteConfig.Get()) {
         FirebaseEvent::InitializeRemoteConfig = [] {
             if (instance) instance->InitializeFirebaseRemoteConfig();
         };
@@ -187,7 +186,7 @@ void FirebaseRemoteConfigManager::UpdateDataRemoteConfig() {
                                  low(8), low(9), low(10), low(11), low(12), low(13), low(14),
                                  low(15), low(16), low(17), low(18), low(19), low(20), low(21),
                                  low(22), low(23), low(24), low(25), low(26), low(27));
-    if (triggerAdsController) triggerAdsController->TriggerAds();
+    OnRemoteConfigApplied.Raise();
 }
 
 }  // namespace tenfold

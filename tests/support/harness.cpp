@@ -35,6 +35,8 @@ Harness::Harness(std::function<void(engine::Engine&)> registerScenes, std::uint6
     bundle->random = std::move(random);
     bundle->storage = std::move(storage);
     _previous = platform::Install(std::move(bundle));
+    // Services an earlier test installed (or defaults on its removed folder) stay with it.
+    _previousServices = services::Install(nullptr);
     _engine = std::make_unique<engine::Engine>();
     _engine->SetErrorSink(platform::LogError);
     if (registerScenes) registerScenes(*_engine);
@@ -42,6 +44,10 @@ Harness::Harness(std::function<void(engine::Engine&)> registerScenes, std::uint6
 
 Harness::~Harness() {
     _engine.reset();  // components may still log or save while they are torn down
+    // This harness's services go before its folder does; with none before it, the defaults
+    // come back on the restored platform.
+    const bool hadServices = _previousServices != nullptr;
+    if (hadServices) services::Install(std::move(_previousServices));
     if (!_previous) {
         // Nothing was installed before: a neutral bundle, so later code never reaches the
         // removed folder nor the player's real data folder.
@@ -50,6 +56,7 @@ Harness::~Harness() {
             std::filesystem::temp_directory_path() / "tenfold-idle");
     }
     platform::Install(std::move(_previous));
+    if (!hadServices) services::Install(nullptr);
     std::error_code ignored;
     std::filesystem::remove_all(_dataDir, ignored);
 }
