@@ -23,7 +23,7 @@ void TriggerAdsController::OnDisable() {
 }
 
 void TriggerAdsController::Register() {
-    // The manager outlives scenes: it may only hold this while this is active.
+    // Heard only while this is active; a later scene may hold another manager.
     if (!FirebaseRemoteConfigManager::instance) return;
     _remoteConfig.Clear();
     _remoteConfig.Add(FirebaseRemoteConfigManager::instance->OnRemoteConfigApplied,

@@ -229,7 +229,6 @@ private:
     private:
         Engine& _self;
         Engine* _previous;
-        friend class Engine;
     };
     LiveLink _live;
     // Outlives the scenes and everything else the engine tears down.
