@@ -5,16 +5,18 @@ JOBS ?= $(shell nproc)
 DEBIAN_PACKAGES := cmake make g++ pkg-config \
 	libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev nlohmann-json3-dev \
 	libcurl4-openssl-dev libsqlite3-dev libsodium-dev libgtest-dev libgmock-dev \
-	libbenchmark-dev libfontconfig-dev fonts-dejavu-core fonts-droid-fallback
+	libbenchmark-dev libfontconfig-dev fonts-dejavu-core fonts-droid-fallback fonts-nanum \
+	fonts-symbola
 
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 # Only the benchmarks open a window; with no display they get a virtual one.
 BENCH_PACKAGES := xvfb xauth
 
 # The web build: Debian's Emscripten (its JavaScript tools need Debian's node modules when the
-# machine's node is another one), header-only libraries and the font it embeds; the browser
-# tests drive Debian's chromium.
-WEB_PACKAGES := emscripten libstb-dev nlohmann-json3-dev fonts-dejavu-core
+# machine's node is another one), header-only libraries and the fonts it serves beside the page
+# (the same faces as the desktop's); the browser tests drive Debian's chromium.
+WEB_PACKAGES := emscripten libstb-dev nlohmann-json3-dev fonts-dejavu-core fonts-droid-fallback \
+	fonts-nanum fonts-symbola
 WEB_TEST_PACKAGES := chromium
 WEB_BUILD ?= build-web
 WEB_PORT ?= 8080

@@ -276,7 +276,7 @@ const Advertiser* Advertisements::UsePercent(const std::vector<Advertiser>& list
     }
     // The engine's range takes ints; weights beyond that cannot be drawn fairly.
     if (ready.empty() || total <= 0 || total > std::numeric_limits<int>::max()) return nullptr;
-    const int r = platform::GetRandom().Range(0, static_cast<int>(total));
+    const int r = platform::GetAdRandom().Range(0, static_cast<int>(total));
     for (const auto& [advertiser, sum] : ready) {
         if (sum > r) {
             Debug("SHOW AD FROM: " + advertiser->mediationSettings.advertiserName + " weight " +

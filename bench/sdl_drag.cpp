@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "board/shape.h"
 #include "board/shape_storage.h"
@@ -35,6 +36,8 @@
 #include "engine/node.h"
 #include "frontend/sdl/font_locator.h"
 #include "frontend/sdl/mixer_audio.h"
+#include "frontend/sdl/offscreen.h"
+#include "frontend/sdl/renderer.h"
 #include "frontend/sdl/sdl_session.h"
 #include "frontend/sdl/window_app.h"
 #include "platform/platform.h"
@@ -158,6 +161,95 @@ int DragGame(const char* out, const char* renderer) {
     return code;
 }
 
+std::vector<std::uint8_t> ReadFrame(SDL_Renderer* sdl) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdl, &w, &h);
+    std::vector<std::uint8_t> rgb(std::size_t(w) * h * 3);
+    if (SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), w * 3) != 0)
+        rgb.clear();
+    return rgb;
+}
+
+// The window's drawing during a drag against frames drawn whole, both on one renderer of a
+// window set up as the game's: writes the frames compared, those that differed and the most
+// pixel bytes one differed by; `png`, when given, gets the last whole frame.
+int CheckPicture(const char* out, const char* renderer, const char* png) {
+    if (WantsGl(renderer)) setenv("SDL_RENDER_DRIVER", "opengl", 1);
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("tenfold-bench-check-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    auto bundle = std::make_unique<platform::Platform>();
+    bundle->clock = std::make_unique<platform::SystemClock>();
+    bundle->random = std::make_unique<platform::SeededRandom>(1);
+    bundle->storage = std::make_unique<platform::Storage>(dir);
+    bundle->log = std::make_unique<platform::StreamLog>((dir / "check.log").string(), false);
+    auto previous = platform::Install(std::move(bundle));
+    int code = 1;
+    {
+        frontend::SdlSession sdl(/*video=*/true, /*audio=*/false);
+        std::string error;
+        auto fonts = frontend::LocateFonts(&error);
+        SDL_Window* window = sdl.Ok() ? SDL_CreateWindow("check", SDL_WINDOWPOS_CENTERED,
+                                                         SDL_WINDOWPOS_CENTERED, 540, 960, 0)
+                                      : nullptr;
+        SDL_Renderer* output = window ? frontend::CreateWindowRenderer(window) : nullptr;
+        if (output && fonts) {
+            tenfold::GameData record;
+            record.isTutorialDone = true;
+            record.GenerateEmptyGrid();
+            record.GenerateShapeData();
+            tenfold::BinaryDataStream::Save(record, tenfold::GameManager::gameDataKey);
+            const engine::Atlas atlas = tenfold::content::BuildAtlas();
+            auto kept = frontend::MakeWindowDrawing(output, window, atlas, *fonts);
+            frontend::Renderer whole(output, atlas, *fonts);
+            engine::Engine engine;
+            tenfold::content::RegisterScenes(engine);
+            engine.SetScreenMapping({540, 960});
+            if (engine.LoadScene("Game")) {
+                for (int i = 0; i < 120; ++i) engine.Step(1.0f / 60);
+                auto* tray = engine.Find("Shapes");
+                auto* storage = tray ? tray->GetComponent<tenfold::ShapeStorage>() : nullptr;
+                if (storage && !storage->shapeList.empty()) {
+                    const engine::Vec3 rest = storage->shapeList[0]->GetNode().WorldPosition();
+                    engine.PointerDownCanvas(0, {rest.x, rest.y});
+                    int compared = 0, differed = 0;
+                    long worst = 0;
+                    for (int frame = 0; frame < 240; ++frame) {
+                        const double turn = 2 * 3.14159265358979 * frame / 120;
+                        engine.PointerMoveCanvas(
+                            0, {float(300 * std::cos(turn)), float(150 + 300 * std::sin(turn))});
+                        engine.Step(1.0f / 60);
+                        const bool drew = kept->DrawIfChanged(engine);
+                        const auto mine = drew ? ReadFrame(output) : std::vector<std::uint8_t>{};
+                        whole.Draw(engine);
+                        const auto reference = ReadFrame(output);
+                        if (drew) {
+                            long bytes = 0;
+                            for (std::size_t i = 0; i < reference.size() && i < mine.size(); ++i)
+                                bytes += mine[i] != reference[i];
+                            if (mine.size() != reference.size() || bytes > 0) ++differed;
+                            worst = std::max(worst, bytes);
+                            ++compared;
+                        }
+                        if (png && frame == 239) frontend::WriteRendererPng(output, png, &error);
+                        // The window's drawing covers the whole output over its kept
+                        // picture, whatever the whole frame left there.
+                        SDL_RenderPresent(output);
+                    }
+                    std::ofstream(out) << compared << ' ' << differed << ' ' << worst << '\n';
+                    code = 0;
+                }
+            }
+        }
+        if (output) SDL_DestroyRenderer(output);
+        if (window) SDL_DestroyWindow(window);
+    }
+    platform::Install(std::move(previous));
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    return code;
+}
+
 bool HasDisplay() {
     return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
 }
@@ -215,6 +307,41 @@ BENCHMARK_CAPTURE(BM_DragAgainstPlainWindow, opengl, "opengl")
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
 
+void BM_DragPictureAgainstWholeFrames(benchmark::State& state, const char* renderer) {
+    if (!HasDisplay()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    for (auto _ : state) {
+        const auto out = std::filesystem::temp_directory_path() /
+                         ("tenfold-bench-check-" + std::to_string(getpid()));
+        const pid_t pid = bench::SpawnQuiet({Self(), "--check", out.string(), renderer});
+        int status = 0;
+        double compared = 0, differed = 0, worst = 0;
+        if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+            WEXITSTATUS(status) != 0 || !(std::ifstream(out) >> compared >> differed >> worst)) {
+            state.SkipWithError("the check failed to run");
+            break;
+        }
+        std::filesystem::remove(out);
+        state.counters["frames_compared"] = compared;
+        state.counters["frames_differing"] = differed;
+        state.counters["worst_bytes_off"] = worst;
+        if (differed > 0 || compared == 0) {
+            state.SkipWithError("the drag's frames differ from frames drawn whole");
+            break;
+        }
+    }
+}
+BENCHMARK_CAPTURE(BM_DragPictureAgainstWholeFrames, software, "software")
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_DragPictureAgainstWholeFrames, opengl, "opengl")
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+
 // The game's own memory: the real binary at rest in a game in progress, less a plain window with
 // the same renderer.
 void BM_MemoryAgainstPlainWindow(benchmark::State& state, const char* renderer) {
@@ -263,6 +390,9 @@ BENCHMARK_CAPTURE(BM_MemoryAgainstPlainWindow, opengl, "opengl")
 
 int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "--drag") == 0) return DragGame(argv[2], argv[3]);
+    // --check OUT RENDERER [PNG]
+    if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "--check") == 0)
+        return CheckPicture(argv[2], argv[3], argc == 5 ? argv[4] : nullptr);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -16,12 +16,16 @@ void DeleteUserFirebaseData::DeleteUserData(const UserData& userData) {
 
 void DeleteUserFirebaseData::DeleteUsersData(const std::vector<UserData>& users) {
     if (users.empty()) return;
-    std::vector<std::string> ids;
-    ids.reserve(users.size());
-    for (const auto& user : users) ids.push_back(user.DocumentId());
-    services::GetHosted().GetDocuments().DeleteMany(
-        databasePath, std::move(ids), [](services::WriteResult result) {
+    std::vector<services::DocumentRevision> read;
+    read.reserve(users.size());
+    for (const auto& user : users) read.push_back({user.DocumentId(), user.Revision});
+    // Only as they were read: a player who wrote a better score since keeps it.
+    services::GetHosted().GetDocuments().DeleteRead(
+        databasePath, std::move(read), [](services::WriteResult result) {
             if (!result.ok) platform::GetLog().Error("Leaderboard delete failed: " + result.error);
+            if (result.conflicts > 0)
+                platform::GetLog().Info("Leaderboard: " + std::to_string(result.conflicts) +
+                                        " entries changed since they were read and are kept");
         });
 }
 

@@ -34,6 +34,10 @@ void LeadershipController::Awake() {
     _subscriptions.Add(data.OnGetAllUserDataPage,
                        [this](const std::vector<UserData>& page) { OnGetAllDataSucces(page); });
     _subscriptions.Add(data.OnGetAllUserDataDone, [this](bool ok) { OnGetAllDataEnd(ok); });
+    // A score service, when named, keeps the board: the documents are only the old way.
+    if (VerifiedScores* scores = VerifiedScores::Instance(GetEngine()))
+        _subscriptions.Add(scores->OnBoard,
+                           [this](const VerifiedBoard& board) { OnVerifiedBoard(board); });
 }
 
 void LeadershipController::OnShowLeadership() {
@@ -80,6 +84,10 @@ void LeadershipController::OnAgreeNameInputPopup() {
 }
 
 void LeadershipController::TriggerGetAllUsers() {
+    if (VerifiedScores* scores = VerifiedScores::Instance(GetEngine())) {
+        scores->ReadBoard();
+        return;
+    }
     if (Ranking* ranking = FindRanking(GetEngine())) ranking->StartRanking();
     FirebaseDataHanlder& data = FirebaseDataHanlder::Instance(GetEngine());
     data.StartRoutine(data.GetCurrentListUserData());
@@ -101,6 +109,18 @@ void LeadershipController::OnGetAllDataEnd(bool ok) {
         ranking->EndRanking();
     else
         ranking->ShowFailure();
+}
+
+}  // namespace tenfold
+
+namespace tenfold {
+
+void LeadershipController::OnVerifiedBoard(const VerifiedBoard& board) {
+    SetShown(loading, false);
+    Ranking* ranking = FindRanking(GetEngine());
+    VerifiedScores* scores = VerifiedScores::Instance(GetEngine());
+    if (!ranking || !scores) return;
+    ranking->ShowVerified(board, scores->PlayerId(), scores->PendingCount());
 }
 
 }  // namespace tenfold

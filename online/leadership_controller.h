@@ -10,6 +10,7 @@
 #include "engine/event.h"
 #include "engine/node.h"
 #include "online/user_data.h"
+#include "online/verified_scores.h"
 
 namespace tenfold {
 
@@ -41,6 +42,8 @@ public:
     void OnGetAllDataSucces(const std::vector<UserData>& page);
     /// The read ended: the final ranking and the trim, or the message that it failed.
     void OnGetAllDataEnd(bool ok);
+    /// The score service's board arrived (or could not be read).
+    void OnVerifiedBoard(const VerifiedBoard& board);
 
 private:
     void TriggerGetAllUsers();

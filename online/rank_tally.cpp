@@ -32,9 +32,12 @@ void RankTally::Add(const std::vector<UserData>& entries) {
     for (const UserData& user : entries) {
         const std::uint64_t order = _read++;
         if (!_ownSeen && user.ID == _current.ID) {
-            // The local best wins over the stored score, in the stored entry's place.
+            // The local best wins over the stored score, in the stored entry's place; a trim of
+            // it removes the revision that was read.
             _ownSeen = true;
-            Insert(_top, {_current, order, true}, &_removed);
+            UserData own = _current;
+            own.Revision = user.Revision;
+            Insert(_top, {std::move(own), order, true}, &_removed);
         } else {
             Insert(_top, {user, order, true}, &_removed);
         }

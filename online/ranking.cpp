@@ -8,12 +8,10 @@
 #include "online/firebase_data_hanlder.h"
 #include "online/label_name.h"
 #include "online/rank_data.h"
+#include "ui/palette.h"
 
 namespace tenfold {
 namespace {
-
-constexpr engine::Color kGold{1, 0.8392157f, 0, 1};
-constexpr engine::Color kPodium{1, 0.7764706f, 0.572549f, 1};
 
 void SetText(engine::Text* label, const std::string& text) {
     if (label) label->text = text;
@@ -73,13 +71,11 @@ void Ranking::EndRanking() {
 
 void Ranking::ShowFailure() {
     _tally.reset();
+    if (pendingNote) pendingNote->GetNode().SetActive(false);
     ClearRows();
     for (engine::Text* name : {top1Name, top2Name, top3Name}) SetText(name, "-");
     for (engine::Text* score : {top1Score, top2Score, top3Score}) SetText(score, "");
-    if (currentUserRank) {
-        if (currentUserRank->haveRankObject) currentUserRank->haveRankObject->SetActive(false);
-        if (currentUserRank->noRankObject) currentUserRank->noRankObject->SetActive(false);
-    }
+    if (currentUserRank) currentUserRank->HideAll();
     if (loadError) loadError->GetNode().SetActive(true);
 }
 
@@ -99,7 +95,8 @@ void Ranking::Show(const RankTally::Result& result) {
         SetText(scores[i], std::to_string(list[i].Point));
     }
     if (rankIndex >= 0 && rankIndex <= 2)
-        for (int i = 0; i < 3; ++i) SetColor(scores[i], i == rankIndex ? kGold : kPodium);
+        for (int i = 0; i < 3; ++i)
+            SetColor(scores[i], i == rankIndex ? palette::kRankGold : palette::kPodiumPeach);
 
     if (list.size() >= 4 && scrollRectRank && rankTemplate) {
         for (std::size_t j = 0; j + 3 < list.size(); ++j) {
@@ -119,6 +116,42 @@ void Ranking::Show(const RankTally::Result& result) {
             currentUserRank->SetUpData(current, 0, false);
         else
             currentUserRank->SetUpData(current, rankIndex + 1, rankIndex < 10);
+    }
+}
+
+void Ranking::ShowVerified(const VerifiedBoard& board, std::uint64_t playerId,
+                           std::size_t waiting) {
+    if (!board.ok) {
+        ShowFailure();
+        return;
+    }
+    _tally.reset();
+    if (loadError) loadError->GetNode().SetActive(false);
+    RankTally::Result result;
+    for (const VerifiedEntry& entry : board.top) {
+        if (playerId != 0 && entry.id == playerId && result.rankIndex < 0)
+            result.rankIndex = static_cast<int>(result.top.size());
+        result.top.emplace_back(entry.id, entry.name, static_cast<std::uint64_t>(entry.point));
+    }
+    // An empty podium place says so; a board of fewer than three keeps no stale names.
+    engine::Text* names[] = {top1Name, top2Name, top3Name};
+    engine::Text* scores[] = {top1Score, top2Score, top3Score};
+    for (std::size_t i = board.top.size(); i < 3; ++i) {
+        SetText(names[i], "-");
+        SetText(scores[i], "");
+    }
+    Show(result);
+    if (currentUserRank && board.own)
+        currentUserRank->SetUpVerified(
+            UserData(board.own->id, board.own->name, static_cast<std::uint64_t>(board.own->point)),
+            RankOfTotal(board.own->rank, board.total));
+    else if (currentUserRank)
+        currentUserRank->SetUpData(GetCurrentUserRank(), 0, false);
+    if (pendingNote) {
+        pendingNote->text = waiting == 1
+                                ? "1 game is waiting to be posted"
+                                : std::to_string(waiting) + " games are waiting to be posted";
+        pendingNote->GetNode().SetActive(waiting > 0);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "online/current_user_rank.h"
 #include "online/rank_tally.h"
 #include "online/user_data.h"
+#include "online/verified_scores.h"
 
 namespace tenfold {
 
@@ -43,6 +44,10 @@ public:
     void EndRanking();
     /// The read failed: the board shows nothing of it and nothing is written or deleted.
     void ShowFailure();
+    /// Shows the score service's board: its top ten, and the player's own entry with the rank
+    /// among all players (or name and local best before a verified score); `waiting` games not
+    /// yet posted are said so. A board that could not be read shows as a failure.
+    void ShowVerified(const VerifiedBoard& board, std::uint64_t playerId, std::size_t waiting);
     /// Stacks the rows under the content and sizes it: two rows of margin plus the rows.
     void UpdateScrollViewContentSize();
     /// The rows the last update created.
@@ -50,6 +55,8 @@ public:
 
     /// Shown when the board could not be loaded.
     engine::Text* loadError = nullptr;
+    /// Shown while games wait to be posted to the score service.
+    engine::Text* pendingNote = nullptr;
 
 private:
     void Show(const RankTally::Result& result);

@@ -57,6 +57,7 @@ std::optional<UserData> UserData::FromStoredDocument(const services::Document& d
     data.Point = static_cast<std::uint64_t>(std::get<std::int64_t>(*point));
     data.Name = CleanName(std::get<std::string>(*name));
     if (data.Name->empty()) return std::nullopt;
+    data.Revision = document.revision;
     return data;
 }
 

@@ -14,6 +14,9 @@ struct UserData {
     std::uint64_t ID = 0;
     std::optional<std::string> Name;  // none: the document had no name
     std::uint64_t Point = 0;
+    /// The revision of the document it was read from (empty when it was not read): a trim
+    /// removes only that revision, never a newer best written since.
+    std::string Revision;
 
     UserData() = default;
     /// A record from its three values.
@@ -34,7 +37,10 @@ struct UserData {
     /// or without a name.
     static std::optional<UserData> FromStoredDocument(const services::Document& document);
 
-    friend bool operator==(const UserData&, const UserData&) = default;
+    /// The same entry: where it was read from is not part of it.
+    friend bool operator==(const UserData& a, const UserData& b) {
+        return a.ID == b.ID && a.Name == b.Name && a.Point == b.Point;
+    }
 };
 
 /// A stored name fit to show: valid UTF-8, no control characters, at most 32 characters.

@@ -16,7 +16,11 @@ namespace platform {
 
 struct Platform {
     std::unique_ptr<Clock> clock;
+    /// The game's deals and the board's draws: a game replays from its seed and its moves, so
+    /// nothing that depends on timing or on the device may draw from it.
     std::unique_ptr<Random> random;
+    /// The ad mediation's draws, apart from the deals.
+    std::unique_ptr<Random> adRandom;
     std::unique_ptr<Log> log;
     std::unique_ptr<Storage> storage;
     // Both default to files in the storage's data folder.
@@ -40,6 +44,9 @@ inline Clock& GetClock() {
 }
 inline Random& GetRandom() {
     return *Current().random;
+}
+inline Random& GetAdRandom() {
+    return *Current().adRandom;
 }
 inline Log& GetLog() {
     return *Current().log;

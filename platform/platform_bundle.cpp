@@ -17,6 +17,9 @@ void FillDefaults(Platform& bundle) {
     if (!bundle.random)
         bundle.random = std::make_unique<SeededRandom>(
             static_cast<std::uint64_t>(bundle.clock->UtcMilliseconds()));
+    if (!bundle.adRandom)
+        bundle.adRandom = std::make_unique<SeededRandom>(
+            ~static_cast<std::uint64_t>(bundle.clock->UtcMilliseconds()));
     // On the web this is the browser's console; a log file would grow in the player's storage.
     if (!bundle.log) bundle.log = std::make_unique<StreamLog>();
     if (!bundle.storage) bundle.storage = std::make_unique<Storage>(Storage::DefaultDataDir());

@@ -2,10 +2,13 @@
 // Data lives in memory and goes with the process. Listens on 127.0.0.1 only.
 //
 //   node server/leaderboard_server.js [--port N] [--no-rules] [--scores-port N [--verifier PATH]]
+//        [--data-file FILE]
 //   node server/leaderboard_server.js --print-rules
 //
 // --port 0 takes any free port (default 5984); --no-rules leaves the rules out, as on a server
-// nobody has set up, where any client may write anything.
+// nobody has set up, where any client may write anything. --data-file keeps the databases in
+// FILE between runs (read at start, written when stopped), so a restart keeps them as a CouchDB
+// restart does; without it they go with the process.
 //
 // Prints "Leaderboard server at http://127.0.0.1:PORT/" once the rules are installed, then
 // serves until stopped (SIGTERM, SIGINT, or its standard input closing when --stdin-watch).
@@ -82,8 +85,31 @@ app.use('/', expressPouchDB(MemoryPouchDB, {
   logPath: '/dev/null',
 }));
 
+const dataFile = argument('--data-file', null);
+
 async function createDatabases() {
-  for (const name of kDatabases) await new MemoryPouchDB(name).info();
+  let kept = {};
+  if (dataFile && require('fs').existsSync(dataFile))
+    kept = JSON.parse(require('fs').readFileSync(dataFile, 'utf8'));
+  for (const name of kDatabases) {
+    const db = new MemoryPouchDB(name);
+    await db.info();
+    // The documents come back with their revisions: a writer's next update still matches.
+    if (Array.isArray(kept[name]) && kept[name].length)
+      await db.bulkDocs(kept[name], {new_edits: false});
+  }
+}
+
+async function keepDatabases() {
+  if (!dataFile) return;
+  const kept = {};
+  for (const name of kDatabases) {
+    const all = await new MemoryPouchDB(name).allDocs({include_docs: true});
+    kept[name] = all.rows.map((row) => row.doc);
+  }
+  const fs = require('fs');
+  fs.writeFileSync(dataFile + '.tmp', JSON.stringify(kept));
+  fs.renameSync(dataFile + '.tmp', dataFile);
 }
 
 async function installRules() {
@@ -128,8 +154,13 @@ function startScoreService(database) {
 
 function stop() {
   if (scoreService) scoreService.kill('SIGTERM');
-  server.close(() => process.exit(0));
-  setTimeout(() => process.exit(0), 1000).unref();
+  server.close();
+  const exit = () => process.exit(0);
+  keepDatabases().then(exit, (error) => {
+    console.error('Cannot keep the databases:', error.message);
+    process.exit(1);
+  });
+  setTimeout(exit, 5000).unref();
 }
 process.on('SIGTERM', stop);
 process.on('SIGINT', stop);

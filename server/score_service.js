@@ -3,7 +3,8 @@
 // this service holds the database's credentials.
 //
 //   node server/score_service.js [--port N] [--database URL] [--verifier PATH]
-//        [--cache-ms N] [--address-limit N] [--identity-limit N] [--stdin-watch]
+//        [--cache-ms N] [--address-limit N] [--identity-limit N] [--allow-origin URL]
+//        [--stdin-watch]
 //
 // The database's user and password come from TENFOLD_SCORE_DB_USER and TENFOLD_SCORE_DB_PASSWORD
 // (never from the command line, which other users of the machine can read).
@@ -219,55 +220,75 @@ async function storeBest(id, name, score) {
 
 // Every player's best, followed from the database's changes feed: an open answers from memory
 // (the top ten and a rank by binary search), whatever the number of players; the mirror is at
-// most --cache-ms behind the database and rebuilt from it at start.
-const board = {
-  points: new Map(),  // id -> Point
-  names: new Map(),   // id -> Name
-  sorted: [],         // every Point, descending
-  since: '0',
-  ready: false,
-};
+// most --cache-ms behind the database and rebuilt from it at start, and again whenever the
+// database's sequence goes back (a restarted or restored database numbers its changes anew, and
+// a mirror waiting for the old numbers would never see another player's score).
+function newBoard() {
+  return {
+    points: new Map(),  // id -> Point
+    names: new Map(),   // id -> Name
+    sorted: [],         // every Point, descending
+    since: '0',
+    ready: false,
+  };
+}
+let board = newBoard();
 
-function firstAtMost(point) {  // index of the first entry <= point in the descending list
-  let lo = 0, hi = board.sorted.length;
+const sequenceNumber = (seq) => parseInt(String(seq), 10) || 0;
+
+function firstAtMost(point, into = board) {  // index of the first entry <= point, descending
+  let lo = 0, hi = into.sorted.length;
   while (lo < hi) {
     const mid = (lo + hi) >> 1;
-    if (board.sorted[mid] > point) lo = mid + 1; else hi = mid;
+    if (into.sorted[mid] > point) lo = mid + 1; else hi = mid;
   }
   return lo;
 }
 
-function mirror(id, doc) {
-  const old = board.points.get(id);
-  if (old !== undefined) board.sorted.splice(firstAtMost(old), 1);
+function mirror(id, doc, into = board) {
+  // A change this copy sees shows in its next answer.
+  topCache = null;
+  const old = into.points.get(id);
+  if (old !== undefined) into.sorted.splice(firstAtMost(old, into), 1);
   if (doc && Number.isInteger(doc.Point) && doc.Point >= 0 && typeof doc.Name === 'string') {
-    board.points.set(id, doc.Point);
-    board.names.set(id, doc.Name);
-    board.sorted.splice(firstAtMost(doc.Point), 0, doc.Point);
+    into.points.set(id, doc.Point);
+    into.names.set(id, doc.Name);
+    into.sorted.splice(firstAtMost(doc.Point, into), 0, doc.Point);
   } else {
-    board.points.delete(id);
-    board.names.delete(id);
+    into.points.delete(id);
+    into.names.delete(id);
   }
 }
 
-async function followChanges() {
+async function followChanges(into) {
   for (;;) {
-    const answer = await couch('GET', `${BOARD}/_changes?include_docs=true&limit=5000&since=${encodeURIComponent(board.since)}`);
+    const answer = await couch('GET', `${BOARD}/_changes?include_docs=true&limit=5000&since=${encodeURIComponent(into.since)}`);
     if (answer.status !== 200) throw new Error(`changes ${answer.status}`);
     for (const change of answer.json.results) {
       if (change.id.startsWith('_design/')) continue;
       const id = Number(change.id);
       if (!Number.isSafeInteger(id)) continue;
-      mirror(id, change.deleted ? null : change.doc);
+      mirror(id, change.deleted ? null : change.doc, into);
     }
-    board.since = String(answer.json.last_seq);
+    into.since = String(answer.json.last_seq);
     if (answer.json.results.length < 5000) return;
   }
 }
 
 async function keepFollowing() {
   try {
-    await followChanges();
+    const info = await couch('GET', BOARD);
+    if (info.status !== 200) throw new Error(`board ${info.status}`);
+    if (sequenceNumber(info.json.update_seq) < sequenceNumber(board.since)) {
+      // Rebuilt aside: opens keep answering from the old mirror until the new one is whole.
+      console.error('score service: the database numbers its changes anew; the board is read again');
+      const fresh = newBoard();
+      await followChanges(fresh);
+      fresh.ready = true;
+      board = fresh;
+      topCache = null;
+    }
+    await followChanges(board);
     board.ready = true;
   } catch (error) {
     console.error('score service:', error.message);
@@ -431,7 +452,24 @@ function send(response, status, body) {
   response.end(text);
 }
 
+// Pages of this machine (the web build under `make web-serve`) and the one site --allow-origin
+// names may call the service from the browser; pages of other sites may not.
+const kLoopbackOrigin = /^http:\/\/(127\.0\.0\.1|localhost|\[::1\])(:\d+)?$/;
+const allowedOrigin = argument('--allow-origin', null);
+
 const server = http.createServer((request, response) => {
+  const origin = request.headers.origin;
+  if (origin && (kLoopbackOrigin.test(origin) || origin === allowedOrigin)) {
+    response.setHeader('Access-Control-Allow-Origin', origin);
+    response.setHeader('Access-Control-Allow-Methods', 'GET, POST');
+    response.setHeader('Access-Control-Allow-Headers', 'Authorization, Content-Type');
+    response.setHeader('Access-Control-Max-Age', '600');
+    response.setHeader('Vary', 'Origin');
+    if (request.method === 'OPTIONS') {
+      response.writeHead(204);
+      return response.end();
+    }
+  }
   route(request, response).catch((error) => {
     if (response.headersSent) return;
     if (error instanceof Refusal) return send(response, error.status, {error: error.message});

@@ -89,6 +89,8 @@ std::optional<json> Parse(const std::string& body) {
 
 Document ToDocument(const std::string& id, const json& object) {
     Document document{id, {}, {}};
+    if (const auto rev = object.find("_rev"); rev != object.end() && rev->is_string())
+        document.revision = rev->get<std::string>();
     for (const auto& [name, value] : object.items()) {
         if (!name.empty() && name.front() == '_') continue;
         if (value.is_number_unsigned()) {
@@ -274,6 +276,31 @@ std::string DeletionsBody(const Answer& revisions, std::string& body) {
     }
     if (!docs.empty()) body = json{{"docs", docs}}.dump();
     return {};
+}
+
+std::string ReadDeletionsBody(const std::vector<DocumentRevision>& read, std::size_t from,
+                              std::size_t to, std::size_t& unrevised) {
+    json docs = json::array();
+    for (std::size_t i = from; i < to; ++i) {
+        // Without the revision it was read at, a document cannot be deleted as it was read.
+        if (read[i].revision.empty()) {
+            ++unrevised;
+            continue;
+        }
+        docs.push_back({{"_id", read[i].id}, {"_rev", read[i].revision}, {"_deleted", true}});
+    }
+    return docs.empty() ? std::string() : json{{"docs", docs}}.dump();
+}
+
+std::size_t BulkConflicts(const Answer& answer) {
+    std::size_t conflicts = 0;
+    const auto results = Parse(answer.body);
+    if (results && results->is_array())
+        for (const json& r : *results)
+            if (const json* error = Member(r, "error");
+                error && error->is_string() && *error == "conflict")
+                ++conflicts;
+    return conflicts;
 }
 
 std::string BulkError(const Answer& answer) {

@@ -87,6 +87,12 @@ std::string DeletionsBody(const Answer& revisions, std::string& body);
 /// The first refusal in a `_bulk_docs` answer other than a conflict (another client's newer
 /// write, which stands); empty when none.
 std::string BulkError(const Answer& answer);
+/// The _bulk_docs body deleting read[from, to) at the revisions they were read at; empty when
+/// none has one (each without is counted in `unrevised`).
+std::string ReadDeletionsBody(const std::vector<DocumentRevision>& read, std::size_t from,
+                              std::size_t to, std::size_t& unrevised);
+/// How many documents a _bulk_docs answer left because they had changed ("conflict").
+std::size_t BulkConflicts(const Answer& answer);
 
 /// Orders and limits a whole collection read as a query asks.
 void OrderAndLimit(std::vector<Document>& documents, const DocumentQuery& query);

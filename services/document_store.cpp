@@ -96,6 +96,10 @@ void DocumentStore::DeleteMany(const std::string& collection, std::vector<std::s
         });
 }
 
+void DocumentStore::DeleteRead(const std::string&, std::vector<DocumentRevision>, WriteDone done) {
+    if (done) done({false, "this store cannot delete a document as it was read"});
+}
+
 void UnavailableDocumentStore::Run(std::function<void()> task) const {
     if (_post)
         _post(std::move(task));

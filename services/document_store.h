@@ -25,6 +25,15 @@ struct Document {
     std::map<std::string, FieldValue> fields;
     /// Fields the store holds with a value of neither type (a number with a fraction, a list).
     std::vector<std::string> unreadable;
+    /// The revision the store held it at when it was read (CouchDB's "_rev", the local stores'
+    /// own count); empty for a document that was not read. Set does not look at it.
+    std::string revision = {};
+};
+
+/// A document as it was read: its id and the revision it had then.
+struct DocumentRevision {
+    std::string id;
+    std::string revision;
 };
 
 /// Which documents a query returns: all of them in stored order when `orderBy` is empty,
@@ -52,6 +61,8 @@ struct DocumentPage {
 struct WriteResult {
     bool ok = true;
     std::string error;
+    /// Documents DeleteRead left in place because they changed since they were read.
+    std::size_t conflicts = 0;
 };
 
 /// What a store accepts. Text is valid UTF-8 without control characters.
@@ -82,6 +93,12 @@ public:
     virtual void ReadPages(const std::string& collection, std::size_t pageSize, PageDone onPage);
     /// Removes many documents in as few steps as the store allows; by default one at a time.
     virtual void DeleteMany(const std::string& collection, std::vector<std::string> ids,
+                            WriteDone done = {});
+    /// Removes documents only as they were read: one rewritten since (its revision moved on) is
+    /// kept and counted in `conflicts`, which is no failure; one already gone is no failure either
+    /// (a CouchDB server counts it among the conflicts). A store
+    /// that keeps no revisions fails and removes nothing.
+    virtual void DeleteRead(const std::string& collection, std::vector<DocumentRevision> read,
                             WriteDone done = {});
 };
 

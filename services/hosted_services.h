@@ -109,6 +109,8 @@ public:
     virtual RemoteConfig& GetRemoteConfig();
     /// The document database; services that offer none keep this default, which fails.
     virtual DocumentStore& GetDocuments();
+    /// The score service's base address ("https://scores.example.com/"), empty when none.
+    virtual std::string ScoreServiceUrl() { return {}; }
     /// Blocks until the work started so far has handed its results to its poster (headless
     /// runs deliver them in game time this way); services without threads return at once.
     virtual void WaitIdle() {}

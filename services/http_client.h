@@ -32,6 +32,7 @@ public:
         std::string user;  // basic authentication when not empty; never logged
         std::string password;
         std::size_t maxBytes = 64 * 1024;  // a longer answer is a failure
+        std::string bearer = {};           // "Authorization: Bearer" when not empty; never logged
     };
     /// What came back: `ok` when the exchange completed, whatever the status.
     struct Response {
@@ -54,6 +55,13 @@ public:
     virtual void FetchText(const std::string& url, MainThreadPoster post, TextDone done) = 0;
     /// A GET of `url`; `done(true)` when it ended without an error and within kMaxTextBytes.
     virtual void Probe(const std::string& url, MainThreadPoster post, ProbeDone done) = 0;
+    /// Any request; `done` gets the answer through `post`. A client that sends no requests
+    /// answers that it failed.
+    virtual void Send(Request, MainThreadPoster post, std::function<void(Response)> done) {
+        Response failed;
+        failed.error = "this client sends no requests";
+        if (post) post([done = std::move(done), failed] { done(failed); });
+    }
     /// Blocks until every request made so far has posted its result.
     virtual void WaitIdle() {}
 };
@@ -68,6 +76,7 @@ public:
 
     void FetchText(const std::string& url, MainThreadPoster post, TextDone done) override;
     void Probe(const std::string& url, MainThreadPoster post, ProbeDone done) override;
+    void Send(Request request, MainThreadPoster post, std::function<void(Response)> done) override;
     void WaitIdle() override;
 
     /// Runs one GET on the calling thread: the body, or nothing on failure or over `maxBytes`.

@@ -16,7 +16,7 @@ bool StartsWith(const std::string& text, std::string_view prefix) {
 }
 
 constexpr const char* kKeys[] = {"documents", "documents_user", "documents_password",
-                                 "remote_config"};
+                                 "remote_config", "scores"};
 
 std::string Text(const nlohmann::json& object, const char* key) {
     const auto it = object.find(key);
@@ -126,6 +126,17 @@ ServicesConfig ParseServicesConfig(const std::string& text, const char* document
             platform::GetLog().Error(
                 "services.json: \"remote_config\" must be an http or https URL "
                 "without credentials; the local remote_config.json applies");
+    }
+    const std::string scores = Text(json, "scores");
+    if (!scores.empty()) {
+        // The service hands each install its own token: an address never carries credentials.
+        CouchSettings split;
+        if (SplitCredentials(scores, split) && split.user.empty())
+            config.scoresUrl = couch::RootUrl(split.url);
+        else
+            platform::GetLog().Error(
+                "services.json: \"scores\" must be an http or https URL without credentials; "
+                "the leaderboard keeps its documents");
     }
     return config;
 }

@@ -4,11 +4,13 @@
 //
 //   {"documents": "https://db.example.com/",
 //    "documents_user": "tenfold", "documents_password": "...",
-//    "remote_config": "https://example.com/tenfold/remote_config.json"}
+//    "remote_config": "https://example.com/tenfold/remote_config.json",
+//    "scores": "https://scores.example.com/"}
 //
 // TENFOLD_DOCUMENTS_URL overrides "documents"; the file's credentials go along only when it names
 // the same server, and the variable itself never holds any. Unknown keys are reported. No
 // "documents": the embedded SQLite store; no "remote_config": the local remote_config.json.
+// "scores" names a score service: the leaderboard then shows its verified board instead.
 
 #include <filesystem>
 #include <optional>
@@ -25,6 +27,8 @@ struct ServicesConfig {
     std::string documentsError;
     /// The remote configuration's address; empty for the local file.
     std::string remoteConfigUrl;
+    /// The score service's base address ("https://scores.example.com/"); empty for none.
+    std::string scoresUrl;
 };
 
 /// The largest services.json read.

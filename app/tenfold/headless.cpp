@@ -48,6 +48,7 @@ HeadlessPlatform InstallHeadlessPlatform(const HeadlessOptions& options) {
     bundle->clock = std::move(clock);
     result.seed = options.seed ? *options.seed : static_cast<std::uint64_t>(now);
     bundle->random = std::make_unique<platform::SeededRandom>(result.seed);
+    bundle->adRandom = std::make_unique<platform::SeededRandom>(~result.seed);
     bundle->storage = std::make_unique<platform::Storage>(std::filesystem::path(options.dataDir));
     auto log = std::make_unique<platform::MemoryLog>(std::make_unique<platform::StreamLog>(
         bundle->storage->PathOf("tenfold.log").string(), /*toStderr=*/false));

@@ -49,6 +49,7 @@ std::uint64_t InstallPlatform(const Options& options) {
         options.seed ? *options.seed
                      : static_cast<std::uint64_t>(platform::SystemClock().UtcMilliseconds());
     bundle->random = std::make_unique<platform::SeededRandom>(seed);
+    bundle->adRandom = std::make_unique<platform::SeededRandom>(~seed);
     platform::Install(std::move(bundle));
     return seed;
 }

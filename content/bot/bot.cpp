@@ -24,12 +24,15 @@
 #include "engine/node.h"
 #include "platform/platform.h"
 #include "scripting/session_recorder.h"
+#include "session/revive_manager.h"
 
 namespace tenfold::content::bot {
 namespace {
 
 constexpr int kMaxIdleFrames = Hands::kMaxIdleFrames;
 constexpr int kMaxFailedDrops = 3;
+// The no-moves banner, the offer's pop-in, the video's load and play and the clearing.
+constexpr int kMaxOfferFrames = 6 * 60;
 
 using Board = std::array<bool, 100>;
 
@@ -79,7 +82,7 @@ Move Evaluate(const Board& occupied, const ShapeData& shape, int slot, int top, 
 class Player {
 public:
     Player(engine::Engine& engine, platform::FakeClock& clock, const MoveObserver& observer,
-           const FrameObserver& eachFrame, session::MoveLogRecorder* moveLog)
+           const FrameObserver& eachFrame, session::MoveLogRecorder* moveLog, bool revive)
         : _engine(engine),
           _hands(engine, clock,
                  [this] {
@@ -87,10 +90,12 @@ public:
                  }),
           _observer(observer),
           _eachFrame(eachFrame),
-          _moveLog(moveLog) {
+          _moveLog(moveLog),
+          _revive(revive) {
         _listen.Add(GameEvents::GetScore, [this](int points) { _game.score += points; });
         _listen.Add(GameEvents::GameOver, [this] { _game.gameOver = true; });
         _listen.Add(GameEvents::SetShapeInActivate, [this] { ++_landings; });
+        _listen.Add(GameEvents::OnRandomEatBlockWhenReviveCompleted, [this] { _revived = true; });
     }
 
     BotGame Play(std::uint64_t seed, int maxMoves) {
@@ -102,6 +107,15 @@ public:
         _tray = Component<ShapeStorage>("Shapes");
         if (!_grid || !_tray) return _game;
         int failed = 0;
+        for (;;) {
+            PlayMoves(maxMoves, failed);
+            if (!_revive || _revived || !_game.gameOver || _stopped || !TakeRevive()) break;
+        }
+        return _game;
+    }
+
+private:
+    void PlayMoves(int maxMoves, int& failed) {
         while (!_game.gameOver && !_stopped && (maxMoves <= 0 || _game.moves < maxMoves)) {
             WaitUntilIdle();
             if (_game.gameOver) break;
@@ -122,10 +136,28 @@ public:
                 break;
             }
         }
-        return _game;
     }
 
-private:
+    // Waits for the offer and takes its reward as a watched video gives it (the ad layer's own
+    // rules, which remember requests across games, are not the bot's); true when the game goes
+    // on.
+    bool TakeRevive() {
+        ReviveManager* offer = nullptr;
+        for (int i = 0; i < kMaxOfferFrames && !offer; ++i) {
+            Step(1);
+            if (ReviveManager::instance && ReviveManager::instance->IsCountingDown())
+                offer = ReviveManager::instance;
+        }
+        if (!offer) return false;
+        _game.gameOver = false;
+        offer->OnHideRevivePopup();
+        offer->WatchRewardedVideoComplete(true);
+        for (int i = 0; i < kMaxOfferFrames && !_revived; ++i) Step(1);
+        if (!_revived) return false;
+        WaitUntilIdle();
+        return true;
+    }
+
     template <class T>
     T* Component(const char* name) {
         engine::Node* node = _engine.Find(name);
@@ -192,6 +224,8 @@ private:
     const FrameObserver& _eachFrame;
     bool _stopped = false;
     session::MoveLogRecorder* _moveLog;
+    bool _revive;
+    bool _revived = false;
     Grid* _grid = nullptr;
     ShapeStorage* _tray = nullptr;
     BotGame _game;
@@ -231,7 +265,7 @@ BotGame PlayBotGame(std::uint64_t seed, int maxMoves, const std::filesystem::pat
         std::optional<session::MoveLogRecorder> logRecorder;
         if (hooks.moveLog) logRecorder.emplace(seed);
         Player player(engine, scope.Clock(), hooks.eachMove, hooks.eachFrame,
-                      logRecorder ? &*logRecorder : nullptr);
+                      logRecorder ? &*logRecorder : nullptr, hooks.revive);
         game = player.Play(seed, maxMoves);
         if (hooks.moveLog) *hooks.moveLog = logRecorder->Finish();
     }

@@ -57,6 +57,7 @@ struct BotHooks {
     FrameObserver eachFrame{};              ///< after every frame; false stops the game
     engine::AudioBackend* audio = nullptr;  ///< hears the sounds the game requests (not owned)
     session::MoveLog* moveLog = nullptr;    ///< receives the game's move log
+    bool revive = false;                    ///< takes the revive offer, watching its video
 };
 
 /// Plays one game with a fresh engine and a SeededRandom(seed), from a record whose tutorial is

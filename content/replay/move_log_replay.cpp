@@ -19,6 +19,8 @@
 #include "engine/engine.h"
 #include "engine/node.h"
 #include "platform/platform.h"
+#include "session/game_over_popup.h"
+#include "session/revive_manager.h"
 
 namespace tenfold::content::replay {
 namespace {
@@ -28,6 +30,8 @@ using session::LoggedMove;
 // The replay plays at the hands' own 60 frames a second; the log's times never drive it, so
 // every machine plays the same frames.
 constexpr int kMaxIdleFrames = bot::Hands::kMaxIdleFrames;
+// The no-moves banner and the offer's pop-in come before its countdown.
+constexpr int kMaxOfferFrames = 6 * 60;
 
 // Times are checked before anything runs: they go forward, each move a drag apart.
 std::string CheckTimes(const session::MoveLog& log) {
@@ -47,8 +51,9 @@ std::string CheckTimes(const session::MoveLog& log) {
 class Replayer {
 public:
     Replayer(engine::Engine& engine, platform::FakeClock& clock)
-        : _engine(engine), _hands(engine, clock) {
+        : _engine(engine), _clock(clock), _hands(engine, clock) {
         _listen.Add(GameEvents::GameOver, [this] { _gameOver = true; });
+        _listen.Add(GameEvents::OnRandomEatBlockWhenReviveCompleted, [this] { _revived = true; });
         _listen.Add(GameEvents::OnShapeLanded, [this](Shape* shape, int cell) {
             _landed = shape;
             _landedCell = cell;
@@ -65,6 +70,11 @@ public:
         _grid = grid ? grid->GetComponent<Grid>() : nullptr;
         _tray = tray ? tray->GetComponent<ShapeStorage>() : nullptr;
         if (!_grid || !_tray) return Refuse("the game scene has no board");
+        // The player's connection is not the verifier's: the offer is made as it was online.
+        if (engine::Node* view = _engine.Find("GameOverView"))
+            if (auto* popup = view->GetComponent<GameOverPopup>())
+                popup->testConnection = [](GameOverPopup::NetworkCallback done) { done(true); };
+        _sceneStart = _clock.MonotonicMilliseconds();
         for (std::size_t i = 0; i < log.moves.size(); ++i) {
             const std::string why = PlayMove(log.moves[i]);
             if (!why.empty()) return Refuse("move " + std::to_string(i + 1) + ": " + why);
@@ -89,8 +99,8 @@ private:
 
     std::string PlayMove(const LoggedMove& move) {
         WaitUntilIdle();
+        if (move.kind == LoggedMove::Kind::Revive) return Revive(move);
         if (_gameOver) return "the game was already over";
-        if (move.kind == LoggedMove::Kind::Revive) return "a revived game is not replayed";
         Shape& piece = *_tray->shapeList[static_cast<std::size_t>(move.slot)];
         if (!piece.CurrentShapeData || !piece.IsAnyOfShapeSquareActive() ||
             !piece.IsOnStartPosition())
@@ -142,6 +152,30 @@ private:
         return frame->FrameOccupied ? "" : "the hold frame did not take the piece";
     }
 
+    // The game's own offer decides: it comes after the end, once, to a game that has run long
+    // enough. The video is the player's and is not replayed; its reward is.
+    std::string Revive(const LoggedMove& move) {
+        for (int i = 0; i < kMaxIdleFrames && !_gameOver; ++i) Step(1);
+        if (!_gameOver) return "a revive while the game was not over";
+        // The offer looks at how long the game has run: the replay's clock catches up with the
+        // log's time of the revive (the frames stay the replay's own).
+        const std::int64_t ran = _clock.MonotonicMilliseconds() - _sceneStart;
+        if (move.time > ran) _clock.Advance(move.time - ran);
+        ReviveManager* offer = nullptr;
+        for (int i = 0; i < kMaxOfferFrames && !offer; ++i) {
+            Step(1);
+            if (ReviveManager::instance && ReviveManager::instance->IsCountingDown())
+                offer = ReviveManager::instance;
+        }
+        if (!offer) return "the game offered no revive";
+        _gameOver = false;
+        _revived = false;
+        offer->OnHideRevivePopup();
+        offer->WatchRewardedVideoComplete(true);
+        for (int i = 0; i < kMaxIdleFrames && !_revived; ++i) Step(1);
+        return _revived ? "" : "the revive cleared nothing";
+    }
+
     void Step(int frames) { _hands.Step(frames); }
     void WaitUntilIdle() {
         _hands.WaitUntilIdle(*_grid, *_tray, [this] { return _gameOver; });
@@ -150,10 +184,13 @@ private:
     void Gesture(const Shape& piece, engine::Vec2 to) { _hands.Gesture(piece, to); }
 
     engine::Engine& _engine;
+    platform::FakeClock& _clock;
     bot::Hands _hands;
     Grid* _grid = nullptr;
     ShapeStorage* _tray = nullptr;
     bool _gameOver = false;
+    bool _revived = false;
+    std::int64_t _sceneStart = 0;
     const Shape* _landed = nullptr;
     int _landedCell = -1;
     int _turns = 0;

@@ -23,6 +23,7 @@
 #include "engine/node.h"
 #include "engine/scene.h"
 #include "online/leadership_controller.h"
+#include "online/verified_scores.h"
 #include "session/celebration_queue.h"
 #include "session/combo_controller.h"
 #include "session/game_haptics.h"
@@ -37,6 +38,8 @@ namespace tenfold::content {
 void BuildGameScene(engine::Scene& scene) {
     engine::Node& canvas = BuildCanvas(scene);
     BuildGameManager(canvas);
+    // Before the board: a fresh game is dealt from the score service's seed.
+    canvas.AddChild("VerifiedGame").AddComponent<VerifiedGame>();
     BuildSoundPlayer(canvas).GetNode().AddComponent<SoundCues>();
     canvas.AddChild("GameHaptics").AddComponent<GameHaptics>();
     BuildGameBoard(canvas);

@@ -63,6 +63,8 @@ public:
     }
     /// The first item that differs from the last frame drawn (size() when none does).
     std::size_t FirstChange() const;
+    /// The items of the last frame drawn.
+    const std::vector<DrawItem>& Drawn() const { return _drawn; }
     /// The items were drawn on an output of this size.
     void MarkDrawn(int outputWidth, int outputHeight);
     /// The next comparison fails whatever changed (the output was exposed or reset).

@@ -2,9 +2,12 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <system_error>
+
+#include "frontend/common/font_fallback.h"
 
 namespace frontend {
 
@@ -78,24 +81,22 @@ std::optional<FontFiles> LocateMainFonts(std::string* error, const std::string& 
 
 }  // namespace
 
-std::filesystem::path LocateFallbackFont() {
-    if (const char* env = std::getenv("TENFOLD_FALLBACK_FONT"); env && IsFile(env)) return env;
-    for (const char* family : {"Droid Sans Fallback", "Noto Sans CJK SC"})
-        if (fs::path found = FontconfigFile(family, false); IsFile(found)) return found;
-    const std::array<fs::path, 5> files = {
-        "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
-        "/usr/share/fonts-droid-fallback/truetype/DroidSansFallback.ttf",
-        "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
-        "/usr/share/fonts/noto-cjk/NotoSansCJK-Regular.ttc",
-        "/usr/share/fonts/google-droid/DroidSansFallback.ttf"};
-    for (const fs::path& file : files)
-        if (IsFile(file)) return file;
-    return {};
+std::vector<std::filesystem::path> LocateFallbackFonts() {
+    std::vector<fs::path> found;
+    if (const char* env = std::getenv("TENFOLD_FALLBACK_FONT"); env && IsFile(env))
+        found.push_back(env);
+    for (const FallbackFace& face : kFallbackFaces) {
+        fs::path file = FontconfigFile(face.family, false);
+        if (!IsFile(file)) file = face.file;
+        if (IsFile(file) && std::find(found.begin(), found.end(), file) == found.end())
+            found.push_back(file);
+    }
+    return found;
 }
 
 std::optional<FontFiles> LocateFonts(std::string* error, const std::string& setting) {
     std::optional<FontFiles> found = LocateMainFonts(error, setting);
-    if (found) found->fallback = LocateFallbackFont();
+    if (found) found->fallbacks = LocateFallbackFonts();
     return found;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/image.h"
 #include "engine/node.h"
 #include "engine/text.h"
+#include "frontend/common/text_request.h"
 #include "frontend/sdl/texture_upload.h"
 #include "platform/platform.h"
 
@@ -55,6 +56,8 @@ Renderer::Renderer(SDL_Renderer* sdl, const engine::Atlas& atlas, FontFiles font
         return;
     }
     if (software) _scaled = std::make_unique<ScaledSpriteCache>(sdl, _atlasTexture);
+    // SDL's software stretch samples a clipped copy differently from a whole one.
+    _repaintChanges = !software;
 }
 
 Renderer::~Renderer() {
@@ -107,8 +110,10 @@ void Renderer::ClearOutput() {
 }
 
 void Renderer::DrawItems(std::size_t from, std::size_t to, DrawStats& stats) {
+    if (_bounds.size() < to) _bounds.resize(to);
     for (std::size_t i = from; i < to; ++i) {
         const DrawItem& item = _list[i];
+        _itemBounds = {};
         if (item.isText) {
             DrawText(item);
             ++stats.texts;
@@ -116,11 +121,12 @@ void Renderer::DrawItems(std::size_t from, std::size_t to, DrawStats& stats) {
             DrawImage(item);
             ++stats.images;
         }
+        _bounds[i] = _itemBounds;
     }
 }
 
-void Renderer::KeepUnchangedLayers(Uint32 outputFormat) {
-    _layersFormat = outputFormat;
+void Renderer::KeepUnchangedLayers(Uint32 layersFormat) {
+    _layersFormat = layersFormat;
 }
 
 bool Renderer::RenderOverLayers(std::size_t firstChange) {
@@ -138,32 +144,94 @@ bool Renderer::RenderOverLayers(std::size_t firstChange) {
         _layerItems = kNoLayers;
         if (!_layers) return false;
         SDL_SetTextureBlendMode(_layers, SDL_BLENDMODE_NONE);
+        // Copied pixel for pixel, never filtered.
+        SDL_SetTextureScaleMode(_layers, SDL_ScaleModeNearest);
     }
     DrawStats stats;
     _sharperNextFrame = false;
     _placements.clear();
-    if (SDL_SetRenderTarget(_sdl, _layers) != 0) return false;
-    if (_layerItems == kNoLayers || firstChange < _layerItems) {
-        ClearOutput();
-        _layerItems = 0;
+    _bounds.resize(_list.size());
+    // Most frames of a drag add nothing to the kept picture: the output is not switched then.
+    const bool drawsLayers = _layerItems == kNoLayers || firstChange != _layerItems;
+    if (drawsLayers && SDL_SetRenderTarget(_sdl, _layers) != 0) return false;
+    if (_layerItems != kNoLayers && firstChange < _layerItems && _repaintChanges) {
+        RepaintLayers(firstChange, stats);
+    } else {
+        if (_layerItems == kNoLayers || firstChange < _layerItems) {
+            ClearOutput();
+            _layerItems = 0;
+        }
+        // What the kept picture holds is not drawn again, but its texts and sprites still
+        // count as shown, so the caches keep them.
+        _touchOnly = true;
+        DrawItems(0, _layerItems, stats);
+        _touchOnly = false;
+        // Items unchanged since the last frame join the kept picture.
+        DrawItems(_layerItems, firstChange, stats);
+        _layerItems = firstChange;
     }
-    // What the kept picture holds is not drawn again, but its texts and sprites still count as
-    // shown, so the caches keep them.
-    _touchOnly = true;
-    DrawItems(0, _layerItems, stats);
-    _touchOnly = false;
-    // Items unchanged since the last frame join the kept picture.
-    DrawItems(_layerItems, firstChange, stats);
-    _layerItems = firstChange;
-    SDL_SetRenderTarget(_sdl, nullptr);
+    if (drawsLayers) SDL_SetRenderTarget(_sdl, nullptr);
     SDL_RenderSetClipRect(_sdl, nullptr);
     SDL_RenderCopy(_sdl, _layers, nullptr, nullptr);
-    DrawItems(firstChange, _list.size(), stats);
+    DrawItems(_layerItems, _list.size(), stats);
     FinishFrame();
     return true;
 }
 
+void Renderer::RepaintLayers(std::size_t firstChange, DrawStats& stats) {
+    const std::vector<DrawItem>& drawn = _list.Drawn();
+    const std::size_t was = _layerItems, count = _list.size();
+    // The kept picture goes on holding as many items, counted from the end of the list's
+    // changes: the moving ones stay above it.
+    const std::size_t keep = std::clamp<std::size_t>(
+        was + count >= drawn.size() ? was + count - drawn.size() : 0, firstChange, count);
+    // Items that only moved down or up the list draw the same pixels.
+    std::size_t same = 0;
+    while (was - same > firstChange && keep - same > firstChange &&
+           drawn[was - 1 - same] == _list[keep - 1 - same])
+        ++same;
+    _touchOnly = true;
+    DrawItems(0, keep, stats);
+    _touchOnly = false;
+    // Where the kept picture changes: whatever the items that left it and those that join it
+    // covered (pair by pair when they match up).
+    const std::size_t gone = was - same - firstChange, joined = keep - same - firstChange;
+    SDL_Rect damage{};
+    auto add = [&damage](const SDL_Rect& r) {
+        if (SDL_RectEmpty(&r)) return;
+        if (SDL_RectEmpty(&damage))
+            damage = r;
+        else
+            SDL_UnionRect(&damage, &r, &damage);
+    };
+    for (std::size_t k = 0; k < std::max(gone, joined); ++k) {
+        const std::size_t i = firstChange + k;
+        if (gone == joined && drawn[i] == _list[i]) continue;
+        if (k < gone) add(_drawnBounds[i]);
+        if (k < joined) add(_bounds[i]);
+    }
+    _layerItems = keep;
+    if (SDL_RectEmpty(&damage)) return;
+    // Filtering and rounding reach a pixel or two past the geometry.
+    constexpr int kMargin = 2;
+    damage = {damage.x - kMargin, damage.y - kMargin, damage.w + 2 * kMargin,
+              damage.h + 2 * kMargin};
+    const SDL_Rect output{0, 0, _outputWidth, _outputHeight};
+    if (!SDL_IntersectRect(&damage, &output, &damage)) return;
+    SDL_RenderSetClipRect(_sdl, &damage);
+    SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_sdl, kLetterbox.r, kLetterbox.g, kLetterbox.b, kLetterbox.a);
+    SDL_RenderFillRect(_sdl, &damage);
+    // Only what reaches the damage is drawn again; the texts were counted already.
+    _recordTexts = false;
+    for (std::size_t i = 0; i < keep; ++i)
+        if (SDL_HasIntersection(&_bounds[i], &damage)) DrawItems(i, i + 1, stats);
+    _recordTexts = true;
+    SDL_RenderSetClipRect(_sdl, nullptr);
+}
+
 void Renderer::FinishFrame() {
+    _drawnBounds.assign(_bounds.begin(), _bounds.begin() + std::ptrdiff_t(_list.size()));
     _texts->EndFrame(_outputWidth, _outputHeight);
     if (_scaled) _scaled->EndFrame(_outputWidth, _outputHeight);
     _list.MarkDrawn(_outputWidth, _outputHeight);
@@ -175,6 +243,7 @@ DrawStats Renderer::Render() {
     DrawStats stats;
     _sharperNextFrame = false;
     _placements.clear();
+    _bounds.resize(_list.size());
     DrawItems(0, _list.size(), stats);
     FinishFrame();
     _layerItems = kNoLayers;  // the kept picture no longer follows the frames
@@ -206,73 +275,46 @@ void Renderer::DrawImage(const DrawItem& image) {
 }
 
 void Renderer::DrawText(const DrawItem& text) {
-    engine::Rect r = text.rect;
-    int column = int(text.alignment) % 3, row = int(text.alignment) / 3;
-    TextRequest request;
-    request.text = text.text;
-    request.align = column == 0   ? LineAlign::Left
-                    : column == 1 ? LineAlign::Center
-                                  : LineAlign::Right;
-    request.bold = text.bold;
-    // Rendered at the canvas scale; the node's own scale (punches, pops) stretches the texture.
-    request.pixelSize = std::max(1, int(std::lround(text.fontSize * _scale)));
-    const float minSize = text.minFontSize > 0 ? text.minFontSize : text.fontSize * 0.6f;
-    request.minPixelSize = std::max(1, int(std::lround(minSize * _scale)));
-    if (r.Width() > 0) {
-        request.boxWidth = int(std::floor(r.Width() * _scale));
-        request.boxHeight = int(std::floor(r.Height() * _scale));
-    }
-    // An outline in the text's own tone adds nothing (dark ink that turns gold for the player).
-    if (text.outlineWidth > 0 && text.outlineColor.a > 0 &&
-        engine::ContrastRatio(text.color, text.outlineColor) >= 2)
-        request.outline = std::max(1, int(std::lround(text.outlineWidth * _scale)));
-    // The outline stays inside the box too.
-    if (request.boxWidth > 0) {
-        request.boxWidth = std::max(1, request.boxWidth - 2 * request.outline);
-        request.boxHeight = std::max(1, request.boxHeight - 2 * request.outline);
-    }
+    const engine::Rect r = text.rect;
+    const TextRequest request = RequestFor(text, _scale);
     const TextTexture* t = _texts->Get(request);
     if (!t) return;
-    // The lines and their outline sit in the box as one block.
-    const float o = t->outline ? t->outlineWidth / _scale : 0;
-    float w = t->width / _scale, h = t->height / _scale;
-    float x0 = column == 0 ? r.xMin + o : column == 1 ? (r.xMin + r.xMax - w) / 2 : r.xMax - w - o;
-    float y1 = row == 0 ? r.yMax - o : row == 1 ? (r.yMin + r.yMax + h) / 2 : r.yMin + h + o;
+    const TextBlock block =
+        PlaceText(text, _scale, t->width, t->height, t->outline ? t->outlineWidth : 0);
+    const float x0 = block.fill.xMin, y1 = block.fill.yMax, w = block.fill.Width(),
+                h = block.fill.Height();
     if (t->outline) {
         int ow = 0, oh = 0;
         SDL_QueryTexture(t->outline, nullptr, nullptr, &ow, &oh);
-        const float w2 = ow / _scale, h2 = oh / _scale;
-        _scratch = {{x0 - o, y1 + o, 0, 0},
-                    {x0 - o + w2, y1 + o, float(ow), 0},
-                    {x0 - o + w2, y1 + o - h2, float(ow), float(oh)},
-                    {x0 - o, y1 + o - h2, 0, float(oh)}};
-        engine::Color c = text.outlineColor;
-        c.a *= text.color.a;
+        const engine::Rect& b = block.outline;
+        _scratch = {{b.xMin, b.yMax, 0, 0},
+                    {b.xMax, b.yMax, float(ow), 0},
+                    {b.xMax, b.yMin, float(ow), float(oh)},
+                    {b.xMin, b.yMin, 0, float(oh)}};
+        const engine::Color c = ColorsFor(text).outline;
         Submit(text.world, t->outline, ow, oh, c, _scratch, /*quad=*/true, /*opaque=*/false);
     }
     _scratch = {{x0, y1, 0, 0},
                 {x0 + w, y1, float(t->width), 0},
                 {x0 + w, y1 - h, float(t->width), float(t->height)},
                 {x0, y1 - h, 0, float(t->height)}};
-    engine::Color fill = text.color;
+    engine::Color fill = ColorsFor(text).fill;
     if (_fillMode == TextFillMode::White) fill = {1, 1, 1, fill.a};
     if (_fillMode == TextFillMode::Black) fill = {0, 0, 0, fill.a};
     if (_fillMode != TextFillMode::Hidden)
         Submit(text.world, t->texture, t->width, t->height, fill, _scratch, /*quad=*/true,
                /*opaque=*/false);
-    auto bounds = [&](float xa, float ya, float xb, float yb) {
-        engine::Vec2 p[4] = {text.world.Apply({xa, ya}), text.world.Apply({xb, ya}),
-                             text.world.Apply({xa, yb}), text.world.Apply({xb, yb})};
-        engine::Rect out{p[0].x, p[0].y, p[0].x, p[0].y};
-        for (const engine::Vec2& q : p) {
-            out.xMin = std::min(out.xMin, q.x), out.xMax = std::max(out.xMax, q.x);
-            out.yMin = std::min(out.yMin, q.y), out.yMax = std::max(out.yMax, q.y);
-        }
-        return out;
-    };
-    _placements.push_back({text.node, text.text, bounds(r.xMin, r.yMin, r.xMax, r.yMax),
-                           bounds(x0 - o, y1 - h - o, x0 + w + o, y1 + o), t->pixelSize / _scale,
-                           t->lines, t->cut});
+    if (_recordTexts)
+        _placements.push_back({text.node, text.text, BoundsUnder(text.world, r),
+                               BoundsUnder(text.world, t->outline ? block.outline : block.fill),
+                               t->pixelSize / _scale, t->lines, t->cut});
+}
+
+void Renderer::AddBounds(const SDL_Rect& r) {
+    if (SDL_RectEmpty(&_itemBounds))
+        _itemBounds = r;
+    else
+        SDL_UnionRect(&_itemBounds, &r, &_itemBounds);
 }
 
 bool Renderer::Opaque(const SpriteRect& sprite) const {
@@ -297,11 +339,14 @@ void Renderer::Submit(const Affine& world, SDL_Texture* texture, int texW, int t
         SDL_Rect src{int(std::lround(tl.u)), int(std::lround(tl.v)), int(std::lround(br.u - tl.u)),
                      int(std::lround(br.v - tl.v))};
         if (dst.w <= 0 || dst.h <= 0 || src.w <= 0 || src.h <= 0) return;
+        AddBounds(dst);
         const bool stretched = dst.w != src.w || dst.h != src.h;
         if (_scaled && stretched && opaque && dst.w >= src.w && dst.h >= src.h && c.r == 255 &&
             c.g == 255 && c.b == 255 && c.a == 255) {
             // An opaque sprite enlarged untinted: the picture SDL's bilinear stretch makes, kept
-            // (SDL would make it anew in a temporary on every draw).
+            // (SDL would make it anew in a temporary on every draw). Not while the kept layers
+            // hold it: unasked, it goes after a while, and SDL draws the same without it.
+            if (_touchOnly) return;
             if (ScaledSpriteCache::Hit hit = _scaled->GetExact(src, dst.w, dst.h); hit.texture) {
                 Copy(hit.texture, nullptr, &dst);
                 return;
@@ -332,11 +377,19 @@ void Renderer::Submit(const Affine& world, SDL_Texture* texture, int texW, int t
         Copy(texture, &src, &dst);
         return;
     }
-    if (_touchOnly) return;
     _vertices.clear();
     _indices.clear();
-    for (const Vertex& v : polygon)
-        _vertices.push_back({ToPixel(world, v.x, v.y), c, {v.u / texW, v.v / texH}});
+    float xMin = 1e9f, yMin = 1e9f, xMax = -1e9f, yMax = -1e9f;
+    for (const Vertex& v : polygon) {
+        const SDL_FPoint p = ToPixel(world, v.x, v.y);
+        xMin = std::min(xMin, p.x), yMin = std::min(yMin, p.y);
+        xMax = std::max(xMax, p.x), yMax = std::max(yMax, p.y);
+        _vertices.push_back({p, c, {v.u / texW, v.v / texH}});
+    }
+    if (_vertices.empty()) return;
+    const int x0 = int(std::floor(xMin)), y0 = int(std::floor(yMin));
+    AddBounds({x0, y0, int(std::ceil(xMax)) - x0 + 1, int(std::ceil(yMax)) - y0 + 1});
+    if (_touchOnly) return;
     for (int i = 1; i + 1 < int(polygon.size()); ++i)
         _indices.insert(_indices.end(), {0, i, i + 1});
     SDL_SetTextureColorMod(texture, 255, 255, 255);

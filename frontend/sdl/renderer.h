@@ -21,6 +21,7 @@
 #include "engine/text.h"
 #include "frontend/common/draw_list.h"
 #include "frontend/common/sprite_geometry.h"
+#include "frontend/common/text_placement.h"
 #include "frontend/sdl/font_locator.h"
 #include "frontend/sdl/scaled_sprite_cache.h"
 #include "frontend/sdl/text_cache.h"
@@ -36,21 +37,6 @@ struct DrawStats {
     int images = 0;
     int texts = 0;
 };
-
-/// Where a text of the last frame drawn went, in canvas units (tests of the fit rule).
-struct TextPlacement {
-    const engine::Node* node = nullptr;
-    std::string text;
-    engine::Rect box;    // the node's rectangle
-    engine::Rect drawn;  // the rendered lines, outline included
-    float fontSize = 0;  // the size the fit chose
-    int lines = 0;
-    bool cut = false;
-};
-
-/// How text fills are drawn: as they are, or (for tests measuring contrast) left out or in one
-/// colour; outlines are drawn as they are.
-enum class TextFillMode { AsIs, Hidden, White, Black };
 
 class Renderer {
 public:
@@ -71,14 +57,16 @@ public:
     void ReleaseIdleMemory();
     /// The next DrawIfChanged draws whatever changed (the window was exposed or reset).
     void Invalidate() { _list.Invalidate(); }
-    /// For a software output of that pixel format: a changed frame draws only the end of the
-    /// drawing order from its first change on, over a kept picture of what comes before (the same
-    /// pixels: the same drawing into the same format).
-    void KeepUnchangedLayers(Uint32 outputFormat);
+    /// A changed frame draws only the end of the drawing order from its first change on, over a
+    /// kept picture of what comes before, a target texture of that pixel format (the output's
+    /// own in software, any 8-bit RGBA one on a GPU: the same pixels either way).
+    void KeepUnchangedLayers(Uint32 layersFormat);
     /// The canvas area in output pixels.
     SDL_FRect CanvasArea() const { return _canvas; }
     /// Sets how the next frames draw text fills.
     void SetTextFillMode(TextFillMode mode) { _fillMode = mode; }
+    /// Pixels of the sprites kept stretched (software; statistics and tests).
+    std::size_t KeptStretchPixels() const { return _scaled ? _scaled->Pixels() : 0; }
     /// Every text of the last frame drawn, in drawing order.
     const std::vector<TextPlacement>& Texts() const { return _placements; }
 
@@ -87,6 +75,11 @@ private:
     void Layout();
     DrawStats Render();
     bool RenderOverLayers(std::size_t firstChange);
+    // The kept picture redrawn only where its items changed (a GPU output: clipping changes no
+    // pixel there).
+    void RepaintLayers(std::size_t firstChange, DrawStats& stats);
+    // Widens the output pixels the current item covers.
+    void AddBounds(const SDL_Rect& r);
     void ClearOutput();
     void DrawItems(std::size_t from, std::size_t to, DrawStats& stats);
     void FinishFrame();
@@ -119,6 +112,11 @@ private:
     SDL_Texture* _layers = nullptr;                  // the picture of the first _layerItems items
     std::size_t _layerItems = kNoLayers;
     bool _touchOnly = false;  // items count as drawn for the caches, nothing reaches the output
+    bool _repaintChanges = false;  // see RepaintLayers
+    bool _recordTexts = true;      // texts go to _placements as they are drawn
+    SDL_Rect _itemBounds{};
+    std::vector<SDL_Rect> _bounds;       // output pixels each item of this frame covers
+    std::vector<SDL_Rect> _drawnBounds;  // the same for the last frame drawn
     TextFillMode _fillMode = TextFillMode::AsIs;
     std::vector<Vertex> _scratch;
     std::vector<Polygon> _polygons;  // kept between images, for their memory

@@ -1,20 +1,17 @@
 #pragma once
-// Texts rendered by SDL2_ttf into white textures (tinted when drawn), kept while they are used.
-// Both the textures and the open font sizes (each with its glyph cache) have a bound, so a score
-// counting up or a window resized again and again does not pile them up.
+// Texts laid out by the shared text layout (frontend/common/text_layout.h) into white textures
+// (tinted when drawn), kept while they are used. The textures have a bound, so a score counting
+// up does not pile them up.
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <cstdint>
-#include <map>
-#include <memory>
 #include <string>
-#include <tuple>
 #include <unordered_map>
-#include <vector>
 
+#include "frontend/common/text_request.h"
 #include "frontend/sdl/font_locator.h"
+#include "frontend/sdl/sdl_glyphs.h"
 
 namespace frontend {
 
@@ -31,21 +28,6 @@ struct TextTexture {
     bool cut = false;
     std::size_t pixels = 0;  // of both textures
     std::uint64_t lastUsed = 0;
-};
-
-/// Horizontal alignment of wrapped lines.
-enum class LineAlign { Left, Center, Right };
-
-/// What to render: sizes in output pixels.
-struct TextRequest {
-    std::string text;
-    int pixelSize = 0;
-    int minPixelSize = 0;
-    bool bold = false;
-    int boxWidth = 0;  // 0: no box, lines break only at line breaks
-    int boxHeight = 0;
-    LineAlign align = LineAlign::Center;
-    int outline = 0;  // outline thickness, 0 for none
 };
 
 class TextCache {
@@ -73,36 +55,18 @@ public:
     /// Pixels of the textures held.
     std::size_t Pixels() const { return _pixels; }
     /// Font sizes open.
-    size_t OpenFonts() const { return _fontsBySize.size(); }
+    size_t OpenFonts() const { return _glyphs.OpenFonts(); }
     /// The most texture pixels kept for an output of that size.
     static std::size_t Budget(int outputWidth, int outputHeight);
     /// The most font sizes kept open.
-    static constexpr size_t kMaxFonts = 8;
+    static constexpr size_t kMaxFonts = SdlGlyphs::kMaxFonts;
 
 private:
-    struct OpenFont {
-        TTF_Font* font = nullptr;  // null: it failed to open (logged once)
-        std::uint64_t lastUsed = 0;
-    };
-    // The main font, or with `fallback` the font for the glyphs it lacks (null when none).
-    TTF_Font* Font(int pixelSize, bool bold, bool fallback = false);
-    // One line in runs of the font that has their glyphs: its width, or it drawn white.
-    int MeasureLine(const std::string& line, int pixelSize, bool bold);
-    SDL_Surface* RenderLine(const std::string& line, int pixelSize, bool bold, int outline);
-    struct Run {
-        std::string text;
-        TTF_Font* font;
-    };
-    std::vector<Run> Runs(const std::string& line, int pixelSize, bool bold);
-    // The fitted lines drawn white into one surface, grown by `outline` pixels on each side when
-    // it is not 0 (the outline's own font).
-    SDL_Surface* RenderLines(const std::vector<std::string>& lines, int pixelSize, bool bold,
-                             LineAlign align, int outline);
+    SDL_Texture* Upload(const Coverage& coverage);
     void Release(std::unordered_map<std::string, TextTexture>::iterator it);
 
     SDL_Renderer* _renderer;
-    FontFiles _fonts;
-    std::map<std::tuple<int, bool, bool>, OpenFont> _fontsBySize;
+    SdlGlyphs _glyphs;
     std::unordered_map<std::string, TextTexture> _entries;
     std::uint64_t _frame = 0;
     std::size_t _pixels = 0;

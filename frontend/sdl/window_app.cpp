@@ -17,6 +17,7 @@ namespace frontend {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+constexpr long kStartupFrames = 60;
 
 std::filesystem::path ScreenshotPath(const std::filesystem::path& dir) {
     std::time_t now = std::time(nullptr);
@@ -50,6 +51,33 @@ bool GlIsEmulated() {
 #endif
 }
 
+SDL_Renderer* CreateWindowRenderer(SDL_Window* window) {
+    SDL_Renderer* sdl = nullptr;
+    // An explicit SDL_RENDER_DRIVER is the user's choice; otherwise emulated GL is skipped, and
+    // so is SDL's probe of it for the window surface (it alone maps tens of MB of driver).
+    if (!SDL_getenv("SDL_RENDER_DRIVER") && GlIsEmulated()) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!sdl)
+        sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!sdl) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    return sdl;
+}
+
+std::unique_ptr<Renderer> MakeWindowDrawing(SDL_Renderer* sdl, SDL_Window* window,
+                                            const engine::Atlas& atlas, const FontFiles& fonts) {
+    auto renderer = std::make_unique<Renderer>(sdl, atlas, fonts);
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(sdl, &info);
+    // A drag redraws only what lies above its first change; the rest is kept in a texture of the
+    // window's format in software, of plain ARGB on a GPU.
+    renderer->KeepUnchangedLayers((info.flags & SDL_RENDERER_SOFTWARE)
+                                      ? SDL_GetWindowPixelFormat(window)
+                                      : Uint32(SDL_PIXELFORMAT_ARGB8888));
+    return renderer;
+}
+
 GameWindow::GameWindow(engine::Atlas atlas, const FontFiles& fonts, WindowSettings settings)
     : _settings(std::move(settings)), _atlas(std::move(atlas)) {
     _window = SDL_CreateWindow(_settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
@@ -61,16 +89,7 @@ GameWindow::GameWindow(engine::Atlas atlas, const FontFiles& fonts, WindowSettin
     }
     SDL_SetWindowMinimumSize(_window, 180, 320);
     SetWindowIcon(_window);
-    // An explicit SDL_RENDER_DRIVER is the user's choice; otherwise emulated GL is skipped, and
-    // so is SDL's probe of it for the window surface (it alone maps tens of MB of driver).
-    if (!SDL_getenv("SDL_RENDER_DRIVER") && GlIsEmulated()) {
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        _sdl = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
-    }
-    if (!_sdl)
-        _sdl =
-            SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!_sdl) _sdl = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+    _sdl = CreateWindowRenderer(_window);
     if (!_sdl) {
         _error = std::string("Renderer: ") + SDL_GetError();
         return;
@@ -87,9 +106,7 @@ GameWindow::GameWindow(engine::Atlas atlas, const FontFiles& fonts, WindowSettin
     _period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / hz));
     platform::GetLog().Info(std::string("Renderer: ") + (info.name ? info.name : "?") +
                             (_vsync ? ", vsync" : ", frames capped at " + std::to_string(hz)));
-    _renderer = std::make_unique<Renderer>(_sdl, _atlas, fonts);
-    // In software a drag redraws only what lies above its first change.
-    if (_software) _renderer->KeepUnchangedLayers(SDL_GetWindowPixelFormat(_window));
+    _renderer = MakeWindowDrawing(_sdl, _window, _atlas, fonts);
     _atlas.ReleasePixels();
     _frameStart = _lastStep = Clock::now();
 }
@@ -155,7 +172,9 @@ bool GameWindow::Frame(engine::Engine& engine) {
         drew = _renderer->DrawIfChanged(engine);
     if (drew) {
         SDL_RenderPresent(_sdl);
-        ++_framesDrawn;
+        // What start-up built and let go of (the art's workspace, the sounds' synthesis) need
+        // not stay resident however long the first scene keeps moving.
+        if (++_framesDrawn == kStartupFrames) ReturnFreeHeap();
     }
     // Come to rest: what the moving frames left free in the heap need not stay resident.
     if (_drewLastFrame && !drew) {

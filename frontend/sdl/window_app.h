@@ -47,6 +47,14 @@ struct WindowSettings {
 /// for): SDL's own software renderer then draws the same picture with far less memory and time.
 bool GlIsEmulated();
 
+/// The renderer the window draws with: software where GL could only be emulated (unless
+/// SDL_RENDER_DRIVER names one), else a GPU one with vsync, else software. Null on failure.
+SDL_Renderer* CreateWindowRenderer(SDL_Window* window);
+/// The node tree's drawing on a window's renderer, set up as the window uses it: a changed frame
+/// redraws only above its first change.
+std::unique_ptr<Renderer> MakeWindowDrawing(SDL_Renderer* sdl, SDL_Window* window,
+                                            const engine::Atlas& atlas, const FontFiles& fonts);
+
 class GameWindow {
 public:
     /// Opens the window and its renderer; SDL's video subsystem must be running. Check Ok().

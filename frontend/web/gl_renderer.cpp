@@ -82,8 +82,8 @@ unsigned Texture(int width, int height, GLenum format, const void* pixels) {
 
 }  // namespace
 
-GlRenderer::GlRenderer(const engine::Atlas& atlas, const TextRasterizer& fonts)
-    : _atlas(&atlas), _fonts(&fonts), _list(atlas) {
+GlRenderer::GlRenderer(const engine::Atlas& atlas, GlyphBackend& glyphs)
+    : _atlas(&atlas), _glyphs(&glyphs), _list(atlas) {
     const unsigned vs = Compile(GL_VERTEX_SHADER, kVertexShader);
     const unsigned fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
     if (!vs || !fs) return;
@@ -126,7 +126,7 @@ GlRenderer::GlRenderer(const engine::Atlas& atlas, const TextRasterizer& fonts)
 }
 
 GlRenderer::~GlRenderer() {
-    for (auto& [key, t] : _texts) glDeleteTextures(1, &t.texture);
+    DropTexts();
     if (_atlasTexture) glDeleteTextures(1, &_atlasTexture);
     if (_vbo) glDeleteBuffers(1, &_vbo);
     if (_vao) glDeleteVertexArrays(1, &_vao);
@@ -151,6 +151,7 @@ bool GlRenderer::DrawIfChanged(const engine::Engine& eng, int w, int h) {
     glBindVertexArray(_vao);
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);
     glActiveTexture(GL_TEXTURE0);
+    _placements.clear();
     for (const DrawItem& item : _list) {
         if (item.isText)
             DrawText(item);
@@ -184,47 +185,71 @@ bool GlRenderer::Opaque(const engine::SpriteRect& sprite) {
     return it->second;
 }
 
-const GlRenderer::TextTexture* GlRenderer::TextureOf(const DrawItem& text, int pixelSize,
-                                                     int wrap) {
-    const int column = int(text.alignment) % 3;
+void GlRenderer::DropTexts() {
+    for (auto& [key, t] : _texts) {
+        glDeleteTextures(1, &t.texture);
+        if (t.outline) glDeleteTextures(1, &t.outline);
+    }
+    _texts.clear();
+    _list.Invalidate();
+}
+
+const GlRenderer::TextTexture* GlRenderer::TextureOf(const TextRequest& request) {
     std::string& key = _textKey;  // kept between texts, for its memory
-    key.assign(text.text);
+    key.assign(request.text);
     key += '\x1f';
-    key += std::to_string(pixelSize);
-    key += text.bold ? 'b' : 'r';
-    key += std::to_string(wrap);
-    key += char('0' + column);
+    for (int v : {request.pixelSize, request.minPixelSize, request.boxWidth, request.boxHeight,
+                  int(request.align), request.outline, int(request.bold)}) {
+        key += std::to_string(v);
+        key += ',';
+    }
     if (auto it = _texts.find(key); it != _texts.end()) {
         it->second.lastUsed = _frame;
         return &it->second;
     }
-    const LineAlign align = column == 0   ? LineAlign::Left
-                            : column == 1 ? LineAlign::Center
-                                          : LineAlign::Right;
-    const TextBitmap bitmap = _fonts->Render(text.text, pixelSize, text.bold, wrap, align);
-    if (bitmap.coverage.empty()) return nullptr;
+    const LaidOutText laid = LayOutText(request, *_glyphs);
+    if (laid.fill.values.empty()) return nullptr;
     Flush();  // the upload rebinds the texture unit
-    TextTexture entry{Texture(bitmap.width, bitmap.height, GL_RED, bitmap.coverage.data()),
-                      bitmap.width, bitmap.height, _frame};
+    TextTexture entry;
+    entry.texture = Texture(laid.fill.width, laid.fill.height, GL_RED, laid.fill.values.data());
+    entry.width = laid.fill.width, entry.height = laid.fill.height;
+    if (laid.outlineWidth > 0) {
+        entry.outline =
+            Texture(laid.outline.width, laid.outline.height, GL_RED, laid.outline.values.data());
+        entry.outlineWidth = laid.outlineWidth;
+    }
+    entry.pixelSize = laid.pixelSize;
+    entry.lines = laid.lines;
+    entry.cut = laid.cut;
+    entry.lastUsed = _frame;
     return &(_texts[key] = entry);
 }
 
 void GlRenderer::DrawText(const DrawItem& text) {
-    const engine::Rect r = text.rect;
-    const int column = int(text.alignment) % 3, row = int(text.alignment) / 3;
-    // Rasterised at the canvas scale; the node's own scale (punches, pops) stretches the texture.
-    const int pixelSize = std::max(1, int(std::lround(text.fontSize * _scale)));
-    const int wrap = r.Width() > 0 ? int(std::ceil(r.Width() * _scale)) : 0;
-    const TextTexture* t = TextureOf(text, pixelSize, wrap);
+    const TextTexture* t = TextureOf(RequestFor(text, _scale));
     if (!t) return;
-    const float w = t->width / _scale, h = t->height / _scale;
-    const float x0 = column == 0 ? r.xMin : column == 1 ? (r.xMin + r.xMax - w) / 2 : r.xMax - w;
-    const float y1 = row == 0 ? r.yMax : row == 1 ? (r.yMin + r.yMax + h) / 2 : r.yMin + h;
-    const Polygon quad = {{x0, y1, 0, 0},
-                          {x0 + w, y1, float(t->width), 0},
-                          {x0 + w, y1 - h, float(t->width), float(t->height)},
-                          {x0, y1 - h, 0, float(t->height)}};
-    Add(text.world, t->texture, true, t->width, t->height, text.color, quad);
+    const TextBlock block = PlaceText(text, _scale, t->width, t->height, t->outlineWidth);
+    auto quad = [](const engine::Rect& r, int w, int h) {
+        return Polygon{{r.xMin, r.yMax, 0, 0},
+                       {r.xMax, r.yMax, float(w), 0},
+                       {r.xMax, r.yMin, float(w), float(h)},
+                       {r.xMin, r.yMin, 0, float(h)}};
+    };
+    if (t->outline) {
+        const int o = 2 * t->outlineWidth;
+        const engine::Color c = ColorsFor(text).outline;
+        Add(text.world, t->outline, true, t->width + o, t->height + o, c,
+            quad(block.outline, t->width + o, t->height + o));
+    }
+    engine::Color fill = ColorsFor(text).fill;
+    if (_fillMode == TextFillMode::White) fill = {1, 1, 1, fill.a};
+    if (_fillMode == TextFillMode::Black) fill = {0, 0, 0, fill.a};
+    if (_fillMode != TextFillMode::Hidden)
+        Add(text.world, t->texture, true, t->width, t->height, fill,
+            quad(block.fill, t->width, t->height));
+    _placements.push_back({text.node, text.text, BoundsUnder(text.world, text.rect),
+                           BoundsUnder(text.world, t->outline ? block.outline : block.fill),
+                           t->pixelSize / _scale, t->lines, t->cut});
 }
 
 void GlRenderer::Add(const engine::Affine& world, unsigned texture, bool coverage, int texW,
@@ -276,6 +301,7 @@ void GlRenderer::EndFrame() {
     for (auto it = _texts.begin(); it != _texts.end();) {
         if (_frame - it->second.lastUsed > kKeepTextFrames) {
             glDeleteTextures(1, &it->second.texture);
+            if (it->second.outline) glDeleteTextures(1, &it->second.outline);
             it = _texts.erase(it);
         } else {
             ++it;

@@ -1,6 +1,7 @@
 #pragma once
 // Draws the engine's node tree with WebGL2: images as textured polygons from the sprite atlas,
-// texts as textures rasterised by stb_truetype, all in one batch per texture. The 1080 x 1920
+// texts as coverage textures laid out by the shared text layout (outline first, then the fill),
+// all in one batch per texture. The 1080 x 1920
 // canvas is scaled to fit the drawing buffer and centred; what lies beyond it on a taller or wider
 // page is drawn too (the scenes fill it), over a dark clear colour.
 
@@ -13,7 +14,9 @@
 #include "engine/math.h"
 #include "frontend/common/draw_list.h"
 #include "frontend/common/sprite_geometry.h"
-#include "frontend/web/text_raster.h"
+#include "frontend/common/text_layout.h"
+#include "frontend/common/text_placement.h"
+#include "frontend/common/text_request.h"
 
 namespace engine {
 class Engine;
@@ -24,7 +27,7 @@ namespace frontend::web {
 class GlRenderer {
 public:
     /// Needs a current WebGL2 context; uploads the atlas.
-    GlRenderer(const engine::Atlas& atlas, const TextRasterizer& fonts);
+    GlRenderer(const engine::Atlas& atlas, GlyphBackend& glyphs);
     ~GlRenderer();
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
@@ -34,6 +37,15 @@ public:
     /// Clears the buffer and draws every active node in drawing order, unless the picture would
     /// match the last one drawn at this size (the page then keeps showing it); true when it drew.
     bool DrawIfChanged(const engine::Engine& engine, int pixelWidth, int pixelHeight);
+    /// Lets go of every text texture and draws the next frame anew (a face finished loading).
+    void DropTexts();
+    /// Sets how the next frames draw text fills.
+    void SetTextFillMode(TextFillMode mode) {
+        _fillMode = mode;
+        _list.Invalidate();
+    }
+    /// Every text of the last frame drawn, in drawing order.
+    const std::vector<TextPlacement>& Texts() const { return _placements; }
 
 private:
     struct Vertex {
@@ -42,12 +54,17 @@ private:
     };
     struct TextTexture {
         unsigned texture = 0;
+        unsigned outline = 0;  // 0 without one
         int width = 0, height = 0;
+        int outlineWidth = 0;  // pixels the outline reaches beyond the fill on each side
+        int pixelSize = 0;     // the size the fit rule chose
+        int lines = 0;
+        bool cut = false;
         std::uint64_t lastUsed = 0;
     };
     void DrawImage(const DrawItem& image);
     void DrawText(const DrawItem& text);
-    const TextTexture* TextureOf(const DrawItem& text, int pixelSize, int wrap);
+    const TextTexture* TextureOf(const TextRequest& request);
     // Adds a polygon (local space, texture pixels of a texW x texH texture) to the batch.
     // An opaque polygon is drawn without blending: a software rasteriser fills it much faster.
     void Add(const engine::Affine& world, unsigned texture, bool coverage, int texW, int texH,
@@ -58,7 +75,7 @@ private:
     void EndFrame();
 
     const engine::Atlas* _atlas;
-    const TextRasterizer* _fonts;
+    GlyphBackend* _glyphs;
     unsigned _program = 0, _vao = 0, _vbo = 0, _atlasTexture = 0;
     int _uViewport = -1, _uCoverage = -1;
     float _scale = 1, _originX = 0, _originY = 0;
@@ -72,6 +89,8 @@ private:
     std::string _textKey;
     std::unordered_map<std::string, TextTexture> _texts;
     std::uint64_t _frame = 0;
+    TextFillMode _fillMode = TextFillMode::AsIs;
+    std::vector<TextPlacement> _placements;
 };
 
 }  // namespace frontend::web

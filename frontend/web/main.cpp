@@ -9,13 +9,16 @@
 #include <cstdlib>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 
+#include "content/art/sprite_names.h"
 #include "content/art/sprites.h"
 #include "content/scenes/register_scenes.h"
 #include "core/game_manager.h"
 #include "engine/atlas.h"
 #include "engine/engine.h"
+#include "engine/image.h"
 #include "engine/node.h"
 #include "engine/text.h"
 #include "frontend/web/gl_renderer.h"
@@ -45,7 +48,7 @@ constexpr const char* kCanvas = "#canvas";
 // Everything the page keeps alive between animation frames.
 struct WebApp {
     engine::Atlas atlas;
-    TextRasterizer fonts;
+    CanvasGlyphs glyphs;
     WebAudio audio;  // outlives the engine, whose players stop on teardown
     std::unique_ptr<engine::Engine> engine;
     std::unique_ptr<GlRenderer> renderer;
@@ -75,6 +78,8 @@ void InstallServices(engine::Engine& engine) {
     settings.dataDir = platform::GetStorage().DataDir();
     // index.html?documents=http://127.0.0.1:5984/ names a document server for this visit.
     settings.documentsUrl = PageParameter("documents");
+    // index.html?scores=http://127.0.0.1:5985/ names a score service for this visit.
+    settings.scoresUrl = PageParameter("scores");
     services::Current().hosted = std::make_unique<services::WebServices>(settings, post);
     services::Current().inAppReview = std::make_unique<services::DesktopInAppReview>(
         services::DesktopInAppReviewSettings{}, post);
@@ -148,11 +153,6 @@ void Start() {
     platform::Install(std::move(bundle));
 
     auto app = std::make_unique<WebApp>();
-    std::string error;
-    if (!app->fonts.Load("/fonts/DejaVuSans.ttf", "/fonts/DejaVuSans-Bold.ttf", &error)) {
-        platform::GetLog().Error("tenfold: " + error);
-        return;
-    }
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.majorVersion = 2;
@@ -169,7 +169,7 @@ void Start() {
         return;
     }
     app->atlas = tenfold::content::BuildAtlas();
-    app->renderer = std::make_unique<GlRenderer>(app->atlas, app->fonts);
+    app->renderer = std::make_unique<GlRenderer>(app->atlas, app->glyphs);
     if (!app->renderer->Ok()) return;
     app->engine = std::make_unique<engine::Engine>(&app->audio);
     app->engine->SetErrorSink(platform::LogError);
@@ -200,7 +200,82 @@ std::string StateJson() {
     state["tutorialStep"] = data.currentTutorialStep;
     state["tutorialDone"] = data.isTutorialDone;
     state["filledCells"] = filled;
+    state["faces"] = g_app->glyphs.FaceCount();
+    state["facesLoaded"] = LoadedPageFaces();
     return state.dump();
+}
+
+// The texts drawn after the last dim shown: those the player can read.
+void Readable(const engine::Node& node, std::set<const engine::Node*>& texts) {
+    if (!node.ActiveInHierarchy()) return;
+    if (auto* image = node.GetComponent<engine::Image>();
+        image && image->Enabled() && image->color.a > 0.05f &&
+        image->sprite == tenfold::content::sprites::kDim)
+        texts.clear();
+    if (auto* text = node.GetComponent<engine::Text>(); text && text->color.a > 0.5f)
+        texts.insert(&node);
+    for (std::size_t i = 0; i < node.ChildCount(); ++i) Readable(node.Child(i), texts);
+}
+
+// The texts of the last frame drawn, for the page's tests of contrast and fit: boxes in canvas
+// units and in CSS pixels.
+std::string TextsJson() {
+    nlohmann::json out = nlohmann::json::array();
+    if (!g_app) return out.dump();
+    std::set<const engine::Node*> readable;
+    g_app->engine->ForEachRoot([&](const engine::Node& root) { Readable(root, readable); });
+    const engine::ScreenMapping& m = g_app->engine->Mapping();
+    auto rect = [&](const engine::Rect& r) {
+        const engine::Vec2 a = m.CanvasToScreen({r.xMin, r.yMax});
+        const engine::Vec2 b = m.CanvasToScreen({r.xMax, r.yMin});
+        return nlohmann::json{{"xMin", r.xMin}, {"yMin", r.yMin}, {"xMax", r.xMax},
+                              {"yMax", r.yMax}, {"left", a.x},    {"top", a.y},
+                              {"right", b.x},   {"bottom", b.y}};
+    };
+    for (const TextPlacement& t : g_app->renderer->Texts()) {
+        nlohmann::json entry = {{"text", t.text},         {"box", rect(t.box)},
+                                {"drawn", rect(t.drawn)}, {"fontSize", t.fontSize},
+                                {"lines", t.lines},       {"cut", t.cut}};
+        if (t.node) {
+            entry["path"] = t.node->Path();
+            entry["readable"] = readable.count(t.node) > 0;
+            if (const auto* text = t.node->GetComponent<engine::Text>()) {
+                entry["color"] = {text->color.r, text->color.g, text->color.b, text->color.a};
+                entry["nodeFontSize"] = text->fontSize;
+            }
+        }
+        out.push_back(std::move(entry));
+    }
+    return out.dump();
+}
+
+// One text laid out as the renderer lays it out: its coverage as hex, row by row, and the runs of
+// its first line (their faces, in the fallback order).
+std::string LaidOutJson(const char* utf8, int pixelSize, int bold) {
+    TextRequest request;
+    request.text = utf8;
+    request.pixelSize = request.minPixelSize = pixelSize;
+    request.bold = bold != 0;
+    CanvasGlyphs glyphs;
+    const LaidOutText laid = LayOutText(request, glyphs);
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string coverage;
+    coverage.reserve(laid.fill.values.size() * 2);
+    for (std::uint8_t v : laid.fill.values) {
+        coverage += kHex[v >> 4];
+        coverage += kHex[v & 15];
+    }
+    nlohmann::json runs = nlohmann::json::array();
+    const std::string line = request.text.substr(0, request.text.find('\n'));
+    for (const TextRun& run : ItemizeLine(line, glyphs.FaceCount(), [&](int face, char32_t c) {
+             return glyphs.HasGlyph(face, c);
+         }))
+        runs.push_back({{"text", run.utf8}, {"face", run.face}, {"rightToLeft", run.rightToLeft}});
+    return nlohmann::json{{"width", laid.fill.width},
+                          {"height", laid.fill.height},
+                          {"coverage", coverage},
+                          {"runs", runs}}
+        .dump();
 }
 
 std::string NodeJson(const char* path) {
@@ -273,6 +348,29 @@ EMSCRIPTEN_KEEPALIVE const char* tenfold_state() {
     return text.c_str();
 }
 
+EMSCRIPTEN_KEEPALIVE void tenfold_text_faces_changed() {
+    if (!g_app) return;
+    g_app->glyphs.FacesChanged();
+    g_app->renderer->DropTexts();
+}
+
+// 0: as drawn, 1: fills left out, 2: white, 3: black (the contrast tests).
+EMSCRIPTEN_KEEPALIVE void tenfold_set_text_fill_mode(int mode) {
+    if (g_app) g_app->renderer->SetTextFillMode(frontend::TextFillMode(std::clamp(mode, 0, 3)));
+}
+
+EMSCRIPTEN_KEEPALIVE const char* tenfold_texts() {
+    static std::string text;
+    text = frontend::web::TextsJson();
+    return text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* tenfold_lay_out_text(const char* utf8, int pixelSize, int bold) {
+    static std::string text;
+    text = frontend::web::LaidOutJson(utf8, pixelSize, bold);
+    return text.c_str();
+}
+
 EMSCRIPTEN_KEEPALIVE const char* tenfold_node(const char* path) {
     static std::string text;
     text = frontend::web::NodeJson(path);
@@ -282,6 +380,7 @@ EMSCRIPTEN_KEEPALIVE const char* tenfold_node(const char* path) {
 }  // extern "C"
 
 int main() {
+    frontend::web::LoadPageFaces();  // the game starts once the main face is there
     tenfold_mount_data(platform::kWebDataDir);
     return 0;  // the page keeps running; the game starts once the data folder is read
 }

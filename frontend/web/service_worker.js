@@ -5,8 +5,10 @@
 
 var BUILD = '@TENFOLD_BUILD_ID@';
 var CACHE = 'tenfold-' + BUILD;
+// The fonts too: the texts are drawn with them, offline as well.
 var FILES = ['./', 'index.html', 'tenfold.js', 'tenfold.wasm', 'manifest.webmanifest',
-             'icon-192.png', 'icon-512.png', 'icon-maskable-512.png'];
+             'icon-192.png', 'icon-512.png', 'icon-maskable-512.png']
+  .concat('@TENFOLD_FONTS@'.split(' ').filter(Boolean));
 
 self.addEventListener('install', function(event) {
   event.waitUntil(caches.open(CACHE).then(function(cache) {

@@ -6,7 +6,7 @@ mergeInto(LibraryManager.library, {
   // entry that cannot be used is left out (and named), never the whole folder; the game starts
   // only once every entry has been looked at. If the store cannot be read at all, nothing is
   // copied back to it during this visit, so what it holds is not replaced by a fresh start.
-  tenfold_mount_data__deps: ['$FS', '$IDBFS', '$tenfoldSync', '$tenfoldLoadEntry'],
+  tenfold_mount_data__deps: ['$FS', '$IDBFS', '$tenfoldSync', '$tenfoldLoadEntry', '$tenfoldText'],
   tenfold_mount_data: function(dirPtr) {
     var dir = UTF8ToString(dirPtr);
     try { FS.mkdir(dir); } catch (e) {}
@@ -15,7 +15,7 @@ mergeInto(LibraryManager.library, {
     var start = function() {
       if (started) return;
       started = true;
-      Module['_tenfold_start']();
+      tenfoldText.mainFace.then(function() { Module['_tenfold_start'](); });
     };
     var refuse = function(what, err) {
       console.error('tenfold: cannot read the saved data folder (' + what + '); this visit ' +
@@ -114,11 +114,12 @@ mergeInto(LibraryManager.library, {
   // goes back with its status whatever it is; a body over maxBytes is not read past the limit.
   tenfold_http_fetch__deps: ['malloc', 'free'],
   tenfold_http_fetch: function(id, methodPtr, urlPtr, bodyPtr, bodySize, userPtr, passwordPtr,
-                               maxBytes, timeoutMs) {
+                               bearerPtr, maxBytes, timeoutMs) {
     var method = UTF8ToString(methodPtr);
     var url = UTF8ToString(urlPtr);
     var user = UTF8ToString(userPtr);
     var password = UTF8ToString(passwordPtr);
+    var bearer = UTF8ToString(bearerPtr);
     var body = bodySize ? HEAPU8.slice(bodyPtr, bodyPtr + bodySize) : null;
     var answered = false;
     var answer = function(ok, status, overflow, bytes) {
@@ -141,6 +142,7 @@ mergeInto(LibraryManager.library, {
       var pair = new TextEncoder().encode(user + ':' + password);
       headers['Authorization'] = 'Basic ' + btoa(String.fromCharCode.apply(null, pair));
     }
+    if (bearer) headers['Authorization'] = 'Bearer ' + bearer;
     var controller = new AbortController();
     var timer = setTimeout(function() { controller.abort(); }, timeoutMs);
     var done = function(ok, status, overflow, bytes) {
@@ -336,5 +338,104 @@ mergeInto(LibraryManager.library, {
 
   tenfold_set_text_input: function(active) {
     if (Module['tenfoldTextInput']) Module['tenfoldTextInput'](!!active);
+  },
+
+  // Canvas text for the shared text layout: the faces as FontFace objects named by their place
+  // in the fallback order, one 2D context that measures and draws a run at a time. The game
+  // starts once the main face is there; a fallback face arriving later redraws the texts.
+  $tenfoldText: {
+    faces: [], loaded: 0, mainFace: Promise.resolve(), canvas: null, context: null,
+    family: function(face) { return 'tenfold-face-' + face; },
+    // A context set to a run's face, weight, size and direction.
+    use: function(face, bold, size, rtl) {
+      var t = tenfoldText;
+      if (!t.context) {
+        t.canvas = document.createElement('canvas');
+        t.context = t.canvas.getContext('2d', {willReadFrequently: true});
+      }
+      t.context.font = (bold ? 'bold ' : '') + size + 'px "' + t.family(face) + '"';
+      t.context.direction = rtl ? 'rtl' : 'ltr';
+      t.context.textAlign = 'left';
+      t.context.textBaseline = 'alphabetic';
+      return t.context;
+    },
+  },
+
+  tenfold_text_load_faces__deps: ['$tenfoldText'],
+  tenfold_text_load_faces: function(jsonPtr) {
+    var t = tenfoldText;
+    if (!document.fonts || typeof FontFace === 'undefined') return;
+    var list = JSON.parse(UTF8ToString(jsonPtr));
+    var loads = list.map(function(face, index) {
+      var files = [[face.regular, 'normal']];
+      if (face.bold) files.push([face.bold, 'bold']);
+      return Promise.all(files.map(function(file) {
+        var font = new FontFace(t.family(index), 'url(' + file[0] + ')', {weight: file[1]});
+        document.fonts.add(font);
+        return font.load();
+      })).then(function() {
+        ++t.loaded;
+        if (index > 0 && Module['calledRun'] && Module['_tenfold_text_faces_changed'])
+          Module['_tenfold_text_faces_changed']();
+      }, function(error) {
+        console.error('tenfold: cannot load the font ' + face.regular + ': ' + error);
+      });
+    });
+    t.mainFace = loads.length ? loads[0] : Promise.resolve();
+  },
+
+  tenfold_text_faces_loaded__deps: ['$tenfoldText'],
+  tenfold_text_faces_loaded: function() {
+    return tenfoldText.loaded;
+  },
+
+  tenfold_text_width__deps: ['$tenfoldText'],
+  tenfold_text_width: function(face, bold, size, rtl, textPtr) {
+    return tenfoldText.use(face, bold, size, rtl).measureText(UTF8ToString(textPtr)).width;
+  },
+
+  tenfold_text_metrics__deps: ['$tenfoldText'],
+  tenfold_text_metrics: function(face, bold, size, out) {
+    var m = tenfoldText.use(face, bold, size, false).measureText('');
+    HEAPF64[out >> 3] = m.fontBoundingBoxAscent;
+    HEAPF64[(out >> 3) + 1] = m.fontBoundingBoxDescent;
+  },
+
+  // Draws a run white and adds its coverage (the larger value stays) to a width x height
+  // bitmap, the pen at (x, baseline); with an outline, the stroke that wide around the glyphs.
+  tenfold_text_paint__deps: ['$tenfoldText'],
+  tenfold_text_paint: function(face, bold, size, rtl, outline, textPtr, x, baseline, out, width,
+                               height) {
+    var t = tenfoldText;
+    var text = UTF8ToString(textPtr);
+    var c = t.use(face, bold, size, rtl);
+    // Room for glyphs that reach past their advance.
+    var pad = outline + Math.ceil(size / 2);
+    var w = Math.ceil(c.measureText(text).width) + 2 * pad;
+    if (t.canvas.width < w || t.canvas.height < height) {
+      t.canvas.width = Math.max(t.canvas.width, w);
+      t.canvas.height = Math.max(t.canvas.height, height);
+      c = t.use(face, bold, size, rtl);  // a resized canvas forgets its settings
+    }
+    c.clearRect(0, 0, w, height);
+    if (outline > 0) {
+      c.strokeStyle = '#fff';
+      c.lineWidth = 2 * outline;
+      c.lineJoin = 'round';
+      c.strokeText(text, pad, baseline);
+    } else {
+      c.fillStyle = '#fff';
+      c.fillText(text, pad, baseline);
+    }
+    var pixels = c.getImageData(0, 0, w, height).data;
+    var left = x - pad;
+    for (var row = 0; row < height; ++row) {
+      for (var col = Math.max(0, -left); col < w && left + col < width; ++col) {
+        var a = pixels[(row * w + col) * 4 + 3];
+        if (!a) continue;
+        var at = out + row * width + left + col;
+        if (a > HEAPU8[at]) HEAPU8[at] = a;
+      }
+    }
   },
 });

@@ -1,42 +1,40 @@
 #pragma once
-// Texts rasterised with stb_truetype into coverage bitmaps: lines broken at line breaks and, with
-// a wrap width, between words (a word wider than the box overflows it whole), each line aligned.
+// Runs of text measured and drawn by the browser's canvas text, which shapes them with its own
+// HarfBuzz (Arabic joined, marks placed) in the run's direction. Every decision above one run
+// (fit, wrap, outline, fallback face, bidi order) is the shared layout's (text_layout.h), as on
+// the desktop; the faces are the same files, served beside the page and kept by its service worker.
 
 #include <cstdint>
-#include <filesystem>
-#include <memory>
+#include <map>
 #include <string>
-#include <vector>
+#include <tuple>
+
+#include "frontend/common/text_layout.h"
 
 namespace frontend::web {
 
-enum class LineAlign { Left, Center, Right };
-
-/// One rendered text: 8-bit coverage, rows top to bottom.
-struct TextBitmap {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> coverage;
-};
-
-class TextRasterizer {
+class CanvasGlyphs final : public GlyphBackend {
 public:
-    TextRasterizer();
-    ~TextRasterizer();
-    TextRasterizer(const TextRasterizer&) = delete;
-    TextRasterizer& operator=(const TextRasterizer&) = delete;
+    /// Asks the page to load the faces (the main one before the game starts).
+    CanvasGlyphs();
 
-    /// Reads both faces; false (and the reason) when one cannot be read or is no font.
-    bool Load(const std::filesystem::path& regular, const std::filesystem::path& bold,
-              std::string* error);
-    /// The text at a pixel size (the em), wrapped at `wrapWidth` pixels (0: only at line
-    /// breaks); empty when there is nothing to draw.
-    TextBitmap Render(const std::string& utf8, int pixelSize, bool bold, int wrapWidth,
-                      LineAlign align) const;
+    int FaceCount() const override;
+    bool HasGlyph(int face, char32_t codePoint) override;
+    FaceMetrics Metrics(int face, int pixelSize, bool bold) override;
+    int Width(const TextRun& run, int pixelSize, bool bold) override;
+    void Paint(const TextRun& run, int pixelSize, bool bold, int outline, int x, int baseline,
+               Coverage& into) override;
+
+    /// Forgets measures taken before a face finished loading.
+    void FacesChanged() { _metrics.clear(); }
 
 private:
-    struct Face;
-    std::unique_ptr<Face> _regular, _bold;
+    std::map<std::tuple<int, int, bool>, FaceMetrics> _metrics;
 };
+
+/// Tells the page which faces to load; call once, before the game starts.
+void LoadPageFaces();
+/// Faces the page has loaded so far, of FaceCount().
+int LoadedPageFaces();
 
 }  // namespace frontend::web

@@ -180,4 +180,31 @@ void CouchDocumentStore::DeleteMany(const std::string& collection, std::vector<s
     });
 }
 
+WriteResult CouchDocumentStore::DoDeleteRead(const std::string& collection,
+                                             const std::vector<DocumentRevision>& read) {
+    const std::string db = DatabaseName(collection);
+    WriteResult result;
+    std::string firstError;
+    for (std::size_t from = 0; from < read.size(); from += kBatch) {
+        if (_worker.Stopping()) return {false, "closing"};  // the next visit trims the rest
+        const std::size_t to = std::min(read.size(), from + kBatch);
+        const std::string body = ReadDeletionsBody(read, from, to, result.conflicts);
+        if (body.empty()) continue;
+        const Answer bulk = Call("POST", db + "/_bulk_docs", body, kMaxPageBytes);
+        if (!bulk.ok || !IsSuccess(bulk.status)) return {false, bulk.error};
+        result.conflicts += BulkConflicts(bulk);
+        if (firstError.empty()) firstError = BulkError(bulk);
+    }
+    if (!firstError.empty()) return {false, firstError, result.conflicts};
+    return result;
+}
+
+void CouchDocumentStore::DeleteRead(const std::string& collection,
+                                    std::vector<DocumentRevision> read, WriteDone done) {
+    _worker.Enqueue([this, collection, read = std::move(read), done = std::move(done)] {
+        const WriteResult result = DoDeleteRead(collection, read);
+        if (done) Finish([done, result] { done(result); });
+    });
+}
+
 }  // namespace services

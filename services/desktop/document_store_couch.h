@@ -41,6 +41,9 @@ public:
     /// `_bulk_docs` deletions in batches.
     void DeleteMany(const std::string& collection, std::vector<std::string> ids,
                     WriteDone done) override;
+    /// Deletes at the revisions read, in batches of _bulk_docs; a newer revision is a conflict.
+    void DeleteRead(const std::string& collection, std::vector<DocumentRevision> read,
+                    WriteDone done) override;
     /// Blocks until every request queued so far has been answered and handed over.
     void WaitIdle() override { _worker.WaitIdle(); }
 
@@ -62,6 +65,8 @@ private:
     std::string DoSet(const std::string& collection, const Document& document);
     std::string DoDelete(const std::string& collection, const std::string& id);
     std::string DoDeleteMany(const std::string& collection, const std::vector<std::string>& ids);
+    WriteResult DoDeleteRead(const std::string& collection,
+                             const std::vector<DocumentRevision>& read);
     void Finish(std::function<void()> completion) const;
 
     CouchSettings _settings;

@@ -10,7 +10,8 @@ namespace {
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS documents ("
     " seq INTEGER PRIMARY KEY AUTOINCREMENT,"
-    " collection TEXT NOT NULL, id TEXT NOT NULL, UNIQUE (collection, id));"
+    " collection TEXT NOT NULL, id TEXT NOT NULL, revision INTEGER NOT NULL DEFAULT 1,"
+    " UNIQUE (collection, id));"
     "CREATE TABLE IF NOT EXISTS fields ("
     " doc INTEGER NOT NULL, name TEXT NOT NULL, value, PRIMARY KEY (doc, name));";
 
@@ -122,6 +123,15 @@ void SqliteDocumentStore::ReadPages(const std::string& collection, std::size_t p
     });
 }
 
+void SqliteDocumentStore::DeleteRead(const std::string& collection,
+                                     std::vector<DocumentRevision> read, WriteDone done) {
+    _worker.Enqueue([this, collection, read = std::move(read), done = std::move(done)]() mutable {
+        auto result =
+            _worker.Stopping() ? WriteResult{false, "closing"} : DoDeleteRead(collection, read);
+        if (done) Finish([done = std::move(done), r = std::move(result)] { done(r); });
+    });
+}
+
 void SqliteDocumentStore::DeleteMany(const std::string& collection, std::vector<std::string> ids,
                                      WriteDone done) {
     _worker.Enqueue([this, collection, ids = std::move(ids), done = std::move(done)]() mutable {
@@ -146,6 +156,14 @@ std::string SqliteDocumentStore::Open() {
     }
     std::string error;
     if (!Exec(_db, kSchema, error)) {
+        sqlite3_close(_db);
+        _db = nullptr;
+        return error;
+    }
+    // A file from before revisions were counted gets its column; every document starts at 1.
+    Statement columns(_db, "SELECT 1 FROM pragma_table_info('documents') WHERE name = 'revision'");
+    if (columns.Ok() && columns.Step() == SQLITE_DONE &&
+        !Exec(_db, "ALTER TABLE documents ADD COLUMN revision INTEGER NOT NULL DEFAULT 1", error)) {
         sqlite3_close(_db);
         _db = nullptr;
         return error;
@@ -185,11 +203,11 @@ DocumentsResult SqliteDocumentStore::DoQuery(const std::string& collection,
     // The direction is one of two fixed texts; the field name is bound like every value.
     const char* sql =
         query.orderBy.empty()
-            ? "SELECT seq, id FROM documents WHERE collection = ?1 ORDER BY seq LIMIT ?3"
-        : query.descending ? "SELECT d.seq, d.id FROM documents d LEFT JOIN fields f"
+            ? "SELECT seq, id, revision FROM documents WHERE collection = ?1 ORDER BY seq LIMIT ?3"
+        : query.descending ? "SELECT d.seq, d.id, d.revision FROM documents d LEFT JOIN fields f"
                              " ON f.doc = d.seq AND f.name = ?2 WHERE d.collection = ?1"
                              " ORDER BY f.value IS NULL, f.value DESC, d.seq LIMIT ?3"
-                           : "SELECT d.seq, d.id FROM documents d LEFT JOIN fields f"
+                           : "SELECT d.seq, d.id, d.revision FROM documents d LEFT JOIN fields f"
                              " ON f.doc = d.seq AND f.name = ?2 WHERE d.collection = ?1"
                              " ORDER BY f.value IS NULL, f.value ASC, d.seq LIMIT ?3";
     Statement select(_db, sql);
@@ -197,12 +215,13 @@ DocumentsResult SqliteDocumentStore::DoQuery(const std::string& collection,
     select.Bind(1, collection);
     if (!query.orderBy.empty()) select.Bind(2, query.orderBy);
     select.Bind(3, query.limit == 0 ? std::int64_t{-1} : static_cast<std::int64_t>(query.limit));
-    std::vector<std::pair<std::int64_t, std::string>> found;
+    std::vector<std::pair<std::int64_t, Document>> found;
     int rc;
-    while ((rc = select.Step()) == SQLITE_ROW) found.emplace_back(select.Int(0), select.Text(1));
+    while ((rc = select.Step()) == SQLITE_ROW)
+        found.emplace_back(select.Int(0),
+                           Document{select.Text(1), {}, {}, std::to_string(select.Int(2))});
     if (rc != SQLITE_DONE) return {false, select.Error(), {}};
-    for (auto& [seq, id] : found) {
-        Document document{std::move(id), {}, {}};
+    for (auto& [seq, document] : found) {
         std::string error;
         if (!ReadFields(seq, document, error)) return {false, error, {}};
         result.documents.push_back(std::move(document));
@@ -215,12 +234,12 @@ DocumentsResult SqliteDocumentStore::DoGet(const std::string& collection, const 
     if (auto e = CheckKey(collection); !e.empty()) return {false, e, {}};
     if (auto e = CheckKey(id); !e.empty()) return {false, e, {}};
     if (auto e = Open(); !e.empty()) return {false, e, {}};
-    Statement select(_db, "SELECT seq FROM documents WHERE collection = ?1 AND id = ?2");
+    Statement select(_db, "SELECT seq, revision FROM documents WHERE collection = ?1 AND id = ?2");
     if (!select.Ok()) return {false, select.Error(), {}};
     select.Bind(1, collection).Bind(2, id);
     const int rc = select.Step();
     if (rc == SQLITE_ROW) {
-        Document document{id, {}, {}};
+        Document document{id, {}, {}, std::to_string(select.Int(1))};
         std::string error;
         if (!ReadFields(select.Int(0), document, error)) return {false, error, {}};
         result.documents.push_back(std::move(document));
@@ -242,12 +261,20 @@ WriteResult SqliteDocumentStore::DoSet(const std::string& collection, const Docu
         return WriteResult{false, std::move(message)};
     };
     Statement insert(_db, "INSERT OR IGNORE INTO documents (collection, id) VALUES (?1, ?2)");
+    // Each rewrite is a new revision: a reader's older one no longer deletes it.
+    Statement bump(
+        _db, "UPDATE documents SET revision = revision + 1 WHERE collection = ?1 AND id = ?2");
     Statement select(_db, "SELECT seq FROM documents WHERE collection = ?1 AND id = ?2");
     Statement clear(_db, "DELETE FROM fields WHERE doc = ?1");
     Statement add(_db, "INSERT INTO fields (doc, name, value) VALUES (?1, ?2, ?3)");
-    if (!insert.Ok() || !select.Ok() || !clear.Ok() || !add.Ok()) return fail(sqlite3_errmsg(_db));
+    if (!insert.Ok() || !bump.Ok() || !select.Ok() || !clear.Ok() || !add.Ok())
+        return fail(sqlite3_errmsg(_db));
     insert.Bind(1, collection).Bind(2, document.id);
     if (insert.Step() != SQLITE_DONE) return fail(insert.Error());
+    if (sqlite3_changes(_db) == 0) {
+        bump.Bind(1, collection).Bind(2, document.id);
+        if (bump.Step() != SQLITE_DONE) return fail(bump.Error());
+    }
     select.Bind(1, collection).Bind(2, document.id);
     if (select.Step() != SQLITE_ROW) return fail(select.Error());
     const std::int64_t seq = select.Int(0);
@@ -278,7 +305,7 @@ void SqliteDocumentStore::DoReadPages(const std::string& collection, std::size_t
     if (auto e = Open(); !e.empty()) return deliver({false, e, {}, true});
     // One pass over documents and fields together; a document's fields come in a run.
     Statement select(_db,
-                     "SELECT d.seq, d.id, f.name, f.value FROM documents d"
+                     "SELECT d.seq, d.id, f.name, f.value, d.revision FROM documents d"
                      " LEFT JOIN fields f ON f.doc = d.seq WHERE d.collection = ?1"
                      " ORDER BY d.seq, f.name");
     if (!select.Ok()) return deliver({false, select.Error(), {}, true});
@@ -297,7 +324,7 @@ void SqliteDocumentStore::DoReadPages(const std::string& collection, std::size_t
                 page = {};
                 page.last = false;
             }
-            page.documents.push_back({select.Text(1), {}, {}});
+            page.documents.push_back({select.Text(1), {}, {}, std::to_string(select.Int(4))});
             current = seq;
         }
         if (select.Type(2) == SQLITE_NULL) continue;  // a document without fields
@@ -344,6 +371,45 @@ WriteResult SqliteDocumentStore::DoDeleteMany(const std::string& collection,
     }
     if (!Exec(_db, "COMMIT", error)) return {false, error};
     return {};
+}
+
+WriteResult SqliteDocumentStore::DoDeleteRead(const std::string& collection,
+                                              const std::vector<DocumentRevision>& read) {
+    if (auto e = CheckKey(collection); !e.empty()) return {false, e};
+    if (auto e = Open(); !e.empty()) return {false, e};
+    std::string error;
+    if (!Exec(_db, "BEGIN IMMEDIATE", error)) return {false, error};
+    Statement find(_db, "SELECT seq, revision FROM documents WHERE collection = ?1 AND id = ?2");
+    Statement clear(_db, "DELETE FROM fields WHERE doc = ?1");
+    Statement remove(_db, "DELETE FROM documents WHERE seq = ?1");
+    WriteResult result;
+    bool ok = find.Ok() && clear.Ok() && remove.Ok();
+    for (std::size_t i = 0; ok && i < read.size(); ++i) {
+        find.Reset();
+        find.Bind(1, collection).Bind(2, read[i].id);
+        const int rc = find.Step();
+        if (rc == SQLITE_DONE) continue;  // already gone
+        ok = rc == SQLITE_ROW;
+        if (!ok) break;
+        const std::int64_t seq = find.Int(0);
+        if (std::to_string(find.Int(1)) != read[i].revision) {
+            ++result.conflicts;  // rewritten since it was read: the newer one stays
+            continue;
+        }
+        clear.Reset();
+        remove.Reset();
+        clear.Bind(1, seq);
+        remove.Bind(1, seq);
+        ok = clear.Step() == SQLITE_DONE && remove.Step() == SQLITE_DONE;
+    }
+    if (!ok) {
+        error = sqlite3_errmsg(_db);
+        std::string ignored;
+        Exec(_db, "ROLLBACK", ignored);
+        return {false, error};
+    }
+    if (!Exec(_db, "COMMIT", error)) return {false, error};
+    return result;
 }
 
 }  // namespace services

@@ -35,6 +35,9 @@ public:
     /// Removes the documents in one transaction.
     void DeleteMany(const std::string& collection, std::vector<std::string> ids,
                     WriteDone done) override;
+    /// Removes the documents still at the revision read, in one transaction.
+    void DeleteRead(const std::string& collection, std::vector<DocumentRevision> read,
+                    WriteDone done) override;
 
     /// The database file.
     const std::filesystem::path& File() const { return _file; }
@@ -49,6 +52,8 @@ private:
     WriteResult DoDelete(const std::string& collection, const std::string& id);
     void DoReadPages(const std::string& collection, std::size_t pageSize, const PageDone& onPage);
     WriteResult DoDeleteMany(const std::string& collection, const std::vector<std::string>& ids);
+    WriteResult DoDeleteRead(const std::string& collection,
+                             const std::vector<DocumentRevision>& read);
     bool ReadFields(std::int64_t seq, Document& document, std::string& error);
     std::string CheckKey(const std::string& key) const;
 

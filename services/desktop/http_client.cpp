@@ -1,6 +1,7 @@
 #include "services/http_client.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <cerrno>
 #include <utility>
@@ -13,6 +14,59 @@ struct Body {
     std::size_t limit = 0;
     bool overflow = false;
 };
+
+// libcurl is opened at the first request, not at start: with the TLS, Kerberos and directory
+// libraries it pulls in it keeps megabytes resident that a game that never goes online need not
+// pay for.
+struct Curl {
+    decltype(&curl_easy_init) easyInit = nullptr;
+    decltype(&curl_easy_setopt) easySetopt = nullptr;
+    decltype(&curl_easy_perform) easyPerform = nullptr;
+    decltype(&curl_easy_getinfo) easyGetinfo = nullptr;
+    decltype(&curl_easy_cleanup) easyCleanup = nullptr;
+    decltype(&curl_easy_strerror) easyStrerror = nullptr;
+    decltype(&curl_slist_append) slistAppend = nullptr;
+    decltype(&curl_slist_free_all) slistFreeAll = nullptr;
+    decltype(&curl_url) url = nullptr;
+    decltype(&curl_url_set) urlSet = nullptr;
+    decltype(&curl_url_get) urlGet = nullptr;
+    decltype(&curl_url_cleanup) urlCleanup = nullptr;
+    decltype(&curl_free) free = nullptr;
+};
+
+template <typename F>
+bool Bind(void* library, const char* name, F& function) {
+    function = reinterpret_cast<F>(dlsym(library, name));
+    return function != nullptr;
+}
+
+// Null when libcurl cannot be opened or started. Once per process; the first caller starts it
+// before any transfer runs.
+const Curl* OpenCurl() {
+    static const Curl* const curl = []() -> const Curl* {
+        void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!library) return nullptr;
+        static Curl api;
+        decltype(&curl_global_init) globalInit = nullptr;
+        const bool bound = Bind(library, "curl_global_init", globalInit) &&
+                           Bind(library, "curl_easy_init", api.easyInit) &&
+                           Bind(library, "curl_easy_setopt", api.easySetopt) &&
+                           Bind(library, "curl_easy_perform", api.easyPerform) &&
+                           Bind(library, "curl_easy_getinfo", api.easyGetinfo) &&
+                           Bind(library, "curl_easy_cleanup", api.easyCleanup) &&
+                           Bind(library, "curl_easy_strerror", api.easyStrerror) &&
+                           Bind(library, "curl_slist_append", api.slistAppend) &&
+                           Bind(library, "curl_slist_free_all", api.slistFreeAll) &&
+                           Bind(library, "curl_url", api.url) &&
+                           Bind(library, "curl_url_set", api.urlSet) &&
+                           Bind(library, "curl_url_get", api.urlGet) &&
+                           Bind(library, "curl_url_cleanup", api.urlCleanup) &&
+                           Bind(library, "curl_free", api.free);
+        if (!bound || globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) return nullptr;
+        return &api;
+    }();
+    return curl;
+}
 
 std::size_t Append(char* data, std::size_t size, std::size_t count, void* user) {
     auto& body = *static_cast<Body*>(user);
@@ -54,7 +108,7 @@ std::string FailureText(CURLcode code, long systemError, const Body& body) {
         case CURLE_GOT_NOTHING:
             return "the server closed the connection without an answer";
         default:
-            return curl_easy_strerror(code);
+            return OpenCurl()->easyStrerror(code);
     }
 }
 
@@ -67,48 +121,54 @@ bool Perform(const std::string& url, Body& body, const HttpClient::Request* requ
         if (failure) *failure = "the address is neither https nor http on this machine";
         return false;
     }
-    CURL* curl = curl_easy_init();
+    const Curl* api = OpenCurl();
+    CURL* curl = api ? api->easyInit() : nullptr;
     if (!curl) {
         if (failure) *failure = "the HTTP client cannot start";
         return false;
     }
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    api->easySetopt(curl, CURLOPT_URL, url.c_str());
+    api->easySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     // A redirect never leaves the encrypted web (nor reaches the local machine in the clear).
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 3L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(HttpClient::kTimeoutMs));
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_FAILONERROR, request ? 0L : 1L);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Append);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    api->easySetopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    api->easySetopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    api->easySetopt(curl, CURLOPT_MAXREDIRS, 3L);
+    api->easySetopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(HttpClient::kTimeoutMs));
+    api->easySetopt(curl, CURLOPT_NOSIGNAL, 1L);
+    api->easySetopt(curl, CURLOPT_FAILONERROR, request ? 0L : 1L);
+    api->easySetopt(curl, CURLOPT_WRITEFUNCTION, &Append);
+    api->easySetopt(curl, CURLOPT_WRITEDATA, &body);
     curl_slist* headers = nullptr;
     if (request) {
         // A request that writes goes to web servers only.
-        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+        api->easySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
         if (request->method != "GET")
-            curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, request->method.c_str());
+            api->easySetopt(curl, CURLOPT_CUSTOMREQUEST, request->method.c_str());
         if (!request->body.empty() || request->method == "POST" || request->method == "PUT") {
-            curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request->body.data());
-            curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE,
-                             static_cast<curl_off_t>(request->body.size()));
+            api->easySetopt(curl, CURLOPT_POSTFIELDS, request->body.data());
+            api->easySetopt(curl, CURLOPT_POSTFIELDSIZE_LARGE,
+                            static_cast<curl_off_t>(request->body.size()));
         }
-        headers = curl_slist_append(headers, "Content-Type: application/json");
-        headers = curl_slist_append(headers, "Accept: application/json");
-        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+        headers = api->slistAppend(headers, "Content-Type: application/json");
+        headers = api->slistAppend(headers, "Accept: application/json");
+        std::string bearer;
+        if (!request->bearer.empty()) {
+            bearer = "Authorization: Bearer " + request->bearer;
+            headers = api->slistAppend(headers, bearer.c_str());
+        }
+        api->easySetopt(curl, CURLOPT_HTTPHEADER, headers);
         if (!request->user.empty()) {
-            curl_easy_setopt(curl, CURLOPT_HTTPAUTH, CURLAUTH_BASIC);
-            curl_easy_setopt(curl, CURLOPT_USERNAME, request->user.c_str());
-            curl_easy_setopt(curl, CURLOPT_PASSWORD, request->password.c_str());
+            api->easySetopt(curl, CURLOPT_HTTPAUTH, CURLAUTH_BASIC);
+            api->easySetopt(curl, CURLOPT_USERNAME, request->user.c_str());
+            api->easySetopt(curl, CURLOPT_PASSWORD, request->password.c_str());
         }
     }
-    const CURLcode code = curl_easy_perform(curl);
-    if (status) curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, status);
+    const CURLcode code = api->easyPerform(curl);
+    if (status) api->easyGetinfo(curl, CURLINFO_RESPONSE_CODE, status);
     long systemError = 0;
-    curl_easy_getinfo(curl, CURLINFO_OS_ERRNO, &systemError);
-    curl_easy_cleanup(curl);
-    curl_slist_free_all(headers);
+    api->easyGetinfo(curl, CURLINFO_OS_ERRNO, &systemError);
+    api->easyCleanup(curl);
+    api->slistFreeAll(headers);
     const bool ok = code == CURLE_OK && !body.overflow;
     if (!ok && failure) *failure = FailureText(code, systemError, body);
     return ok;
@@ -117,28 +177,25 @@ bool Perform(const std::string& url, Body& body, const HttpClient::Request* requ
 }  // namespace
 
 bool HttpClient::Allowed(const std::string& url) {
-    CURLU* parts = curl_url();
+    const Curl* api = OpenCurl();
+    CURLU* parts = api ? api->url() : nullptr;
     if (!parts) return false;
     bool allowed = false;
     char* scheme = nullptr;
     char* host = nullptr;
-    if (curl_url_set(parts, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
-        curl_url_get(parts, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
-        curl_url_get(parts, CURLUPART_HOST, &host, 0) == CURLUE_OK) {
+    if (api->urlSet(parts, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+        api->urlGet(parts, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+        api->urlGet(parts, CURLUPART_HOST, &host, 0) == CURLUE_OK) {
         const std::string_view s(scheme);
         allowed = s == "https" || (s == "http" && IsLoopback(host));
     }
-    curl_free(scheme);
-    curl_free(host);
-    curl_url_cleanup(parts);
+    api->free(scheme);
+    api->free(host);
+    api->urlCleanup(parts);
     return allowed;
 }
 
-CurlHttpClient::CurlHttpClient() {
-    // Once per process, before any worker starts.
-    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    (void)initialised;
-}
+CurlHttpClient::CurlHttpClient() = default;
 
 CurlHttpClient::~CurlHttpClient() {
     WaitIdle();
@@ -195,6 +252,15 @@ void CurlHttpClient::FetchText(const std::string& url, MainThreadPoster post, Te
         std::optional<std::string> text = Get(url, kMaxTextBytes);
         if (text && text->empty()) text.reset();
         if (post) post([done, text = std::move(text)]() mutable { done(std::move(text)); });
+    });
+}
+
+void CurlHttpClient::Send(Request request, MainThreadPoster post,
+                          std::function<void(Response)> done) {
+    Run([request = std::move(request), post = std::move(post), done = std::move(done)] {
+        Response response = Exchange(request);
+        if (post)
+            post([done, response = std::move(response)]() mutable { done(std::move(response)); });
     });
 }
 

@@ -49,6 +49,8 @@ public:
     /// The documents live in "documents.sqlite" in the data folder, opened on first use, or on
     /// the server services.json names; with the services off every operation fails.
     DocumentStore& GetDocuments() override;
+    /// The address services.json names under "scores".
+    std::string ScoreServiceUrl() override { return Servers().scoresUrl; }
     /// Waits for the dependency check and the document database.
     void WaitIdle() override;
 

@@ -1,6 +1,7 @@
 #include "services/web/document_store.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 #include "platform/platform.h"
@@ -59,6 +60,10 @@ std::string FileDocumentStore::Open() {
                 !doc.contains("fields") || !doc["fields"].is_object())
                 return fail("damaged document in " + name);
             Document document{doc["id"].get<std::string>(), {}, {}};
+            // A file from before revisions were counted: every document starts at 1.
+            document.revision = doc.contains("revision") && doc["revision"].is_string()
+                                    ? doc["revision"].get<std::string>()
+                                    : "1";
             for (const auto& [field, value] : doc["fields"].items()) {
                 if (value.is_number_integer())
                     document.fields[field] = value.get<std::int64_t>();
@@ -83,7 +88,7 @@ std::string FileDocumentStore::Write() {
             // Clang 14 lets no lambda capture a structured binding.
             for (const auto& entry : d.fields)
                 std::visit([&](const auto& v) { fields[entry.first] = v; }, entry.second);
-            docs.push_back({{"id", d.id}, {"fields", std::move(fields)}});
+            docs.push_back({{"id", d.id}, {"revision", d.revision}, {"fields", std::move(fields)}});
         }
         json[name] = std::move(docs);
     }
@@ -163,6 +168,10 @@ void FileDocumentStore::Set(const std::string& collection, Document document, Wr
                                [&](const Document& d) { return d.id == document.id; });
         // Written to a copy first, so a failed write leaves memory as the file is.
         Collection before = docs;
+        // Each rewrite is a new revision: a reader's older one no longer deletes it.
+        const long long revision =
+            it == docs.end() ? 0 : std::strtoll(it->revision.c_str(), nullptr, 10);
+        document.revision = std::to_string(revision + 1);
         if (it != docs.end())
             *it = std::move(document);
         else
@@ -186,6 +195,36 @@ void FileDocumentStore::Delete(const std::string& collection, const std::string&
     } else if (auto it = _collections.find(collection); it != _collections.end()) {
         Collection before = it->second;
         if (std::erase_if(it->second, [&](const Document& d) { return d.id == id; }) > 0)
+            if (std::string e2 = Write(); !e2.empty()) {
+                it->second = std::move(before);
+                result = {false, e2};
+            }
+    }
+    if (done) Finish([done = std::move(done), result] { done(result); });
+}
+
+void FileDocumentStore::DeleteRead(const std::string& collection,
+                                   std::vector<DocumentRevision> read, WriteDone done) {
+    WriteResult result;
+    std::string e = CheckKey(collection);
+    if (e.empty()) e = Open();
+    if (!e.empty()) {
+        result = {false, e};
+    } else if (auto it = _collections.find(collection); it != _collections.end()) {
+        Collection before = it->second;
+        std::size_t removed = 0;
+        for (const DocumentRevision& doc : read) {
+            auto found = std::find_if(it->second.begin(), it->second.end(),
+                                      [&](const Document& d) { return d.id == doc.id; });
+            if (found == it->second.end()) continue;  // already gone
+            if (found->revision != doc.revision) {
+                ++result.conflicts;  // rewritten since it was read: the newer one stays
+                continue;
+            }
+            it->second.erase(found);
+            ++removed;
+        }
+        if (removed > 0)
             if (std::string e2 = Write(); !e2.empty()) {
                 it->second = std::move(before);
                 result = {false, e2};

@@ -29,6 +29,9 @@ public:
     void Set(const std::string& collection, Document document, WriteDone done) override;
     /// Removes a document.
     void Delete(const std::string& collection, const std::string& id, WriteDone done) override;
+    /// Removes the documents still at the revision read (the file counts each rewrite).
+    void DeleteRead(const std::string& collection, std::vector<DocumentRevision> read,
+                    WriteDone done) override;
 
     const std::filesystem::path& File() const { return _file; }
 

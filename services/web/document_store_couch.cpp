@@ -229,4 +229,35 @@ void FetchCouchDocumentStore::DeleteMany(const std::string& collection,
     });
 }
 
+void FetchCouchDocumentStore::RemoveRead(std::string db,
+                                         std::shared_ptr<const std::vector<DocumentRevision>> read,
+                                         std::size_t from, WriteResult sofar,
+                                         std::function<void(WriteResult)> end) {
+    if (from >= read->size()) return end(std::move(sofar));
+    const std::size_t to = std::min(read->size(), from + kBatch);
+    const std::string body = couch::ReadDeletionsBody(*read, from, to, sofar.conflicts);
+    if (body.empty()) return RemoveRead(std::move(db), std::move(read), to, std::move(sofar), end);
+    Call("POST", db + "/_bulk_docs", body, kMaxPageBytes,
+         [this, db, read, to, sofar, end](Answer bulk) mutable {
+             if (!bulk.ok || !IsSuccess(bulk.status))
+                 return end({false, bulk.error, sofar.conflicts});
+             sofar.conflicts += couch::BulkConflicts(bulk);
+             if (sofar.ok)
+                 if (std::string e = BulkError(bulk); !e.empty())
+                     sofar = {false, e, sofar.conflicts};
+             RemoveRead(std::move(db), std::move(read), to, std::move(sofar), std::move(end));
+         });
+}
+
+void FetchCouchDocumentStore::DeleteRead(const std::string& collection,
+                                         std::vector<DocumentRevision> read, WriteDone done) {
+    auto shared = std::make_shared<const std::vector<DocumentRevision>>(std::move(read));
+    Enqueue([this, collection, shared, done = std::move(done)](auto next) {
+        RemoveRead(DatabaseName(collection), shared, 0, {}, [this, done, next](WriteResult r) {
+            if (done) Finish([done, r] { done(r); });
+            next();
+        });
+    });
+}
+
 }  // namespace services

@@ -34,6 +34,9 @@ public:
     void ReadPages(const std::string& collection, std::size_t pageSize, PageDone onPage) override;
     void DeleteMany(const std::string& collection, std::vector<std::string> ids,
                     WriteDone done) override;
+    /// Deletes at the revisions read, in batches of _bulk_docs; a newer revision is a conflict.
+    void DeleteRead(const std::string& collection, std::vector<DocumentRevision> read,
+                    WriteDone done) override;
     // WaitIdle stays the default: the page cannot block while its answers are still to come.
 
 private:
@@ -53,6 +56,8 @@ private:
     void Remove(std::string db, std::string id, int attempt, ErrorDone end);
     void RemoveBatches(std::string db, std::shared_ptr<const std::vector<std::string>> ids,
                        std::size_t from, std::string firstError, ErrorDone end);
+    void RemoveRead(std::string db, std::shared_ptr<const std::vector<DocumentRevision>> read,
+                    std::size_t from, WriteResult sofar, std::function<void(WriteResult)> end);
 
     CouchSettings _settings;
     MainThreadPoster _post;

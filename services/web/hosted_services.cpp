@@ -53,6 +53,22 @@ DocumentStore& WebServices::GetDocuments() {
     return *_documents;
 }
 
+std::string WebServices::ScoreServiceUrl() {
+    if (!_scoresUrl) {
+        // The page's address passes the same check as the file's: http or https, no credentials.
+        const std::string named =
+            _settings.scoresUrl.empty()
+                ? std::string()
+                : ParseServicesConfig(nlohmann::json{{"scores", _settings.scoresUrl}}.dump(),
+                                      nullptr)
+                      .scoresUrl;
+        _scoresUrl = !_settings.enabled ? std::string()
+                     : !named.empty()   ? named
+                                        : ReadServicesConfig(_settings.dataDir, nullptr).scoresUrl;
+    }
+    return *_scoresUrl;
+}
+
 void WebServices::LogEvent(const std::string& name,
                            const std::vector<AnalyticsParameter>& parameters) {
     if (!_collecting || !_appReady) return;

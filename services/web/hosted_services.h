@@ -6,6 +6,8 @@
 // messaging side hands out this browser's token and accepts subscriptions.
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -21,6 +23,8 @@ struct WebServicesSettings {
     std::filesystem::path dataDir;
     /// The page's document server, over services.json's "documents" (without credentials).
     std::string documentsUrl;
+    /// The page's score service, over services.json's "scores" (an address only).
+    std::string scoresUrl;
 };
 
 class WebServices final : public HostedServices, private Analytics, private Messaging {
@@ -33,6 +37,8 @@ public:
     Messaging& GetMessaging() override { return *this; }
     RemoteConfig& GetRemoteConfig() override { return _remoteConfig; }
     DocumentStore& GetDocuments() override;
+    /// The address services.json names under "scores".
+    std::string ScoreServiceUrl() override;
 
     std::filesystem::path AnalyticsPath() const { return _settings.dataDir / "analytics.jsonl"; }
 
@@ -52,6 +58,7 @@ private:
     MainThreadPoster _post;
     LocalRemoteConfig _remoteConfig;
     std::unique_ptr<DocumentStore> _documents;
+    std::optional<std::string> _scoresUrl;
     bool _collecting = false;
     bool _appReady = false;
     std::vector<std::pair<int, MessageHandler>> _messageHandlers;

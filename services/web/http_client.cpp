@@ -7,7 +7,7 @@
 // tenfold_library.js: starts a request; the answer comes back through tenfold_http_done.
 extern "C" void tenfold_http_fetch(std::uint32_t id, const char* method, const char* url,
                                    const char* body, std::size_t bodySize, const char* user,
-                                   const char* password, std::uint32_t maxBytes,
+                                   const char* password, const char* bearer, std::uint32_t maxBytes,
                                    std::uint32_t timeoutMs);
 
 extern "C" EMSCRIPTEN_KEEPALIVE void tenfold_http_done(std::uint32_t id, int ok, int status,
@@ -35,7 +35,7 @@ void FetchHttpClient::Start(const Request& request, Pending pending) {
     // The page's HEAP is 32-bit: limits above 4 GB are no limits there anyway.
     tenfold_http_fetch(id, request.method.c_str(), request.url.c_str(), request.body.data(),
                        request.body.size(), request.user.c_str(), request.password.c_str(),
-                       static_cast<std::uint32_t>(request.maxBytes),
+                       request.bearer.c_str(), static_cast<std::uint32_t>(request.maxBytes),
                        static_cast<std::uint32_t>(kTimeoutMs));
 }
 
@@ -55,6 +55,11 @@ void FetchHttpClient::Probe(const std::string& url, MainThreadPoster post, Probe
 
 void FetchHttpClient::Exchange(const Request& request, std::function<void(Response)> done) {
     Start(request, Pending{nullptr, {}, {}, {}, std::move(done)});
+}
+
+void FetchHttpClient::Send(Request request, MainThreadPoster post,
+                           std::function<void(Response)> done) {
+    Start(request, Pending{nullptr, std::move(post), {}, {}, std::move(done)});
 }
 
 void FetchHttpClient::Answer(std::uint32_t id, bool ok, long status, bool overflow,

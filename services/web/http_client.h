@@ -22,6 +22,7 @@ public:
 
     void FetchText(const std::string& url, MainThreadPoster post, TextDone done) override;
     void Probe(const std::string& url, MainThreadPoster post, ProbeDone done) override;
+    void Send(Request request, MainThreadPoster post, std::function<void(Response)> done) override;
     /// Any request, under the request's size limit and the client's timeout; `done` runs when
     /// the answer is in (`ok` false when none came or it was too long).
     void Exchange(const Request& request, std::function<void(Response)> done);

@@ -213,11 +213,16 @@ TEST_P(PercentTest, PercentModeDrawsByRunningWeight) {
     Mediation().RequestRewardVideo([](bool) {}, 0);
     Mediation().RequestRewardVideo([](bool) {}, 1);
     h->StepSeconds(0.3);
-    h->Random().QueueInts({c.draw});
+    h->AdRandom().QueueInts({c.draw});
+    // A deal queued on the game's generator stays there: the pick never draws from the deals,
+    // so a game replays from its seed whichever network served its revive.
+    h->Random().QueueInts({7});
     const Advertiser* a =
         Mediation().UsePercent(Mediation().rewardedAdvertisers, SupportedAdTypes::Rewarded);
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->mediationSettings.advertiserName, c.chosen);
+    EXPECT_EQ(h->Random().PendingInts(), 1u);
+    EXPECT_EQ(h->AdRandom().PendingInts(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(

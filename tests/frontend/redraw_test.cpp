@@ -42,11 +42,13 @@ protected:
         std::string error;
         auto fonts = LocateFonts(&error);
         ASSERT_TRUE(fonts) << error;
-        ASSERT_TRUE(skipping.Ok() && always.Ok());
-        skippingRenderer = std::make_unique<Renderer>(skipping.Renderer(), atlas, *fonts);
-        alwaysRenderer = std::make_unique<Renderer>(always.Renderer(), atlas, *fonts);
+        skipping = std::make_unique<OffscreenCanvas>(width, height);
+        always = std::make_unique<OffscreenCanvas>(width, height);
+        ASSERT_TRUE(skipping->Ok() && always->Ok());
+        skippingRenderer = std::make_unique<Renderer>(skipping->Renderer(), atlas, *fonts);
+        alwaysRenderer = std::make_unique<Renderer>(always->Renderer(), atlas, *fonts);
         if (GetParam()) skippingRenderer->KeepUnchangedLayers(SDL_PIXELFORMAT_ARGB8888);
-        h.Engine().SetScreenMapping({float(kWidth), float(kHeight)});
+        h.Engine().SetScreenMapping({float(width), float(height)});
     }
 
     // One frame: the engine steps, one renderer draws only on a change, the other always; both
@@ -69,9 +71,9 @@ protected:
         return false;
     }
     bool SamePicture() const {
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) {
-                auto a = skipping.Pixel(x, y), b = always.Pixel(x, y);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                auto a = skipping->Pixel(x, y), b = always->Pixel(x, y);
                 if (std::memcmp(a.data(), b.data(), 3) != 0) return false;
             }
         return true;
@@ -88,7 +90,8 @@ protected:
     support::Harness h{tenfold::content::RegisterScenes};
     static engine::Atlas atlas;
     std::unique_ptr<SdlSession> session;
-    OffscreenCanvas skipping{kWidth, kHeight}, always{kWidth, kHeight};
+    int width = kWidth, height = kHeight;
+    std::unique_ptr<OffscreenCanvas> skipping, always;
     std::unique_ptr<Renderer> skippingRenderer, alwaysRenderer;
     int frames = 0, drawn = 0;
 };
@@ -172,7 +175,38 @@ TEST_P(Redraw, LettingGoOfIdleMemoryAtRestChangesNoPicture) {
     ASSERT_TRUE(SettlesWithin(900));
 }
 
+// At the window's own size the backdrop is drawn enlarged, its stretch kept as large as the
+// output.
+class RedrawAtWindowSize : public Redraw {
+protected:
+    RedrawAtWindowSize() { width = 540, height = 960; }
+};
+
+// A long drag over the kept picture: what lies under it is drawn from that picture, so the
+// backdrop's kept stretch goes, and the frames still match.
+TEST_P(RedrawAtWindowSize, ALongDragOverTheKeptPictureLetsTheBackdropStretchGo) {
+    StartGame();
+    ASSERT_TRUE(SettlesWithin(900)) << "the game never came to rest";
+    auto& tray = *h.Get("Shapes").GetComponent<tenfold::ShapeStorage>();
+    const engine::Vec3 rest = tray.shapeList[0]->GetNode().WorldPosition();
+    h.Engine().PointerDownCanvas(0, {rest.x, rest.y});
+    // Below the board: no landing shows, only the piece moves.
+    for (int i = 0; i < 200; ++i) {
+        h.Engine().PointerMoveCanvas(0, {rest.x + float(i % 40) * 4.0f, rest.y + 10.0f});
+        EXPECT_TRUE(Frame()) << "drag frame " << i << " was not drawn";
+    }
+    const std::size_t kept = skippingRenderer->KeptStretchPixels();
+    const std::size_t whole = alwaysRenderer->KeptStretchPixels();
+    if (GetParam())
+        EXPECT_LE(kept + std::size_t(width) * height, whole);
+    else
+        EXPECT_EQ(kept, whole);
+    h.Engine().PointerUpCanvas(0, {rest.x, rest.y});
+    ASSERT_TRUE(SettlesWithin(900));
+}
+
 INSTANTIATE_TEST_SUITE_P(WholeOrAboveTheFirstChange, Redraw, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(WholeOrAboveTheFirstChange, RedrawAtWindowSize, ::testing::Bool());
 
 }  // namespace
 }  // namespace frontend

@@ -1,7 +1,7 @@
 // Texts fit their boxes: the fit rule on its own, and every label of both scenes, dialogs
 // included, drawn with a text longer than any it shows, lies inside its box and the window.
 
-#include "frontend/sdl/text_fit.h"
+#include "frontend/common/text_fit.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -51,6 +51,15 @@ TEST(TextFit, ShrinksThenWrapsThenCutsWithAnEllipsis) {
          {"WWWWWWWWWWWWWWW\xE2\x80\xA6"},
          true},
         {"one two three four", 50, 40, 300, 50, 40, {"one two thr\xE2\x80\xA6"}, true},
+        // Chinese breaks between any two characters.
+        {"\xE5\xBC\xA0\xE4\xBC\x9F\xE6\x9D\x8E\xE5\xA8\x9C\xE7\x8E\x8B\xE8\x8A\xB3",
+         50,
+         40,
+         100,
+         130,
+         50,
+         {"\xE5\xBC\xA0\xE4\xBC\x9F\xE6\x9D\x8E", "\xE5\xA8\x9C\xE7\x8E\x8B\xE8\x8A\xB3"},
+         false},  // 张伟李娜王芳
         // No box: kept as it is.
         {"+20", 84, 50, 0, 0, 84, {"+20"}, false},
     };

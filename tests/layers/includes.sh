@@ -27,6 +27,9 @@ allowed[content]="$below scripting content"
 # Single headers a folder may take from one that is otherwise out of its reach.
 declare -A extra
 extra[nrbf]="platform/utf8.h"
+# Upward arrows still left, each with its reason (file:header).
+# The score service's client records the game it posts: it owns the board's move-log recorder.
+upward="online/verified_scores.h:session/move_log.h online/verified_scores.h:board/move_log_recorder.h"
 
 bad=0
 for folder in "${!allowed[@]}"; do
@@ -39,11 +42,12 @@ for folder in "${!allowed[@]}"; do
         ok=0
         for a in ${allowed[$folder]}; do [ "$a" = "$target" ] && ok=1; done
         for e in ${extra[$folder]:-}; do [ "$e" = "$path" ] && ok=1; done
+        for u in $upward; do [ "$u" = "$file:$path" ] && ok=1; done
         if [ $ok = 0 ]; then
             echo "$file includes $path: $folder/ may include only ${allowed[$folder]} ${extra[$folder]:-}"
             bad=1
         fi
     done < <(grep -rHE '^\s*#\s*include\s+"' "$folder" --include='*.h' --include='*.cpp' --include='*.in')
 done
-[ $bad = 0 ] && echo "includes: every arrow runs down"
+[ $bad = 0 ] && echo "includes: no arrow runs up but the ones listed"
 exit $bad

@@ -176,6 +176,29 @@ TEST_F(CouchStore, PagesCoverTheCollectionAndBatchesDeleteIt) {
     EXPECT_TRUE(Pages(1000).second.empty());
 }
 
+// A trim deletes what it read: a best another client wrote after the read survives it.
+TEST_F(CouchStore, AStaleTrimKeepsTheNewerBestWrittenSinceItsRead) {
+    for (const UserData& u : {UserData{1, "a", 50}, UserData{2, "b", 5}, UserData{3, "c", 4}})
+        ASSERT_TRUE(Set(u).ok);
+    std::vector<services::DocumentRevision> read;
+    for (const auto& d : Pages(10).second) {
+        EXPECT_FALSE(d.revision.empty()) << d.id;
+        if (d.id != "1") read.push_back({d.id, d.revision});
+    }
+    // The player's newer best, after the trim's read.
+    const auto rev = nlohmann::json::parse(Raw("GET", "userdata_sheets/2").body)["_rev"];
+    ASSERT_EQ(Raw("PUT", "userdata_sheets/2",
+                  nlohmann::json{{"_rev", rev}, {"ID", 2}, {"Name", "b"}, {"Point", 900}}.dump())
+                  .status,
+              201);
+    std::promise<services::WriteResult> done;
+    store.DeleteRead("UserData_Sheets", read, [&](services::WriteResult r) { done.set_value(r); });
+    const auto result = done.get_future().get();
+    EXPECT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(result.conflicts, 1u);
+    EXPECT_EQ(Users(Pages(10).second), (std::vector<UserData>{{1, "a", 50}, {2, "b", 900}}));
+}
+
 TEST_F(CouchStore, AStoppedServerFailsTheRead) {
     server.Stop();
     const auto read = Read();

@@ -9,6 +9,7 @@
 #include "online/name_input.h"
 #include "online/rank_tally.h"
 #include "online/user_data.h"
+#include "online/verified_scores.h"
 #include "services/services_config.h"
 #include "tests/support/harness.h"
 
@@ -179,6 +180,61 @@ TEST(ServicesFile, NamesTheServersAndKeepsCredentialsOutOfAddresses) {
                     .remoteConfigUrl.empty());
     for (const auto& line : h.Log().Lines())
         EXPECT_EQ(line.text.find("s3cret"), std::string::npos) << line.text;
+}
+
+TEST(ServicesFile, NamesAScoreServiceWithoutCredentials) {
+    support::Harness h;
+    const struct {
+        const char* text;
+        const char* url;
+    } cases[] = {
+        {R"({"scores": "https://scores.example.com"})", "https://scores.example.com/"},
+        {R"({"scores": "http://127.0.0.1:5985/"})", "http://127.0.0.1:5985/"},
+        {R"({"scores": "https://u:s3cret@scores.example.com/"})", ""},
+        {R"({"scores": "ftp://scores.example.com/"})", ""},
+        {R"({"documents": "http://127.0.0.1:5984/"})", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(services::ParseServicesConfig(c.text, nullptr).scoresUrl, c.url) << c.text;
+    EXPECT_TRUE(h.Log().Contains("\"scores\" must be an http or https URL without credentials"));
+    for (const auto& line : h.Log().Lines())
+        EXPECT_EQ(line.text.find("s3cret"), std::string::npos) << line.text;
+}
+
+// The score service's answer is outside input: only a whole, well-typed board is shown.
+TEST(VerifiedBoardAnswer, OnlyAWellFormedBoardIsShown) {
+    const auto board = ParseVerifiedBoard(
+        R"({"top": [{"ID": 7, "Name": "Ada", "Point": 900, "rank": 1},
+                    {"ID": 9, "Name": "Bob", "Point": 900, "rank": 1}],
+            "own": {"ID": 12, "Name": "Cy", "Point": 5, "rank": 1234}, "total": 50000})");
+    ASSERT_TRUE(board.ok);
+    ASSERT_EQ(board.top.size(), 2u);
+    EXPECT_EQ(board.top[1].name, "Bob");
+    ASSERT_TRUE(board.own);
+    EXPECT_EQ(board.own->rank, 1234);
+    EXPECT_EQ(board.total, 50000);
+    EXPECT_TRUE(ParseVerifiedBoard(R"({"top": [], "own": null, "total": 0})").ok);
+    for (const char* text :
+         {"", "not json", "[]", R"({"top": [], "own": null})", R"({"own": null, "total": 3})",
+          R"({"top": [{"ID": 7, "Name": "Ada", "Point": -1, "rank": 1}], "total": 1})",
+          R"({"top": [{"ID": 7, "Name": 5, "Point": 1, "rank": 1}], "total": 1})",
+          R"({"top": [{"ID": -7, "Name": "A", "Point": 1, "rank": 1}], "total": 1})",
+          R"({"top": [], "own": {"ID": 7, "Name": "A", "Point": 1, "rank": 0}, "total": 1})",
+          R"({"top": [], "own": {"ID": 7}, "total": 1})"})
+        EXPECT_FALSE(ParseVerifiedBoard(text).ok) << text;
+}
+
+TEST(VerifiedBoardAnswer, TheRankReadsAmongAllPlayers) {
+    const struct {
+        std::int64_t rank, total;
+        const char* text;
+    } cases[] = {{1, 1, "#1 of 1"},
+                 {1234, 50000, "#1,234 of 50,000"},
+                 {999, 1000, "#999 of 1,000"},
+                 {1000000, 12345678, "#1,000,000 of 12,345,678"},
+                 // A board a moment behind the rank never reads as a rank beyond the whole.
+                 {12, 11, "#12 of 12"}};
+    for (const auto& c : cases) EXPECT_EQ(RankOfTotal(c.rank, c.total), c.text);
 }
 
 // Keys the game does not know, values of the wrong type and nesting past the bound each get one

@@ -1,6 +1,7 @@
 // The embedded document database the leaderboard reads and writes.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <future>
@@ -135,6 +136,63 @@ TEST(LeaderboardUserData, PathAndPlaceholder) {
     EXPECT_FALSE(CheckDefautInit(UserData(0, "null", 1)));
     const UserData big(~std::uint64_t{0}, "max", ~std::uint64_t{0} - 1);
     EXPECT_EQ(UserData::FromDocument(big.ToDocument()), big);
+}
+
+}  // namespace
+}  // namespace tenfold
+
+namespace tenfold {
+namespace {
+
+// A trim deletes what it read: a best written after the read survives a trim that read it lower.
+TEST_F(LeaderboardStore, AStaleTrimKeepsTheNewerBestWrittenSinceItsRead) {
+    for (const UserData& u : {UserData{1, "a", 50}, UserData{2, "b", 5}, UserData{3, "c", 4}})
+        ASSERT_TRUE(Set(u).ok);
+    std::vector<services::DocumentRevision> read;
+    for (const auto& d : Query().documents) {
+        EXPECT_FALSE(d.revision.empty()) << d.id;
+        if (d.id != "1") read.push_back({d.id, d.revision});
+    }
+    ASSERT_TRUE(Set({2, "b", 900}).ok);  // the player's newer best, after the trim's read
+    std::promise<services::WriteResult> deleted;
+    store.DeleteRead("UserData_Sheets", read,
+                     [&](services::WriteResult r) { deleted.set_value(r); });
+    const auto result = deleted.get_future().get();
+    EXPECT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(result.conflicts, 1u);
+    EXPECT_EQ(Users(Query()), (std::vector<UserData>{{1, "a", 50}, {2, "b", 900}}));
+}
+
+// A file written before revisions were counted opens with every document at its first.
+TEST(LeaderboardStoreFile, AFileWithoutRevisionsOpensAndTrims) {
+    support::Harness h;
+    const auto file = h.DataDir() / "documents.sqlite";
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE documents (seq INTEGER PRIMARY KEY AUTOINCREMENT,"
+                           " collection TEXT NOT NULL, id TEXT NOT NULL, UNIQUE (collection, id));"
+                           "CREATE TABLE fields (doc INTEGER NOT NULL, name TEXT NOT NULL, value,"
+                           " PRIMARY KEY (doc, name));"
+                           "INSERT INTO documents (collection, id) VALUES ('UserData_Sheets', '7');"
+                           "INSERT INTO fields VALUES (1, 'ID', 7), (1, 'Name', 'old'),"
+                           " (1, 'Point', 3);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    services::SqliteDocumentStore store(file, {});
+    std::promise<services::DocumentsResult> read;
+    store.Query("UserData_Sheets", {}, [&](services::DocumentsResult r) { read.set_value(r); });
+    const auto found = read.get_future().get();
+    ASSERT_TRUE(found.ok) << found.error;
+    ASSERT_EQ(found.documents.size(), 1u);
+    EXPECT_EQ(found.documents[0].revision, "1");
+    std::promise<services::WriteResult> deleted;
+    store.DeleteRead("UserData_Sheets", {{"7", "1"}},
+                     [&](services::WriteResult r) { deleted.set_value(r); });
+    const auto result = deleted.get_future().get();
+    EXPECT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(result.conflicts, 0u);
 }
 
 }  // namespace

@@ -73,6 +73,23 @@ TEST_F(LeaderboardRanking, TwelfthPlaceDeletesOwnDocumentAndShowsNoRank) {
     EXPECT_EQ(Ids(Stored()), (std::vector<std::uint64_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
 }
 
+// Another player's better score lands between the board's read and its trim: the trim deletes
+// only what it read, so the newer best stays.
+TEST_F(LeaderboardRanking, AStaleTrimLeavesABestWrittenAfterItsRead) {
+    Seed(Fifteen());
+    EnterAs(99, "me", 1);
+    h.Tap(h.CentreOf(h.Get("Canvas/LeaderboardButton")));
+    // The read is done and its pages wait for the next frame; the twelfth player posts now.
+    Store().WaitIdle();
+    Store().Set("UserData_Sheets", UserData{12, "player12", 5000}.ToDocument());
+    Store().WaitIdle();
+    WaitForList();
+    const auto stored = Stored();
+    EXPECT_NE(std::find(stored.begin(), stored.end(), UserData(12, "player12", 5000)),
+              stored.end());
+    EXPECT_EQ(Ids(stored), (std::vector<std::uint64_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12}));
+}
+
 TEST_F(LeaderboardRanking, TiesKeepStoredOrderAndANewPlayerGoesAfterThem) {
     Seed({{1, "first", 100}, {2, "second", 300}, {3, "third", 100}, {4, "fourth", 100}});
     EnterAs(77, "newcomer", 100);

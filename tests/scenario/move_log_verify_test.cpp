@@ -96,14 +96,14 @@ TEST(MoveLogVerify, TamperedLogsAreRefusedWithTheirReason) {
              l.moves[0].turns = 1;
          },
          "turns beyond the rotations held"},
-        {"a revive",
+        {"a revive in the middle of a game",
          [](MoveLog& l) {
              LoggedMove revive;
              revive.kind = LoggedMove::Kind::Revive;
              revive.time = l.moves[2].time;
              l.moves.insert(l.moves.begin() + 3, revive);
          },
-         "revived"},
+         "while the game was not over"},
     };
     for (const Case& c : cases) {
         MoveLog log = played;
@@ -120,6 +120,51 @@ TEST(MoveLogVerify, TamperedLogsAreRefusedWithTheirReason) {
     const auto after = ReplayMoveLog(full, dir);
     EXPECT_FALSE(after.accepted);
     EXPECT_NE(after.reason.find("already over"), std::string::npos) << after.reason;
+    std::filesystem::remove_all(dir);
+}
+
+MoveLog RevivedBotLog(std::uint64_t seed, const std::filesystem::path& dir) {
+    MoveLog log;
+    content::bot::PlayBotGame(seed, 0, dir, {.moveLog = &log, .revive = true});
+    return log;
+}
+
+std::size_t ReviveAt(const MoveLog& log) {
+    for (std::size_t i = 0; i < log.moves.size(); ++i)
+        if (log.moves[i].kind == LoggedMove::Kind::Revive) return i;
+    return log.moves.size();
+}
+
+// The revive's lines come from the game's own deal generator: the game goes on after it, on the
+// device and in the replay alike.
+TEST(MoveLogVerify, ARevivedGameReplaysToItsScore) {
+    const auto dir = FreshDir("tenfold-verify-revive");
+    int revived = 0;
+    for (std::uint64_t seed = 1; seed <= 5; ++seed) {
+        const MoveLog log = RevivedBotLog(seed, dir);
+        const std::size_t revive = ReviveAt(log);
+        // A game over within its first half minute gets no offer.
+        if (revive == log.moves.size()) continue;
+        ++revived;
+        ASSERT_LT(revive + 1, log.moves.size()) << "seed " << seed << ": no move after the revive";
+        std::string why;
+        const auto read = session::ParseMoveLog(session::ToJson(log), &why);
+        ASSERT_TRUE(read) << why;
+        const auto verdict = ReplayMoveLog(*read, dir);
+        EXPECT_TRUE(verdict.accepted) << "seed " << seed << ": " << verdict.reason;
+        EXPECT_EQ(verdict.score, log.score) << "seed " << seed;
+    }
+    EXPECT_GE(revived, 3);
+    // One revive a game, and only after its end.
+    MoveLog twice = RevivedBotLog(1, dir);
+    const std::size_t at = ReviveAt(twice);
+    ASSERT_LT(at, twice.moves.size());
+    LoggedMove again = twice.moves[at];
+    again.time = twice.moves.back().time + 1000;
+    twice.moves.push_back(again);
+    const auto second = ReplayMoveLog(twice, dir);
+    EXPECT_FALSE(second.accepted);
+    EXPECT_NE(second.reason.find("offered no revive"), std::string::npos) << second.reason;
     std::filesystem::remove_all(dir);
 }
 

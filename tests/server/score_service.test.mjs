@@ -38,13 +38,14 @@ let service = await start('score_service.js', [
   '--port', '0', '--database', database.url, '--verifier', bin, '--cache-ms', '0',
   '--identity-limit', '30', '--address-limit', '100000']);
 
-async function call(method, where, {token, body, raw} = {}) {
+async function callAt(url, method, where, {token, body, raw} = {}) {
   const headers = {'Content-Type': 'application/json'};
   if (token) headers.Authorization = `Bearer ${token}`;
-  const response = await fetch(service.url.replace(/\/$/, "") + where, {method, headers,
+  const response = await fetch(url.replace(/\/$/, "") + where, {method, headers,
     body: raw !== undefined ? raw : body === undefined ? undefined : JSON.stringify(body)});
   return {status: response.status, json: await response.json().catch(() => null)};
 }
+const call = (method, where, options) => callAt(service.url, method, where, options);
 
 // A bot game dealt from the seed the service issued: its move log.
 let games = 0;
@@ -205,4 +206,77 @@ test('a service killed mid-submission loses and doubles nothing', async () => {
   }
   const board = await call('GET', `/top?id=${p.id}`);
   assert.equal(board.json.own.Point, log.score);
+});
+
+test('a database restarted under the running service loses no accepted score', async () => {
+  // A database of its own, kept in a file across the restart as a CouchDB keeps its data.
+  const file = join(scratch, 'restart.json');
+  const serviceArgs = (url) => ['--port', '0', '--database', url, '--verifier', bin, '--cache-ms', '0',
+                                '--identity-limit', '30', '--address-limit', '100000'];
+  let db = await start('leaderboard_server.js', ['--port', '0', '--data-file', file]);
+  const port = new URL(db.url).port;
+  const running = await start('score_service.js', serviceArgs(db.url));
+  const at = (url) => ({
+    identity: async (name) => ({name, ...(await callAt(url, 'POST', '/identity')).json}),
+    game: async (p, moves) => botLog((await callAt(url, 'GET', '/seed', {token: p.token})).json.seed, moves),
+    post: (p, log) => callAt(url, 'POST', '/scores', {token: p.token, body: {log, name: p.name}}),
+    top: (p) => callAt(url, 'GET', `/top?id=${p.id}`),
+  });
+  const one = at(running.url);
+  const ada = await one.identity('Ada');
+  // Each better game rewrites Ada's document: the database has counted more changes before
+  // the restart than it numbers after it.
+  let adaLog = null;
+  for (const moves of [10, 25, 40, 60, 90]) {
+    const log = await one.game(ada, moves);
+    assert.equal((await one.post(ada, log)).status, 200);
+    if (!adaLog || log.score > adaLog.score) adaLog = log;
+  }
+  const bob = await one.identity('Bob');
+  const bobLog = await one.game(bob, 60);
+
+  const stopped = new Promise((resolve) => db.child.once('exit', resolve));
+  db.child.kill('SIGTERM');
+  await stopped;
+  // Down: Bob's game is not taken (the game keeps it and sends it again), the board still opens.
+  const refused = await one.post(bob, bobLog);
+  assert.equal(refused.status, 503, JSON.stringify(refused.json));
+  const meanwhile = await one.top(ada);
+  assert.equal(meanwhile.status, 200);
+  assert.equal(meanwhile.json.own.Point, adaLog.score);
+
+  db = await start('leaderboard_server.js', ['--port', port, '--data-file', file]);
+  const again = await one.post(bob, bobLog);
+  assert.equal(again.status, 200, JSON.stringify(again.json));
+  assert.equal(again.json.score, bobLog.score);
+  // Another copy of the service, started after the restart, takes a third player's game; the
+  // copy that ran through the restart follows the database's new numbering and shows it.
+  const second = await start('score_service.js', serviceArgs(db.url));
+  const two = at(second.url);
+  const cy = await two.identity('Cy');
+  const cyLog = await two.game(cy, 30);
+  assert.equal((await two.post(cy, cyLog)).status, 200);
+  let board = null;
+  for (let i = 0; i < 50; i += 1) {
+    board = (await one.top(cy)).json;
+    if (board.own) break;
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  assert.ok(board.own, 'the running copy never saw the third game');
+  assert.equal(board.own.Point, cyLog.score);
+  assert.equal(board.total, 3);
+  for (const [p, log] of [[ada, adaLog], [bob, bobLog]])
+    assert.equal((await one.top(p)).json.own.Point, log.score, p.name);
+});
+
+test('pages of this machine may call the service from a browser, pages of other sites may not', async () => {
+  const ask = (origin) => fetch(service.url + 'top', {method: 'OPTIONS', headers: {
+    Origin: origin, 'Access-Control-Request-Method': 'POST',
+    'Access-Control-Request-Headers': 'authorization'}});
+  const local = await ask('http://127.0.0.1:8080');
+  assert.equal(local.status, 204);
+  assert.equal(local.headers.get('access-control-allow-origin'), 'http://127.0.0.1:8080');
+  assert.match(local.headers.get('access-control-allow-headers'), /Authorization/);
+  const other = await ask('https://evil.example.com');
+  assert.equal(other.headers.get('access-control-allow-origin'), null);
 });

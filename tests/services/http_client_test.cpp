@@ -1,10 +1,12 @@
 // The HTTP client fetches only the web: https, and http on this machine; a body over the limit
-// is a failure for a fetch and for a probe alike.
+// is a failure for a fetch and for a probe alike. libcurl is opened by the first request only.
 
 #include "services/http_client.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <future>
 
 #include "tests/support/loopback_server.h"
@@ -55,6 +57,29 @@ TEST(HttpClient, ABodyOverTheLimitIsAFailure) {
     support::LoopbackServer large(std::string(HttpClient::kMaxTextBytes + 1, 'x'));
     EXPECT_FALSE(CurlHttpClient::Get(large.Url(), HttpClient::kMaxTextBytes));
     EXPECT_FALSE(ProbeOf(large.Url()));
+}
+
+bool CurlLoaded() {
+    void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_NOLOAD);
+    if (library) dlclose(library);
+    return library != nullptr;
+}
+
+// In a fresh process (another test may have made a request already).
+TEST(HttpClientDeathTest, LibcurlIsOpenedByTheFirstRequestOnly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            bool ok = !CurlLoaded();
+            {
+                CurlHttpClient client;
+                ok = ok && !CurlLoaded();
+                support::LoopbackServer server("ok");
+                ok = ok && CurlHttpClient::Get(server.Url(), HttpClient::kMaxTextBytes) == "ok";
+            }
+            std::exit(ok && CurlLoaded() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

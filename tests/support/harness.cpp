@@ -25,14 +25,17 @@ Harness::Harness(std::function<void(engine::Engine&)> registerScenes, std::uint6
     auto clock = std::make_unique<platform::FakeClock>();
     auto log = std::make_unique<platform::MemoryLog>();
     auto random = std::make_unique<ScriptedRandom>(seed);
+    auto adRandom = std::make_unique<ScriptedRandom>(~seed);
     auto storage = std::make_unique<platform::Storage>(_dataDir);
     _clock = clock.get();
     _log = log.get();
     _random = random.get();
+    _adRandom = adRandom.get();
     _storage = storage.get();
     bundle->clock = std::move(clock);
     bundle->log = std::move(log);
     bundle->random = std::move(random);
+    bundle->adRandom = std::move(adRandom);
     bundle->storage = std::move(storage);
     _previous = platform::Install(std::move(bundle));
     // Services an earlier test installed (or defaults on its removed folder) stay with it.

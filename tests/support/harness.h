@@ -39,7 +39,10 @@ public:
     engine::Engine& Engine() { return *_engine; }
     platform::FakeClock& Clock() { return *_clock; }
     platform::MemoryLog& Log() { return *_log; }
+    /// The deals' draws.
     ScriptedRandom& Random() { return *_random; }
+    /// The ad mediation's draws.
+    ScriptedRandom& AdRandom() { return *_adRandom; }
     platform::Storage& Storage() { return *_storage; }
     /// The engine's recorded sound requests.
     engine::HeadlessAudio& Audio() { return *_engine->Headless(); }
@@ -78,6 +81,7 @@ private:
     platform::FakeClock* _clock = nullptr;
     platform::MemoryLog* _log = nullptr;
     ScriptedRandom* _random = nullptr;
+    ScriptedRandom* _adRandom = nullptr;
     platform::Storage* _storage = nullptr;
     std::unique_ptr<engine::Engine> _engine;
     double _clockRemainderMs = 0;

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 extern char** environ;
 
@@ -18,10 +19,20 @@ namespace support {
 namespace {
 
 constexpr const char* kBanner = "Leaderboard server at ";
+constexpr const char* kScoresBanner = "Score service at ";
 
-}  // namespace
+std::string AddressAfter(const std::string& text, const std::string& banner) {
+    const auto at = text.find(banner);
+    if (at == std::string::npos) return {};
+    std::string rest = text.substr(at + banner.size());
+    const auto end = rest.find_first_of("\r\n");
+    return end == std::string::npos ? std::string() : rest.substr(0, end);
+}
 
-LeaderboardServer::LeaderboardServer(bool rules) {
+// Runs `node server/SCRIPT ARGS...` holding its standard input, and waits until its output shows
+// every banner with an address after it; the output read so far, or a throw.
+std::string SpawnNode(const std::string& script, const std::vector<std::string>& args,
+                      const std::vector<std::string>& banners, pid_t& pid, int& stdinFd) {
     const std::filesystem::path source = TENFOLD_SOURCE_DIR;
     if (!std::filesystem::exists(source / "node_modules" / "express-pouchdb"))
         throw std::runtime_error("the node packages are missing: run `make deps` (npm ci)");
@@ -32,41 +43,105 @@ LeaderboardServer::LeaderboardServer(bool rules) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, in[0], 0);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    const std::string script = (source / "server" / "leaderboard_server.js").string();
-    const char* argv[] = {"node", script.c_str(),  "--port",
-                          "0",    "--stdin-watch", rules ? nullptr : "--no-rules",
-                          nullptr};
+    const std::string path = (source / "server" / script).string();
+    std::vector<const char*> argv = {"node", path.c_str()};
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    argv.push_back("--stdin-watch");
+    argv.push_back(nullptr);
     const int rc =
-        posix_spawnp(&_pid, "node", &actions, nullptr, const_cast<char**>(argv), environ);
+        posix_spawnp(&pid, "node", &actions, nullptr, const_cast<char**>(argv.data()), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(in[0]);
     close(out[1]);
-    _stdin = in[1];
+    stdinFd = in[1];
     if (rc != 0) {
         close(out[0]);
-        close(_stdin);
-        _pid = -1;
+        close(stdinFd);
+        stdinFd = -1;
+        pid = -1;
         throw std::runtime_error("cannot run node: install nodejs (make deps does)");
     }
-    // The first line names the address; a slow machine gets 30 s.
-    std::string line;
+    // The addresses come first; a slow machine gets 30 s.
+    std::string output;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (line.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+    auto started = [&] {
+        for (const std::string& banner : banners)
+            if (AddressAfter(output, banner).empty()) return false;
+        return true;
+    };
+    while (!started() && std::chrono::steady_clock::now() < deadline) {
         pollfd p{out[0], POLLIN, 0};
         if (poll(&p, 1, 200) <= 0) continue;
         char buffer[256];
         const ssize_t n = read(out[0], buffer, sizeof buffer);
         if (n <= 0) break;
-        line.append(buffer, static_cast<std::size_t>(n));
+        output.append(buffer, static_cast<std::size_t>(n));
     }
     close(out[0]);
-    const auto at = line.find(kBanner);
-    if (at == std::string::npos) {
-        Stop();
-        throw std::runtime_error("the leaderboard server did not start: " + line);
+    if (!started()) throw std::runtime_error(script + " did not start: " + output);
+    return output;
+}
+
+void StopProcess(pid_t& pid, int& stdinFd) {
+    if (stdinFd >= 0) close(stdinFd);
+    stdinFd = -1;
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    int status = 0;
+    for (int i = 0; i < 300; ++i) {
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            pid = -1;
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    _url = line.substr(at + std::string(kBanner).size());
-    _url = _url.substr(0, _url.find_first_of("\r\n"));
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    pid = -1;
+}
+
+}  // namespace
+
+LeaderboardServer::LeaderboardServer(bool rules, const std::string& verifier) {
+    std::vector<std::string> args = {"--port", "0"};
+    std::vector<std::string> banners = {kBanner};
+    if (!verifier.empty()) {
+        args.insert(args.end(), {"--scores-port", "0", "--verifier", verifier});
+        banners.push_back(kScoresBanner);
+    }
+    if (!rules) args.push_back("--no-rules");
+    std::string output;
+    try {
+        output = SpawnNode("leaderboard_server.js", args, banners, _pid, _stdin);
+    } catch (...) {
+        Stop();
+        throw;
+    }
+    _url = AddressAfter(output, kBanner);
+    _scoresUrl = AddressAfter(output, kScoresBanner);
+}
+
+ScoreService::ScoreService(const std::string& database, const std::string& verifier, int port) {
+    std::string output;
+    try {
+        output = SpawnNode(
+            "score_service.js",
+            {"--port", std::to_string(port), "--database", database, "--verifier", verifier,
+             "--cache-ms", "0", "--address-limit", "100000", "--identity-limit", "1000"},
+            {kScoresBanner}, _pid, _stdin);
+    } catch (...) {
+        Stop();
+        throw;
+    }
+    _url = AddressAfter(output, kScoresBanner);
+}
+
+ScoreService::~ScoreService() {
+    Stop();
+}
+
+void ScoreService::Stop() {
+    StopProcess(_pid, _stdin);
 }
 
 LeaderboardServer::~LeaderboardServer() {
@@ -74,21 +149,7 @@ LeaderboardServer::~LeaderboardServer() {
 }
 
 void LeaderboardServer::Stop() {
-    if (_stdin >= 0) close(_stdin);
-    _stdin = -1;
-    if (_pid <= 0) return;
-    kill(_pid, SIGTERM);
-    int status = 0;
-    for (int i = 0; i < 300; ++i) {
-        if (waitpid(_pid, &status, WNOHANG) == _pid) {
-            _pid = -1;
-            return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    kill(_pid, SIGKILL);
-    waitpid(_pid, &status, 0);
-    _pid = -1;
+    StopProcess(_pid, _stdin);
 }
 
 }  // namespace support

@@ -14,6 +14,7 @@ const kTypes = {
   '.png': 'image/png',
   '.json': 'application/json',
   '.webmanifest': 'application/manifest+json',
+  '.ttf': 'font/ttf',
 };
 
 /** Starts serving `dir`; resolves to {server, url}. */
