@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/component.h"
+#include "engine/session.h"
 
 namespace tenfold {
 
@@ -15,7 +16,7 @@ public:
     using Callback = std::function<void(bool)>;
 
     /// The live facade, or null.
-    static inline AdsManager* instance = nullptr;
+    static inline engine::SessionValue<AdsManager*, struct AdsManagerTag> instance;
 
     /// The callback of the rewarded request in progress, or none.
     Callback OnRequestRewardMethod;

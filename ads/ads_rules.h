@@ -4,12 +4,15 @@
 
 #include <cstdint>
 
+#include "engine/session.h"
+
 namespace tenfold {
 
 class AdsRules {
 public:
     /// Monotonic ms (platform clock) of the last allowed rewarded-video request; 0 = none yet.
-    static inline std::int64_t lastTimeRequestRewardsAds = 0;
+    static inline engine::SessionValue<std::int64_t, struct LastTimeRequestRewardsAdsTag>
+        lastTimeRequestRewardsAds;
 
     /// The game shows no banner.
     static bool CanShowBannerAds() { return false; }

@@ -15,6 +15,7 @@
 #include "ads/advertiser.h"
 #include "engine/component.h"
 #include "engine/routine.h"
+#include "engine/session.h"
 #include "services/ad_network.h"
 
 namespace engine {
@@ -28,9 +29,9 @@ public:
     using Done = std::function<void(bool)>;
 
     /// The live mediation object, or null.
-    static inline Advertisements* instance = nullptr;
+    static inline engine::SessionValue<Advertisements*, struct AdvertisementsTag> instance;
     /// Initialize has run for the live object.
-    static inline bool initialized = false;
+    static inline engine::SessionValue<bool, struct AdvertisementsInitializedTag> initialized;
     /// Seconds the settings file may take before interstitials load anyway.
     static constexpr double kRemoteFileTimeout = 10.0;
     static constexpr std::string_view kUserConsent = "UserConsent";

@@ -23,14 +23,15 @@ void TriggerAdsController::OnDisable() {
 }
 
 void TriggerAdsController::Register() {
-    // The manager outlives scenes: it may only hold this while this is active.
-    if (FirebaseRemoteConfigManager::instance)
-        FirebaseRemoteConfigManager::instance->triggerAdsController = this;
+    // Heard only while this is active; a later scene may hold another manager.
+    if (!FirebaseRemoteConfigManager::instance) return;
+    _remoteConfig.Clear();
+    _remoteConfig.Add(FirebaseRemoteConfigManager::instance->OnRemoteConfigApplied,
+                      [this] { TriggerAds(); });
 }
 
 void TriggerAdsController::Unregister() {
-    auto* manager = FirebaseRemoteConfigManager::instance;
-    if (manager && manager->triggerAdsController == this) manager->triggerAdsController = nullptr;
+    _remoteConfig.Clear();
 }
 
 void TriggerAdsController::TriggerAds() {

@@ -24,6 +24,8 @@ private:
     void Unregister();
 
     engine::Subscriptions _subscriptions;
+    // The live remote configuration's notice; at most one manager at a time.
+    engine::Subscriptions _remoteConfig;
 };
 
 }  // namespace tenfold

@@ -11,6 +11,7 @@
 #include "engine/event.h"
 #include "engine/math.h"
 #include "engine/scene.h"
+#include "engine/session.h"
 
 namespace tenfold {
 
@@ -40,7 +41,8 @@ public:
     /// The rotate button, a tutorial pointer target.
     engine::Node* rotateButton = nullptr;
     /// Centre of the tutorial's target cells.
-    static inline engine::Vec3 TUTORIAL_TARGER_POSITION_GRID{};
+    static inline engine::SessionValue<engine::Vec3, struct TutorialTargetPositionTag>
+        TUTORIAL_TARGER_POSITION_GRID;
     /// Position of cell 0 (computed).
     engine::Vec2 startPosition{0, 0};
     engine::Vec2 gridSquareSize{100, 100};

@@ -142,6 +142,12 @@ void ShapeStorage::SaveShapes() {
     GameManager::SaveShapeData(names);
 }
 
+bool ShapeStorage::IsAPieceAwayFromTray() const {
+    return std::any_of(shapeList.begin(), shapeList.end(), [](const Shape* s) {
+        return !s->IsOnStartPosition() && s->IsAnyOfShapeSquareActive();
+    });
+}
+
 ShapeData* ShapeStorage::GetShapeDataByName(const std::string& name) {
     for (ShapeData& shape : shapeData)
         if (shape.name == name) return &shape;

@@ -10,13 +10,14 @@
 #include "board/shape_storage_constants.h"
 #include "engine/component.h"
 #include "engine/event.h"
+#include "session/piece_tray.h"
 
 namespace tenfold {
 
 class FrameStorageShape;
 class Shape;
 
-class ShapeStorage final : public engine::Component {
+class ShapeStorage final : public engine::Component, public PieceTray {
 public:
     /// Number of rotation groups.
     static constexpr int GROUP_LENGTH = ShapeGroupCount;
@@ -46,6 +47,8 @@ public:
     ShapeData* GetShapeDataByName(const std::string& name);
     /// The held piece: the first present piece away from its rest position, or null (logged).
     Shape* GetCurrentSelectedShape();
+    /// A piece is being dragged: away from its rest position with a square showing.
+    bool IsAPieceAwayFromTray() const override;
     /// Rotate mode switched on or off.
     void OnClickRotateButton(bool isClicked);
     /// Gives a turned piece the next definition of its group.

@@ -1,6 +1,7 @@
 #include "core/game_data.h"
 
 #include "core/data.h"
+#include "engine/session.h"
 #include "platform/platform.h"
 
 namespace tenfold {
@@ -37,8 +38,10 @@ GameData GameData::Blank() {
 }
 
 GameData& GameData::Instance() {
-    static GameData instance;
-    return instance;
+    struct DefaultRecord {
+        GameData record;
+    };
+    return engine::Session::Current().Get<DefaultRecord>().record;
 }
 
 void GameData::GenerateEmptyGrid() {

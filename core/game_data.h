@@ -14,14 +14,14 @@ class GameData {
 public:
     static constexpr int ROW = 10;
     static constexpr int COLUMN = 10;
-    static inline int NUMBER_LINE_EAT_WHEN_REVIVE = 3;
+    static constexpr int NUMBER_LINE_EAT_WHEN_REVIVE = 3;
 
     /// A new record: the fixed defaults, the local clock and the encrypted prefs.
     GameData();
     /// A record with the fixed defaults only (no clock, no prefs, empty lists), for decoders
     /// that set every field themselves.
     static GameData Blank();
-    /// The process-wide default record, created on first use.
+    /// The session's default record, created on first use.
     static GameData& Instance();
 
     /// gridStatus = 100 empty cells.

@@ -12,11 +12,10 @@
 #include "core/data.h"
 #include "core/game_data_fields.h"
 #include "core/game_events.h"
-#include "core/saturating.h"
+#include "core/remote_config_limits.h"
 #include "engine/engine.h"
-#include "online/remote_config_limits.h"
-#include "online/tracking_manager.h"
 #include "platform/platform.h"
+#include "platform/saturating.h"
 
 namespace tenfold {
 namespace {
@@ -27,9 +26,20 @@ constexpr const char* kNormalTune = "Background";
 constexpr const char* kNewBestTune = "BGNewBest";
 
 // The record in use; created from the default record on first use.
+struct RecordSlotPart {
+    std::unique_ptr<GameData> record;
+};
+
 std::unique_ptr<GameData>& RecordSlot() {
-    static std::unique_ptr<GameData> record;
-    return record;
+    return engine::Session::Current().Get<RecordSlotPart>().record;
+}
+
+struct ReportsPart {
+    std::unique_ptr<GameReports> reports;
+};
+
+GameReports* Reports() {
+    return engine::Session::Current().Get<ReportsPart>().reports.get();
 }
 
 std::int64_t NowMs() {
@@ -88,6 +98,10 @@ std::int32_t RotationsOwnedBeyondTutorial(const GameData& data) {
 
 }  // namespace
 
+void GameManager::SetReports(engine::Engine& engine, std::unique_ptr<GameReports> reports) {
+    engine.GetSession().Get<ReportsPart>().reports = std::move(reports);
+}
+
 GameData& GameManager::CurrentGameData() {
     auto& slot = RecordSlot();
     if (!slot) slot = std::make_unique<GameData>(GameData::Instance());
@@ -130,7 +144,7 @@ void GameManager::WriteGameDataNow() {
 
 void GameManager::OnAddScore(std::int64_t score) {
     GameData& data = CurrentGameData();
-    data.currentScore = SaturatingAdd(data.currentScore, score);
+    data.currentScore = platform::SaturatingAdd(data.currentScore, score);
     SaveGameData();
 }
 
@@ -142,13 +156,13 @@ void GameManager::SaveBestScore(std::int64_t newHighScore) {
 
 void GameManager::OnAddKey(std::int64_t keys) {
     GameData& data = CurrentGameData();
-    data.keys = SaturatingAdd(data.keys, keys);
+    data.keys = platform::SaturatingAdd(data.keys, keys);
     SaveGameData();
 }
 
 void GameManager::OnAddRotation(int rotate) {
     GameData& data = CurrentGameData();
-    data.numberOfRotation = std::max(0, SaturatingAdd(data.numberOfRotation, rotate));
+    data.numberOfRotation = std::max(0, platform::SaturatingAdd(data.numberOfRotation, rotate));
     SaveGameData();
 }
 
@@ -157,7 +171,7 @@ void GameManager::UpdateLevel(int level) {
     data.level = level;
     if (level >= data.highestLevel) {
         data.highestLevel = level;
-        TrackingManager::LogLevel(level);
+        if (GameReports* reports = Reports()) reports->LogLevel(level);
     }
     SaveGameData();
 }
@@ -232,7 +246,7 @@ void GameManager::ClearGameData() {
     // Keys and rotations are kept: a fresh record has no keys, and keys earned before the
     // tutorial ends (a check-in claim, the daily gift) and rotations bought with them are the
     // player's. The tutorial lends its one rotation again for its fourth step.
-    d.numberOfRotation = SaturatingAdd<std::int32_t>(RotationsOwnedBeyondTutorial(d), 1);
+    d.numberOfRotation = platform::SaturatingAdd<std::int32_t>(RotationsOwnedBeyondTutorial(d), 1);
     d.session = 0;
     d.showAdsAfterMilliseconds = 0;
     d.intervalBetweenBannerAds = 0;
@@ -349,7 +363,7 @@ engine::Routine GameManager::ReadDataFile() {
         GameEvents::OnHighScore.Raise(CurrentGameData().highScore, true);
     } else {
         SetCurrentGameData(GameData::Instance());
-        TrackingManager::LogLevel(1);
+        if (GameReports* reports = Reports()) reports->LogLevel(1);
     }
     GameData& data = CurrentGameData();
     KeepRotationsNonNegative(data);
@@ -384,7 +398,8 @@ void GameManager::OnApplicationPause(bool paused) {
     if (paused) WriteGameDataNow();
     if (!paused || GetEngine().ActiveSceneName() != kGameScene) return;
     const std::int64_t now = MonotonicNowMs();
-    TrackingManager::LogTimeInGameScene(static_cast<float>(now - startTimeInGameScene) / 1000.0f);
+    if (GameReports* reports = Reports())
+        reports->LogTimeInGameScene(static_cast<float>(now - startTimeInGameScene) / 1000.0f);
     startTimeInGameScene = now;
 }
 

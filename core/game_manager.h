@@ -1,20 +1,23 @@
 #pragma once
-// The spine of the game: holds the one game record process-wide, offers the operations that
-// change it (each saves: the record is written once at the end of the frame that changed it, so
-// the file only ever holds a record the player could have seen), changes scenes and handles the
+// The spine of the game: holds the one game record of the engine's session, offers the operations
+// that change it (each saves: the record is written once at the end of the frame that changed it,
+// so the file only ever holds a record the player could have seen), changes scenes and handles the
 // back key. One GameManager
 // component sits in each scene; its start-up reads the record and announces it.
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/game_data.h"
+#include "core/game_reports.h"
 #include "engine/component.h"
 #include "engine/routine.h"
+#include "engine/session.h"
 
 namespace engine {
 class Engine;
@@ -115,6 +118,9 @@ public:
     /// The rating prompt is done with; save.
     static void OnRated();
 
+    /// Where this engine's session sends the level and time-in-game reports; none: not sent.
+    static void SetReports(engine::Engine& engine, std::unique_ptr<GameReports> reports);
+
     /// Pays the daily key gift.
     void CheckDailyReward();
 
@@ -138,13 +144,14 @@ private:
     /// The engine of the live manager, or null when no scene holds one.
     static engine::Engine* LiveEngine();
 
-    static inline std::int64_t startTimeInGameScene = 0;
+    static inline engine::SessionValue<std::int64_t, struct StartTimeInGameSceneTag>
+        startTimeInGameScene;
     // The manager of the active scene; scene changes need its engine.
-    static inline GameManager* _live = nullptr;
+    static inline engine::SessionValue<GameManager*, struct LiveGameManagerTag> _live;
     // The record changed since it was last handed to the writer.
-    static inline bool _saveDue = false;
+    static inline engine::SessionValue<bool, struct SaveDueTag> _saveDue;
     // A manager's frame-end writer is running, so a change can wait for the frame's end.
-    static inline GameManager* _frameWriter = nullptr;
+    static inline engine::SessionValue<GameManager*, struct FrameWriterTag> _frameWriter;
 };
 
 }  // namespace tenfold

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/saturating.h"
+#include "platform/saturating.h"
 
 namespace tenfold {
 
@@ -12,9 +12,9 @@ bool CanOpenCase(const GameData& data) {
 }
 
 void BuyCase(GameData& data) {
-    data.keys = SaturatingSub<std::int64_t>(data.keys, data.keysToOpenChest);
+    data.keys = platform::SaturatingSub<std::int64_t>(data.keys, data.keysToOpenChest);
     data.numberOfRotation =
-        SaturatingAdd(data.numberOfRotation, std::max(data.rotatesGetFromChest, 0));
+        platform::SaturatingAdd(data.numberOfRotation, std::max(data.rotatesGetFromChest, 0));
 }
 
 }  // namespace tenfold

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdio>
 
-#include "core/saturating.h"
+#include "platform/saturating.h"
 
 namespace tenfold::checkin {
 
@@ -30,7 +30,7 @@ void Restart(GameData& data, const platform::DateTime& today) {
 void Advance(GameData& data, const platform::DateTime& today) {
     if (data.lastCalculateCheckin == today) return;
     data.lastCalculateCheckin = today;
-    data.curCheckinDay = SaturatingAdd(data.curCheckinDay, 1);
+    data.curCheckinDay = platform::SaturatingAdd(data.curCheckinDay, 1);
     data.isReceivedDailyBonusToday = false;
 }
 
@@ -39,7 +39,7 @@ void Skip(GameData& data, const platform::DateTime& today) {
     // A current day left unclaimed is missed too; otherwise it would keep last cycle's mark.
     if (!data.isReceivedDailyBonusToday) SetHistory(data, data.curCheckinDay - 1, false);
     data.lastCalculateCheckin = today;
-    data.curCheckinDay = SaturatingAdd(data.curCheckinDay, 2);
+    data.curCheckinDay = platform::SaturatingAdd(data.curCheckinDay, 2);
     data.isReceivedDailyBonusToday = false;
     SetHistory(data, data.curCheckinDay - 2, false);
     if (data.curCheckinDay >= kDays + 1) {

@@ -5,15 +5,15 @@
 
 #include "core/game_events.h"
 #include "core/game_manager.h"
-#include "core/saturating.h"
 #include "engine/engine.h"
 #include "engine/node.h"
 #include "engine/tween.h"
+#include "platform/saturating.h"
 
 namespace tenfold {
 
 std::int64_t CreditRewardKeys(std::int64_t multiplier, std::int64_t level) {
-    const std::int64_t keys = std::max<std::int64_t>(SaturatingMul(multiplier, level), 0);
+    const std::int64_t keys = std::max<std::int64_t>(platform::SaturatingMul(multiplier, level), 0);
     GameManager::OnAddKey(keys);
     return keys;
 }

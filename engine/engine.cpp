@@ -52,8 +52,34 @@ void Engine::ReportError(std::string_view line) {
         std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
 }
 
+namespace {
+thread_local Engine* tLive = nullptr;
+}  // namespace
+
+Engine::LiveLink::LiveLink(Engine& self) : _self(self), _previous(tLive) {
+    tLive = &self;
+}
+
+Engine::LiveLink::~LiveLink() {
+    if (tLive == &_self) {
+        tLive = _previous;
+        return;
+    }
+    // Engines ending out of order: unlink this one from the chain.
+    for (Engine* e = tLive; e; e = e->_live._previous)
+        if (e->_live._previous == &_self) {
+            e->_live._previous = _previous;
+            return;
+        }
+}
+
+Engine* Engine::Live() {
+    return tLive;
+}
+
 Engine::Engine(AudioBackend* audio)
-    : _triggers(std::make_unique<TriggerWorld>()),
+    : _live(*this),
+      _triggers(std::make_unique<TriggerWorld>()),
       _pointers(std::make_unique<PointerRouter>(*this)),
       _ownAudio(audio ? nullptr : std::make_unique<HeadlessAudio>()),
       _audio(audio ? audio : _ownAudio.get()) {

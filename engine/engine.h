@@ -21,6 +21,7 @@
 #include "engine/pointer.h"
 #include "engine/routine.h"
 #include "engine/scene.h"
+#include "engine/session.h"
 #include "engine/tween.h"
 
 namespace engine {
@@ -170,6 +171,12 @@ public:
     TweenManager& Tweens() { return _tweens; }
     AudioBackend& Audio() { return *_audio; }
 
+    // --- the game's state ---
+    /// The state the game keeps for this engine; destroyed with it, after its scenes.
+    Session& GetSession() { return _session; }
+    /// The newest engine alive on this thread, or null.
+    static Engine* Live();
+
     // --- errors ---
     /// Where the engine's own error lines go (a scene not found, a routine that failed); stderr
     /// until set. The engine knows no log of its own: its owner passes the game's.
@@ -224,6 +231,22 @@ private:
     void FinishRoutine(RoutineState& state);
     void CollectRoutines();
     void QueueInput(InputEvent e);
+
+    // Keeps Live() pointing at the newest engine alive; first member, so it goes last.
+    class LiveLink {
+    public:
+        explicit LiveLink(Engine& self);
+        LiveLink(const LiveLink&) = delete;
+        LiveLink& operator=(const LiveLink&) = delete;
+        ~LiveLink();
+
+    private:
+        Engine& _self;
+        Engine* _previous;
+    };
+    LiveLink _live;
+    // Outlives the scenes and everything else the engine tears down.
+    Session _session;
 
     struct SceneEntry {
         std::string name;

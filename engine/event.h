@@ -129,6 +129,10 @@ public:
     void Add(Event<Args...>& event, F&& handler) {
         _links.push_back({event.Core_(), event.Add(std::forward<F>(handler))});
     }
+    /// Adds a handler to an event reached through a facade (a static event of the game).
+    template <class Facade, class F>
+    requires requires(const Facade& f) { f.Get().Core_(); }
+    void Add(const Facade& facade, F&& handler) { Add(facade.Get(), std::forward<F>(handler)); }
     /// Removes every remembered handler from its event.
     void Clear();
     /// Number of remembered handlers.

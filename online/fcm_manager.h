@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/component.h"
+#include "engine/session.h"
 #include "services/hosted_services.h"
 
 namespace tenfold {
@@ -14,7 +15,7 @@ public:
     /// The topic every device of the game listens to.
     static inline const std::string topic = "blockpuzzle";
     /// The live component, or null.
-    static inline FCMManager* instance = nullptr;
+    static inline engine::SessionValue<FCMManager*, struct FcmManagerTag> instance;
 
     /// Takes the instance slot (or destroys its own object) and survives scene loads.
     void Awake() override;

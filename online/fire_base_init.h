@@ -2,19 +2,19 @@
 // Checks the hosted services' dependencies once when the app starts and publishes the outcome
 // in firebaseReady; on success the remote configuration and push messages start.
 
-#include <atomic>
 #include <memory>
 
 #include "engine/component.h"
 #include "engine/event.h"
+#include "engine/session.h"
 #include "services/hosted_services.h"
 
 namespace tenfold {
 
 class FireBaseInit final : public engine::Component {
 public:
-    /// True once the dependency check found everything available; never reset.
-    static inline std::atomic<bool> firebaseReady{false};
+    /// True once the dependency check found everything available; never reset in a session.
+    static inline engine::SessionValue<bool, struct FirebaseReadyTag> firebaseReady;
 
     /// Raised on the main thread when the services are ready.
     engine::Event<> OnFirebaseLoaded;

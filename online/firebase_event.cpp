@@ -7,7 +7,7 @@ namespace tenfold {
 
 void FirebaseEvent::FireInitSuccses() {
     platform::GetLog().Info("Firebase Init Succes");
-    if (InitializeRemoteConfig) InitializeRemoteConfig();
+    if (InitializeRemoteConfig.Get()) InitializeRemoteConfig.Get()();
     if (FCMManager::instance) FCMManager::instance->InitializeFCM();
 }
 

@@ -3,6 +3,8 @@
 
 #include <functional>
 
+#include "engine/session.h"
+
 namespace tenfold {
 
 class FirebaseEvent {
@@ -11,7 +13,8 @@ public:
 
     /// Starts the remote configuration once the services are ready. Empty until the remote
     /// configuration component sets it; FireInitSuccses then skips that step.
-    static inline std::function<void()> InitializeRemoteConfig;
+    static inline engine::SessionValue<std::function<void()>, struct InitializeRemoteConfigTag>
+        InitializeRemoteConfig;
 
     /// Logs "Firebase Init Succes", starts remote configuration, then push messages.
     static void FireInitSuccses();

@@ -5,13 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "ads/trigger_ads_controller.h"
 #include "core/game_events.h"
 #include "core/game_manager.h"
+#include "core/remote_config_limits.h"
 #include "engine/node.h"
 #include "online/fire_base_init.h"
 #include "online/firebase_event.h"
-#include "online/remote_config_limits.h"
 #include "platform/date_time.h"
 #include "platform/platform.h"
 #include "services/services.h"
@@ -74,7 +73,7 @@ void FirebaseRemoteConfigManager::Awake() {
     }
     instance = this;
     // A hook someone else set (a test's probe) is left alone.
-    if (!FirebaseEvent::InitializeRemoteConfig) {
+    if (!FirebaseEvent::InitializeRemoteConfig.Get()) {
         FirebaseEvent::InitializeRemoteConfig = [] {
             if (instance) instance->InitializeFirebaseRemoteConfig();
         };
@@ -181,7 +180,7 @@ void FirebaseRemoteConfigManager::UpdateDataRemoteConfig() {
     // The values go in key order: each key's record field sits at the same place.
     static_assert(keys.size() == GameManager::adsConfigFields.size());
     GameManager::UpdateAdsConfig(v);
-    if (triggerAdsController) triggerAdsController->TriggerAds();
+    OnRemoteConfigApplied.Raise();
 }
 
 }  // namespace tenfold

@@ -9,11 +9,10 @@
 
 #include "engine/component.h"
 #include "engine/event.h"
+#include "engine/session.h"
 #include "services/remote_config.h"
 
 namespace tenfold {
-
-class TriggerAdsController;
 
 class FirebaseRemoteConfigManager final : public engine::Component {
 public:
@@ -26,10 +25,11 @@ public:
     static const std::array<Key, 28> keys;
 
     /// The live component, or null.
-    static inline FirebaseRemoteConfigManager* instance = nullptr;
+    static inline engine::SessionValue<FirebaseRemoteConfigManager*, struct RemoteConfigManagerTag>
+        instance;
 
-    /// The scene's ad switch controller; may be null (then nothing follows a fetch at once).
-    TriggerAdsController* triggerAdsController = nullptr;
+    /// Raised after fetched values reached the record (the scene's ad switches follow them).
+    engine::Event<> OnRemoteConfigApplied;
 
     /// Takes the instance slot (or destroys its own object) and offers the start-up hook.
     void Awake() override;

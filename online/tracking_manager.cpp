@@ -3,6 +3,7 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/session.h"
 #include "online/fire_base_init.h"
 #include "platform/platform.h"
 #include "services/services.h"
@@ -23,9 +24,14 @@ struct Waiting {
 };
 
 Waiting& Queue() {
-    static Waiting waiting;
-    return waiting;
+    return engine::Session::Current().Get<Waiting>();
 }
+
+class Reports final : public GameReports {
+public:
+    void LogLevel(int level) override { TrackingManager::LogLevel(level); }
+    void LogTimeInGameScene(float second) override { TrackingManager::LogTimeInGameScene(second); }
+};
 
 // Every operation writes its debug line, whatever becomes of the event.
 void Announce(std::string_view operation) {
@@ -33,7 +39,7 @@ void Announce(std::string_view operation) {
 }
 
 void Send(const std::string& name, const std::vector<services::AnalyticsParameter>& params = {}) {
-    if (FireBaseInit::firebaseReady.load()) {
+    if (FireBaseInit::firebaseReady) {
         services::GetHosted().GetAnalytics().LogEvent(name, params);
         return;
     }
@@ -70,6 +76,10 @@ void TrackingManager::ResetWaitingEvents() {
 
 std::size_t TrackingManager::WaitingEvents() {
     return Queue().events.size();
+}
+
+std::unique_ptr<GameReports> TrackingManager::GameManagerReports() {
+    return std::make_unique<Reports>();
 }
 
 void TrackingManager::LogGameOver() {

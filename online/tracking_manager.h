@@ -5,8 +5,11 @@
 // the services turn out unavailable the waiting events are dropped and nothing is sent.
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "core/game_reports.h"
 
 namespace tenfold {
 
@@ -52,6 +55,8 @@ public:
     static void ResetWaitingEvents();
     /// Events waiting for the services.
     static std::size_t WaitingEvents();
+    /// The game manager's reports, sent as LogLevel and LogTimeInGameScene.
+    static std::unique_ptr<GameReports> GameManagerReports();
 };
 
 }  // namespace tenfold

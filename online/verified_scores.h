@@ -18,7 +18,7 @@
 #include "engine/event.h"
 #include "services/http_client.h"
 #include "session/move_log.h"
-#include "session/move_log_recorder.h"
+#include "board/move_log_recorder.h"
 
 namespace engine {
 class Engine;

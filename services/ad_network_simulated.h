@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/handle.h"
+#include "platform/handle.h"
 #include "services/ad_network.h"
 
 namespace services {
@@ -64,7 +64,7 @@ private:
     bool _interstitialLoaded = false;
     int _rewardRequests = 0;
     int _interstitialRequests = 0;
-    engine::HandleAnchor _liveness;  // scheduled answers find null once the adapter is gone
+    platform::HandleAnchor _liveness;  // scheduled answers find null once the adapter is gone
 };
 
 /// Makes a simulated adapter for every network. Online unless the environment says otherwise:

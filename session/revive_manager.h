@@ -9,6 +9,7 @@
 #include "engine/image.h"
 #include "engine/node.h"
 #include "engine/routine.h"
+#include "engine/session.h"
 #include "engine/text.h"
 
 namespace tenfold {
@@ -21,9 +22,9 @@ public:
     using AdRequest = std::function<void(AdCallback)>;
 
     /// The living revive manager, or null.
-    static inline ReviveManager* instance = nullptr;
+    static inline engine::SessionValue<ReviveManager*, struct ReviveManagerTag> instance;
     /// Countdown seconds when the record's timeReviveCountDown is negative.
-    static inline int TIME_COUNT_DOWN = 5;
+    static constexpr int TIME_COUNT_DOWN = 5;
 
     engine::Node* revivePopup = nullptr;
     engine::Text* textCountDown = nullptr;

@@ -2,13 +2,12 @@
 
 #include <algorithm>
 
-#include "board/shape.h"
-#include "board/shape_storage.h"
 #include "core/game_manager.h"
 #include "engine/engine.h"
 #include "engine/node.h"
 #include "engine/text.h"
 #include "session/celebration_queue.h"
+#include "session/piece_tray.h"
 
 namespace tenfold {
 
@@ -45,9 +44,7 @@ void TutorialController::ShowInstruction(bool pointing) {
 
 void TutorialController::Update(float) {
     if (!hand || !shapeStorage || !_guiding) return;
-    const bool dragging = std::any_of(
-        shapeStorage->shapeList.begin(), shapeStorage->shapeList.end(),
-        [](Shape* s) { return !s->IsOnStartPosition() && s->IsAnyOfShapeSquareActive(); });
+    const bool dragging = shapeStorage->IsAPieceAwayFromTray();
     if (dragging == _stepAside) return;
     _stepAside = dragging;
     // The looping tween keeps running, so the hand comes back where it would be.

@@ -16,7 +16,7 @@ class Text;
 namespace tenfold {
 
 class CelebrationQueue;
-class ShapeStorage;
+class PieceTray;
 
 class TutorialController final : public engine::Component {
 public:
@@ -27,7 +27,7 @@ public:
     /// The line saying what to do (a text; hidden with the hand).
     engine::Text* instruction = nullptr;
     /// The tray, whose pieces being dragged hide the hand.
-    ShapeStorage* shapeStorage = nullptr;
+    const PieceTray* shapeStorage = nullptr;
     /// The celebrations the closing banner clears away first (none: nothing to clear).
     CelebrationQueue* celebrations = nullptr;
 

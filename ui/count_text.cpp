@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "core/saturating.h"
+#include "platform/saturating.h"
 
 namespace tenfold {
 
@@ -13,10 +13,10 @@ std::int64_t CountStep(std::int64_t from, std::int64_t to, int fps, float durati
     const double diff = static_cast<double>(to) - static_cast<double>(from);
     const double steps = static_cast<double>(duration) * fps;
     // A display set up without time to count jumps straight to the value.
-    if (!(steps > 0)) return SaturatingSub(to, from);
+    if (!(steps > 0)) return platform::SaturatingSub(to, from);
     const double step = diff / steps;
     // A step beyond 64 bits (almost no time to count) is one jump.
-    if (std::fabs(step) >= 9.0e18) return SaturatingSub(to, from);
+    if (std::fabs(step) >= 9.0e18) return platform::SaturatingSub(to, from);
     return static_cast<std::int64_t>(diff >= 0 ? std::ceil(step) : std::floor(step));
 }
 
@@ -34,7 +34,7 @@ engine::Routine CountText(engine::Text* text, std::int64_t from, std::int64_t to
     const double interval = fps > 0 ? 1.0 / fps : 0.0;
     std::int64_t shown = from;
     for (;;) {
-        const std::int64_t next = SaturatingAdd(shown, step);
+        const std::int64_t next = platform::SaturatingAdd(shown, step);
         shown = step > 0 ? std::min(next, to) : std::max(next, to);
         text->text = std::to_string(shown);
         if (shown == to) co_return;

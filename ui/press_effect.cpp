@@ -1,9 +1,9 @@
 #include "ui/press_effect.h"
 
-#include "core/game_events.h"
 #include "engine/engine.h"
 #include "engine/routine.h"
 #include "engine/tween.h"
+#include "ui/sound_request.h"
 
 namespace tenfold {
 
@@ -37,7 +37,7 @@ engine::Routine RefusedEffect(engine::Node* target, bool* isComplete) {
 }  // namespace
 
 void PlayRefusedEffect(engine::Component& owner, engine::Node& target, bool& isComplete) {
-    GameEvents::PlaySound("Locked", 1.0f, false);
+    PlaySoundRequest{}("Locked", 1.0f, false);
     if (!isComplete || !owner.IsActiveAndEnabled()) return;
     owner.StartRoutine(RefusedEffect(&target, &isComplete));
 }
@@ -48,7 +48,7 @@ void PlayPressEffect(engine::Component& owner, engine::Node& target, bool& isCom
 }
 
 void PlayButtonSound() {
-    GameEvents::PlaySound("Button", 1.0f, false);
+    PlaySoundRequest{}("Button", 1.0f, false);
 }
 
 }  // namespace tenfold

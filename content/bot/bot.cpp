@@ -10,6 +10,7 @@
 #include "board/frame_storage_shape.h"
 #include "board/grid.h"
 #include "board/grid_square.h"
+#include "board/move_log_recorder.h"
 #include "board/shape.h"
 #include "board/shape_data.h"
 #include "board/shape_storage.h"
@@ -23,7 +24,6 @@
 #include "engine/node.h"
 #include "platform/platform.h"
 #include "scripting/session_recorder.h"
-#include "session/move_log_recorder.h"
 #include "session/revive_manager.h"
 
 namespace tenfold::content::bot {

@@ -1,6 +1,7 @@
 #include "content/scenes/game_scene.h"
 
 #include "board/grid.h"
+#include "board/shape_storage.h"
 #include "content/scenes/scene_parts.h"
 #include "content/sound/sound_cues.h"
 #include "content/views/ads_view.h"

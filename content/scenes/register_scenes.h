@@ -7,7 +7,7 @@ class Engine;
 
 namespace tenfold::content {
 
-/// Registers "Home" and "Game" with the engine.
+/// Registers "Home" and "Game" with the engine, and the analytics of its game session.
 void RegisterScenes(engine::Engine& engine);
 
 }  // namespace tenfold::content

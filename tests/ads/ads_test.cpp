@@ -59,7 +59,6 @@ protected:
     /// `prepare` runs on the installed platform bundle before the scene starts.
     void Boot(std::string settings, const std::function<void()>& prepare = {}) {
         _settings = std::move(settings);
-        AdsRules::lastTimeRequestRewardsAds = 0;
         h.reset();  // an earlier harness puts its predecessor's bundle back as it goes
         h = std::make_unique<support::Harness>([this](engine::Engine& e) {
             e.RegisterScene("Ads", 0, [this](engine::Scene& scene) {

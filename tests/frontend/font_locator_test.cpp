@@ -16,7 +16,8 @@ class FontLocatorTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (const char* v = std::getenv("TENFOLD_FONT")) saved = v, hadValue = true;
-        fakeFont = std::filesystem::temp_directory_path() / "tenfold_font_test.ttf";
+        fakeFont = std::filesystem::temp_directory_path() /
+                   ("tenfold_font_test_" + std::to_string(::getpid()) + ".ttf");
         std::ofstream(fakeFont) << "not really a font";
     }
     void TearDown() override {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "content/bot/bot.h"
@@ -112,7 +114,8 @@ private:
 };
 
 TEST(SoundMix, BotGamesWithTheirClearsOverTheMusicNeverClip) {
-    const auto dir = std::filesystem::temp_directory_path() / "tenfold-sound-mix";
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("tenfold-sound-mix-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     DeviceStream stream;

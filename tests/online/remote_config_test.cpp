@@ -16,8 +16,6 @@
 #include "core/binary_data_stream.h"
 #include "core/game_events.h"
 #include "core/game_manager.h"
-#include "online/fire_base_init.h"
-#include "online/firebase_event.h"
 #include "online/firebase_remote_config_manager.h"
 #include "online/remote_config_manager.h"
 #include "services/desktop/local_services.h"
@@ -155,12 +153,6 @@ public:
 // Public, so the file table can run one fresh fixture per case.
 class RemoteConfigTest : public ::testing::Test {
 public:
-    RemoteConfigTest() {
-        FireBaseInit::firebaseReady = false;
-        FirebaseEvent::InitializeRemoteConfig = nullptr;
-    }
-    ~RemoteConfigTest() override { FirebaseEvent::InitializeRemoteConfig = nullptr; }
-
     ProbeServices& Install(bool enabled) {
         services::LocalServicesSettings settings;
         settings.enabled = enabled;

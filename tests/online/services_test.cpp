@@ -52,8 +52,6 @@ private:
 
 class Services : public ::testing::Test {
 protected:
-    Services() { FireBaseInit::firebaseReady = false; }
-
     // Local services on the harness's data folder, completing on the engine's main-thread queue
     // as the app wires them; the inbox is only read when asked.
     RecordingServices& Install(bool enabled) {
@@ -200,7 +198,6 @@ TEST_F(Services, EventsRaisedBeforeTheServicesAreReadyGoOutInOrder) {
 }
 
 TEST(ServicesEnvironment, SwitchedOffByTheEnvironment) {
-    FireBaseInit::firebaseReady = false;
     ::setenv("TENFOLD_SERVICES", "off", 1);
     {
         support::Harness h(content::RegisterScenes);  // its default services read the switch

@@ -71,7 +71,6 @@ protected:
         });
         ASSERT_TRUE(h.Boot("Game"));
     }
-    void TearDown() override { FireBaseInit::firebaseReady = false; }
 
     static GameData& Data() { return GameManager::CurrentGameData(); }
     RatingManager& Manager() { return *h.Get("Canvas/Rating").GetComponent<RatingManager>(); }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "content/bot/bot.h"
@@ -12,7 +14,9 @@ namespace {
 using content::bot::PlayBotGame;
 
 std::filesystem::path FreshDir(const char* name) {
-    auto dir = std::filesystem::temp_directory_path() / name;
+    // One folder per process: the whole program runs beside its tests one by one.
+    auto dir = std::filesystem::temp_directory_path() /
+               (std::string(name) + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;

@@ -21,10 +21,10 @@
 
 namespace tenfold::testing {
 
-/// A harness over the game's own scenes, with the services flag of an earlier test cleared.
+/// A harness over the game's own scenes.
 class CoreScenario : public ::testing::Test {
 protected:
-    CoreScenario() : h(content::RegisterScenes) { FireBaseInit::firebaseReady = false; }
+    CoreScenario() : h(content::RegisterScenes) {}
 
     /// Writes a record as the save file, as an earlier run would have left it.
     static void StoreRecord(const GameData& record) { ASSERT_TRUE(StoreGame(record)); }

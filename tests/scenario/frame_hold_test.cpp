@@ -213,9 +213,14 @@ TEST(FrameBot, ABotLeftWithOneStuckPieceParksItAndPlaysOnToGameOver) {
     std::filesystem::create_directories(dir);
     int parked = 0;
     engine::Subscriptions listen;
-    listen.Add(GameEvents::ShapeSavedAnimationComplete, [&](Shape*) { ++parked; });
     // Seed 1 gets stuck with a single piece and a free frame on its way.
-    const auto game = content::bot::PlayBotGame(1, 0, dir);
+    const auto game = content::bot::PlayBotGame(
+        1, 0, dir, {.eachFrame = [&] {
+            // The bot's own engine holds the events: listen from its first frame on.
+            if (listen.Count() == 0)
+                listen.Add(GameEvents::ShapeSavedAnimationComplete, [&](Shape*) { ++parked; });
+            return true;
+        }});
     EXPECT_GE(parked, 1);
     EXPECT_TRUE(game.gameOver);
     EXPECT_NE(content::bot::Summary(game).find("result=game_over"), std::string::npos);

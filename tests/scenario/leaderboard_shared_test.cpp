@@ -14,7 +14,6 @@
 #include "core/binary_data_stream.h"
 #include "core/game_manager.h"
 #include "engine/text.h"
-#include "online/fire_base_init.h"
 #include "online/user_data.h"
 #include "services/desktop/local_services.h"
 #include "services/services.h"
@@ -33,7 +32,6 @@ const std::string kPopup = "Canvas/Leaderboard/LeaderboardDialog/LeaderboardPopu
 class Session {
 public:
     Session(const fs::path& folder, const GameData& record) : _folder(folder) {
-        FireBaseInit::firebaseReady = false;
         fs::copy(folder, h.DataDir(),
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         EXPECT_TRUE(BinaryDataStream::Save(record, GameManager::gameDataKey));

@@ -2,6 +2,7 @@
 // same scene: a bot's game verifies to its own score, a tampered log is refused with its reason.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -19,7 +20,9 @@ using session::LoggedMove;
 using session::MoveLog;
 
 std::filesystem::path FreshDir(const char* name) {
-    auto dir = std::filesystem::temp_directory_path() / name;
+    // One folder per process: the whole program runs beside its tests one by one.
+    auto dir = std::filesystem::temp_directory_path() /
+               (std::string(name) + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;

@@ -39,6 +39,8 @@ Harness::Harness(std::function<void(engine::Engine&)> registerScenes, std::uint6
     bundle->adRandom = std::move(adRandom);
     bundle->storage = std::move(storage);
     _previous = platform::Install(std::move(bundle));
+    // Services an earlier test installed (or defaults on its removed folder) stay with it.
+    _previousServices = services::Install(nullptr);
     _engine = std::make_unique<engine::Engine>();
     _engine->SetErrorSink(platform::LogError);
     // The services in place (the inline defaults) go now: one set of threads at a time.
@@ -48,8 +50,11 @@ Harness::Harness(std::function<void(engine::Engine&)> registerScenes, std::uint6
 
 Harness::~Harness() {
     _engine.reset();  // components may still log or save while they are torn down
-    // Services that need no engine, so nothing later waits on a queue that is gone.
-    services::RestoreMainThreadServices({});
+    // The services wired to the engine's queue go before the folder does (the queue is closed,
+    // so nothing waits on it); with none before them, the defaults come back on the restored
+    // platform.
+    const bool hadServices = _previousServices != nullptr;
+    if (hadServices) services::Install(std::move(_previousServices));
     if (!_previous) {
         // Nothing was installed before: a neutral bundle, so later code never reaches the
         // removed folder nor the player's real data folder.
@@ -58,6 +63,7 @@ Harness::~Harness() {
             std::filesystem::temp_directory_path() / "tenfold-idle");
     }
     platform::Install(std::move(_previous));
+    if (!hadServices) services::Install(nullptr);
     std::error_code ignored;
     std::filesystem::remove_all(_dataDir, ignored);
 }

@@ -1,9 +1,9 @@
 #pragma once
 // Runs scenes headless for tests: installs a fake clock, scripted random, a temporary data
-// folder and a memory log as the platform bundle, and the build's services wired to its engine's
-// queue as the app wires them (completions arrive on the main thread in a later frame); boots a
-// scene, steps frames, presses, drags and releases at canvas points, and finds nodes. Restores
-// the previous bundles when destroyed.
+// folder and a memory log as the platform bundle, and the build's services on that folder wired
+// to its engine's queue as the app wires them (completions arrive on the main thread in a later
+// frame); boots a scene, steps frames, presses, drags and releases at canvas points, and finds
+// nodes. Restores the previous bundles when destroyed.
 //
 //   support::Harness h(content::RegisterScenes);
 //   h.Boot("Game");
@@ -20,6 +20,7 @@
 #include "engine/engine.h"
 #include "engine/node.h"
 #include "platform/platform.h"
+#include "services/services.h"
 #include "tests/support/scripted_random.h"
 
 namespace support {
@@ -81,6 +82,7 @@ public:
 private:
     std::filesystem::path _dataDir;
     std::unique_ptr<platform::Platform> _previous;
+    std::unique_ptr<services::Services> _previousServices;
     platform::FakeClock* _clock = nullptr;
     platform::MemoryLog* _log = nullptr;
     ScriptedRandom* _random = nullptr;

@@ -1,4 +1,4 @@
-#include "session/move_log_recorder.h"
+#include "board/move_log_recorder.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "online/remote_config_limits.h"
+#include "core/remote_config_limits.h"
 
 #include <algorithm>
 #include <array>

@@ -5,7 +5,7 @@
 #include <concepts>
 #include <limits>
 
-namespace tenfold {
+namespace platform {
 
 /// a + b, held at the type's limits.
 template <std::signed_integral T>
@@ -31,4 +31,4 @@ constexpr T SaturatingMul(T a, T b) {
     return (a < 0) != (b < 0) ? std::numeric_limits<T>::min() : std::numeric_limits<T>::max();
 }
 
-}  // namespace tenfold
+}  // namespace platform
