@@ -113,6 +113,8 @@ public:
     static inline engine::Event<> OnRandomEatBlockWhenReviveCompleted;
     /// Switch the board to its new-best look.
     static inline engine::Event<> OnNewBestSkin;
+    /// A case was opened: the keys paid and the rotations received (the move log keeps it).
+    static inline engine::Event<std::int64_t, int> OnCaseBought;
 };
 
 }  // namespace tenfold

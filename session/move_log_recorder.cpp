@@ -53,12 +53,35 @@ MoveLogRecorder::MoveLogRecorder(std::uint64_t seed)
         move.kind = LoggedMove::Kind::Revive;
         Add(std::move(move));
     });
+    // What changes the keys or rotations beyond the board's own rewards: a turn is paid from
+    // what the replay knows the game held.
+    _listen.Add(GameEvents::OnCaseBought, [this](std::int64_t paid, int got) {
+        LoggedMove move;
+        move.kind = LoggedMove::Kind::BuyRotations;
+        move.paid = paid;
+        move.got = got;
+        Add(std::move(move));
+    });
+    _listen.Add(GameEvents::OnShowAddRotateAnimation, [this](int) {
+        LoggedMove move;
+        move.kind = LoggedMove::Kind::VideoRotations;
+        Add(std::move(move));
+    });
+    _listen.Add(GameEvents::OnShowAddKeyAnimation, [this](int keys) {
+        LoggedMove move;
+        move.kind = LoggedMove::Kind::Keys;
+        move.got = keys;
+        Add(std::move(move));
+    });
 }
 
 void MoveLogRecorder::Begin() {
     const GameData& record = GameManager::CurrentGameData();
     _log.rotations = record.numberOfRotation;
     _log.keys = record.keys;
+    // What came before is in the counts just read.
+    _log.moves.clear();
+    _turns.fill(0);
     _start = platform::GetClock().UtcMilliseconds();
 }
 
@@ -69,7 +92,7 @@ MoveLog MoveLogRecorder::Finish() const {
 }
 
 void MoveLogRecorder::Add(LoggedMove move) {
-    if (move.kind != LoggedMove::Kind::Revive) {
+    if (MovesAPiece(move)) {
         move.turns = _turns[static_cast<std::size_t>(move.slot)];
         _turns[static_cast<std::size_t>(move.slot)] = 0;
     }

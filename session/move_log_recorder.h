@@ -1,6 +1,7 @@
 #pragma once
 // Writes the game being played into a move log, listening to the board's own notices: a piece
-// landing, a piece parked in the hold frame, a turn in rotate mode, a revive.
+// landing, a piece parked in the hold frame, a turn in rotate mode, a revive, and what changes
+// the keys or rotations from outside the board: a case opened, a video's reward, keys received.
 
 #include <array>
 #include <cstdint>
