@@ -56,6 +56,9 @@ MoveLogRecorder::MoveLogRecorder(std::uint64_t seed)
     // What changes the keys or rotations beyond the board's own rewards: a turn is paid from
     // what the replay knows the game held.
     _listen.Add(GameEvents::OnCaseBought, [this](std::int64_t paid, int got) {
+        // Keys received just before (a video pays a second before it says so) come first.
+        NoteKeysReceived(GameManager::CurrentGameData().keys + paid);
+        _keysKnown = GameManager::CurrentGameData().keys;
         LoggedMove move;
         move.kind = LoggedMove::Kind::BuyRotations;
         move.paid = paid;
@@ -67,18 +70,28 @@ MoveLogRecorder::MoveLogRecorder(std::uint64_t seed)
         move.kind = LoggedMove::Kind::VideoRotations;
         Add(std::move(move));
     });
-    _listen.Add(GameEvents::OnShowAddKeyAnimation, [this](int keys) {
+    // The chests' and the cup's keys come with the points, and the replay pays them itself.
+    _listen.Add(GameEvents::OnAddKey, [this](std::int64_t keys) { _keysKnown += keys; });
+    // Every other reward says so once it has paid.
+    _listen.Add(GameEvents::OnShowAddKeyAnimation,
+                [this](int) { NoteKeysReceived(GameManager::CurrentGameData().keys); });
+}
+
+void MoveLogRecorder::NoteKeysReceived(std::int64_t held) {
+    if (held > _keysKnown) {
         LoggedMove move;
         move.kind = LoggedMove::Kind::Keys;
-        move.got = keys;
+        move.got = held - _keysKnown;
         Add(std::move(move));
-    });
+    }
+    _keysKnown = held;
 }
 
 void MoveLogRecorder::Begin() {
     const GameData& record = GameManager::CurrentGameData();
     _log.rotations = record.numberOfRotation;
     _log.keys = record.keys;
+    _keysKnown = record.keys;
     // What came before is in the counts just read.
     _log.moves.clear();
     _turns.fill(0);

@@ -25,9 +25,12 @@ public:
 
 private:
     void Add(LoggedMove move);
+    // Logs the keys held beyond those the log accounts for as received from outside the board.
+    void NoteKeysReceived(std::int64_t held);
 
     MoveLog _log;
     std::int64_t _start = 0;
+    std::int64_t _keysKnown = 0;  // the keys the log accounts for
     std::array<int, 4> _turns{};
     engine::Subscriptions _listen;
 };

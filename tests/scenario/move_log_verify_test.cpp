@@ -20,6 +20,7 @@
 #include "content/views/rotation_view.h"
 #include "core/binary_data_stream.h"
 #include "core/game_manager.h"
+#include "economy/get_rotation_board.h"
 #include "engine/engine.h"
 #include "engine/node.h"
 #include "platform/platform.h"
@@ -262,7 +263,7 @@ TEST(MoveLogVerify, ACaseBoughtMidGamePaysForTheTurnsAfterIt) {
         content::bot::HeadlessPlatform scope(kSeed, dir, "bought.log");
         GameData record;
         record.isTutorialDone = true;
-        record.keys = 25;
+        record.keys = 15;
         record.numberOfRotation = 0;
         record.GenerateEmptyGrid();
         record.GenerateShapeData();
@@ -283,6 +284,12 @@ TEST(MoveLogVerify, ACaseBoughtMidGamePaysForTheTurnsAfterIt) {
         Shape& first = *tray->shapeList[0];
         hands.Gesture(first, PointerToDropAt(*first.CurrentShapeData, 0));
         idle();
+        // A video watched from the rotation board pays the keys still missing; the case button
+        // lights when the board says so, a second later.
+        engine.Find("RotationBoard")
+            ->GetComponent<GetRotationBoard>()
+            ->WatchRewardedVideoComplete(true);
+        hands.Step(70);
         const engine::Vec3 caseAt = engine.Find("CaseButton")->WorldPosition();
         hands.Tap({caseAt.x, caseAt.y});
         idle();
@@ -308,11 +315,13 @@ TEST(MoveLogVerify, ACaseBoughtMidGamePaysForTheTurnsAfterIt) {
         log = recorder.Finish();
     }
     ASSERT_EQ(rotationsLeft, 4) << "the turned piece did not land";
-    ASSERT_EQ(log.moves.size(), 3u) << session::ToJson(log);
-    EXPECT_EQ(log.moves[1].kind, LoggedMove::Kind::BuyRotations);
-    EXPECT_EQ(log.moves[1].paid, 25);
-    EXPECT_EQ(log.moves[1].got, 5);
-    EXPECT_GT(log.moves[2].turns, 0);
+    ASSERT_EQ(log.moves.size(), 4u) << session::ToJson(log);
+    EXPECT_EQ(log.moves[1].kind, LoggedMove::Kind::Keys);
+    EXPECT_EQ(log.moves[1].got, 10);
+    EXPECT_EQ(log.moves[2].kind, LoggedMove::Kind::BuyRotations);
+    EXPECT_EQ(log.moves[2].paid, 25);
+    EXPECT_EQ(log.moves[2].got, 5);
+    EXPECT_GT(log.moves[3].turns, 0);
     std::string why;
     const auto read = session::ParseMoveLog(session::ToJson(log), &why);
     ASSERT_TRUE(read) << why;
@@ -321,7 +330,7 @@ TEST(MoveLogVerify, ACaseBoughtMidGamePaysForTheTurnsAfterIt) {
     EXPECT_EQ(verdict.score, log.score);
     // The log without its purchase is the game the replay used to refuse.
     MoveLog unbought = *read;
-    unbought.moves.erase(unbought.moves.begin() + 1);
+    unbought.moves.erase(unbought.moves.begin() + 2);
     const auto refused = ReplayMoveLog(unbought, dir);
     EXPECT_FALSE(refused.accepted);
     EXPECT_NE(refused.reason.find("turns beyond the rotations held"), std::string::npos)
@@ -329,34 +338,27 @@ TEST(MoveLogVerify, ACaseBoughtMidGamePaysForTheTurnsAfterIt) {
 
     // Keys are the replay's own count: a purchase they cannot pay, or at a price the game
     // does not sell at, is refused.
-    LoggedMove keys;
-    keys.kind = LoggedMove::Kind::Keys;
-    keys.time = read->moves[1].time;
     struct Case {
         const char* name;
         std::function<void(MoveLog&)> tamper;
         const char* reason;  // empty: still verifies
     };
     const Case cases[] = {
-        {"one key short", [](MoveLog& l) { l.keys = 24; }, "with 24 keys held"},
-        {"a case bought twice", [](MoveLog& l) { l.moves.insert(l.moves.begin() + 1, l.moves[1]); },
+        {"one key short", [](MoveLog& l) { l.keys = 14; }, "with 24 keys held"},
+        {"a case bought twice", [](MoveLog& l) { l.moves.insert(l.moves.begin() + 2, l.moves[2]); },
          "keys held"},
-        {"a cheaper case", [](MoveLog& l) { l.moves[1].paid = 1; }, "the game sells 5 for 25"},
-        {"a bigger case", [](MoveLog& l) { l.moves[1].got = 50; }, "the game sells 5 for 25"},
-        {"keys from a video pay the rest",
-         [&](MoveLog& l) {
-             l.keys = 15;
-             LoggedMove video = keys;
-             video.got = 10;
-             l.moves.insert(l.moves.begin() + 1, video);
+        {"a cheaper case", [](MoveLog& l) { l.moves[2].paid = 1; }, "the game sells 5 for 25"},
+        {"a bigger case", [](MoveLog& l) { l.moves[2].got = 50; }, "the game sells 5 for 25"},
+        {"the keys held from the start",
+         [](MoveLog& l) {
+             l.keys = 25;
+             l.moves.erase(l.moves.begin() + 1);
          },
          ""},
         {"more keys than a reward pays",
-         [&](MoveLog& l) {
+         [](MoveLog& l) {
              l.keys = 0;
-             LoggedMove minted = keys;
-             minted.got = 1000;
-             l.moves.insert(l.moves.begin() + 1, minted);
+             l.moves[1].got = 1000;
          },
          "more than any reward pays"},
     };
