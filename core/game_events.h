@@ -115,6 +115,8 @@ public:
     static inline engine::Event<> OnNewBestSkin;
     /// A case was opened: the keys paid and the rotations received (the move log keeps it).
     static inline engine::Event<std::int64_t, int> OnCaseBought;
+    /// The record was handed to the save's writer (what goes beside it is written now).
+    static inline engine::Event<> OnGameDataWritten;
 };
 
 }  // namespace tenfold

@@ -23,6 +23,8 @@ const char* KindName(LoggedMove::Kind kind) {
             return "video rotations";
         case LoggedMove::Kind::Keys:
             return "keys";
+        case LoggedMove::Kind::Reopen:
+            return "reopen";
     }
     return "place";
 }
@@ -138,9 +140,12 @@ std::optional<MoveLog> ParseMoveLog(std::string_view text, std::string* error) {
             move.kind = LoggedMove::Kind::VideoRotations;
         } else if (name == "keys") {
             move.kind = LoggedMove::Kind::Keys;
+        } else if (name == "reopen") {
+            move.kind = LoggedMove::Kind::Reopen;
         } else {
-            *error =
-                at + "\"kind\" is not place, hold, revive, buy rotations, video rotations or keys";
+            *error = at +
+                     "\"kind\" is not place, hold, revive, buy rotations, video rotations, keys or "
+                     "reopen";
             return std::nullopt;
         }
         if (!ReadInteger(m, "t", 0, kMaxCount * 1000, &move.time, &why)) {

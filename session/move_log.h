@@ -19,8 +19,9 @@ inline constexpr int kHoldFrameSlot = 3;
 struct LoggedMove {
     // BuyRotations: a case opened (its keys paid, its rotations received). VideoRotations: the
     // more-rotations video watched. Keys: keys the game cannot replay (check-in, the daily
-    // gift, a video, the rating prompt) received during the game.
-    enum class Kind { Place, Hold, Revive, BuyRotations, VideoRotations, Keys };
+    // gift, a video, the rating prompt) received during the game. Reopen: the game scene opened
+    // again on the game (a new start resumed it, or the player came back from home).
+    enum class Kind { Place, Hold, Revive, BuyRotations, VideoRotations, Keys, Reopen };
     Kind kind = Kind::Place;
     int slot = 0;           // tray slot, or kHoldFrameSlot for the frame's piece
     std::string piece;      // the piece's definition when it moved (after its turns)

@@ -104,6 +104,23 @@ MoveLog MoveLogRecorder::Finish() const {
     return log;
 }
 
+std::int64_t MoveLogRecorder::Elapsed() const {
+    return platform::GetClock().UtcMilliseconds() - _start;
+}
+
+void MoveLogRecorder::Resume(MoveLog soFar, std::int64_t elapsed, std::int64_t keysKnown) {
+    _log = std::move(soFar);
+    _keysKnown = keysKnown;
+    _turns.fill(0);
+    _start = platform::GetClock().UtcMilliseconds() - elapsed;
+}
+
+void MoveLogRecorder::Reopened() {
+    LoggedMove move;
+    move.kind = LoggedMove::Kind::Reopen;
+    Add(std::move(move));
+}
+
 void MoveLogRecorder::Add(LoggedMove move) {
     if (MovesAPiece(move)) {
         move.turns = _turns[static_cast<std::size_t>(move.slot)];

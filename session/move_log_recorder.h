@@ -22,6 +22,16 @@ public:
     void Begin();
     /// The log so far, with the record's current score as its claim.
     MoveLog Finish() const;
+    /// Game time so far, milliseconds.
+    std::int64_t Elapsed() const;
+    /// The keys the log accounts for (held at the start, paid by the board, received, spent).
+    std::int64_t KeysKnown() const { return _keysKnown; }
+    /// Goes on with a game left earlier: its log so far, its game time and its keys accounted
+    /// for; game time goes on from the clock's now.
+    void Resume(MoveLog soFar, std::int64_t elapsed, std::int64_t keysKnown);
+    /// The game scene opened again on this game: what a scene start resets is reset for the
+    /// replay too.
+    void Reopened();
 
 private:
     void Add(LoggedMove move);

@@ -73,18 +73,7 @@ public:
 
     Verdict Play(const session::MoveLog& log) {
         Verdict verdict;
-        if (!_engine.LoadScene("Game")) return Refuse("the game scene did not load");
-        Step(2);
-        engine::Node* grid = _engine.Find("Grid");
-        engine::Node* tray = _engine.Find("Shapes");
-        _grid = grid ? grid->GetComponent<Grid>() : nullptr;
-        _tray = tray ? tray->GetComponent<ShapeStorage>() : nullptr;
-        if (!_grid || !_tray) return Refuse("the game scene has no board");
-        // The player's connection is not the verifier's: the offer is made as it was online.
-        if (engine::Node* view = _engine.Find("GameOverView"))
-            if (auto* popup = view->GetComponent<GameOverPopup>())
-                popup->testConnection = [](GameOverPopup::NetworkCallback done) { done(true); };
-        _sceneStart = _clock.MonotonicMilliseconds();
+        if (const std::string why = OpenScene(); !why.empty()) return Refuse(why);
         for (std::size_t i = 0; i < log.moves.size(); ++i) {
             const std::string why = PlayMove(log.moves[i]);
             if (!why.empty()) return Refuse("move " + std::to_string(i + 1) + ": " + why);
@@ -100,6 +89,42 @@ public:
     }
 
 private:
+    std::string OpenScene() {
+        if (!_engine.LoadScene("Game")) return "the game scene did not load";
+        Step(2);
+        engine::Node* grid = _engine.Find("Grid");
+        engine::Node* tray = _engine.Find("Shapes");
+        _grid = grid ? grid->GetComponent<Grid>() : nullptr;
+        _tray = tray ? tray->GetComponent<ShapeStorage>() : nullptr;
+        if (!_grid || !_tray) return "the game scene has no board";
+        // The player's connection is not the verifier's: the offer is made as it was online.
+        if (engine::Node* view = _engine.Find("GameOverView"))
+            if (auto* popup = view->GetComponent<GameOverPopup>())
+                popup->testConnection = [](GameOverPopup::NetworkCallback done) { done(true); };
+        _sceneStart = _clock.MonotonicMilliseconds();
+        return "";
+    }
+
+    // The scene opens again from the record on disk, as a new start or the way back from home
+    // opened it: what its start resets (the combo, the offer's clock) is reset here too, and
+    // the deal goes on from where it was, as the device's own did.
+    std::string Reopen(const LoggedMove& move) {
+        if (_gameOver) return "the game was already over";
+        const auto* dealer = dynamic_cast<const platform::SeededRandom*>(&platform::GetRandom());
+        if (!dealer) return "the replay has no dealer";
+        const platform::SeededRandom::State state = dealer->GetState();
+        GameManager::WriteGameDataNow();
+        engine::Subscriptions restore;
+        restore.Add(GameEvents::OnGameDataLoaded, [&state] {
+            platform::Current().random = std::make_unique<platform::SeededRandom>(state);
+        });
+        _grid = nullptr;
+        _tray = nullptr;
+        const std::string why = OpenScene();
+        _sceneOpenedAt = move.time;
+        return why;
+    }
+
     static Verdict Refuse(std::string reason, std::int64_t score = 0) {
         Verdict v;
         v.reason = std::move(reason);
@@ -113,6 +138,7 @@ private:
         if (move.kind == LoggedMove::Kind::BuyRotations) return BuyRotations(move);
         if (move.kind == LoggedMove::Kind::VideoRotations) return VideoRotations();
         if (move.kind == LoggedMove::Kind::Keys) return ReceiveKeys(move);
+        if (move.kind == LoggedMove::Kind::Reopen) return Reopen(move);
         if (_gameOver) return "the game was already over";
         Shape& piece = *_tray->shapeList[static_cast<std::size_t>(move.slot)];
         if (!piece.CurrentShapeData || !piece.IsAnyOfShapeSquareActive() ||
@@ -173,7 +199,8 @@ private:
         // The offer looks at how long the game has run: the replay's clock catches up with the
         // log's time of the revive (the frames stay the replay's own).
         const std::int64_t ran = _clock.MonotonicMilliseconds() - _sceneStart;
-        if (move.time > ran) _clock.Advance(move.time - ran);
+        const std::int64_t stay = move.time - _sceneOpenedAt;
+        if (stay > ran) _clock.Advance(stay - ran);
         ReviveManager* offer = nullptr;
         for (int i = 0; i < kMaxOfferFrames && !offer; ++i) {
             Step(1);
@@ -261,6 +288,7 @@ private:
     bool _gameOver = false;
     bool _revived = false;
     std::int64_t _sceneStart = 0;
+    std::int64_t _sceneOpenedAt = 0;  // the log's time when the scene last opened
     const Shape* _landed = nullptr;
     int _landedCell = -1;
     int _turns = 0;
