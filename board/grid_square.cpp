@@ -8,6 +8,7 @@
 #include "engine/image.h"
 #include "engine/node.h"
 #include "engine/trigger.h"
+#include "ui/palette.h"
 
 namespace tenfold {
 namespace {
@@ -161,7 +162,10 @@ engine::Tween GridSquare::HideActiveImageAnimation(bool isNewBest) {
 
 engine::Tween GridSquare::ChangeToDisable() {
     if (!activeImage) return {};
-    return GetEngine().Tweens().ColorTo(*activeImage, {0.7f, 0.7f, 0.7f, 1}, 0.7f).SetDelay(0.015f);
+    return GetEngine()
+        .Tweens()
+        .ColorTo(*activeImage, palette::kGameOverGrey, 0.7f)
+        .SetDelay(0.015f);
 }
 
 void GridSquare::BackToEnable() {

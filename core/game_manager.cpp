@@ -4,10 +4,13 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "core/binary_data_stream.h"
 #include "core/data.h"
+#include "core/game_data_fields.h"
 #include "core/game_events.h"
 #include "core/saturating.h"
 #include "engine/engine.h"
@@ -194,44 +197,18 @@ void GameManager::OnSaveUserData(std::uint64_t userId, const std::string& userNa
     SaveGameData();
 }
 
-void GameManager::UpdateAdsConfig(
-    std::int64_t showAdsAfterMilliseconds, std::int64_t intervalBetweenBannerAds,
-    std::int64_t intervalBetweenInterstitialAds, bool isHideAllAds, bool isHideBannerAds,
-    bool isHideInterAds, bool isHideRewardAds, std::int64_t limitRequestRewardAds, int target1,
-    int target2, int target3, int checkinDay1, int checkinDay2, int checkinDay3, int checkinDay4,
-    int checkinDay5, int checkinDay6, int checkinDay7, int checkinType, int checkinCanMissingDay,
-    int keyAfterRatingCompleted, int timeReviveCountdown, int minTimeShowRevive,
-    int dailyRewardsKeys, int keysToOpenChest, int progressThreshold, int watchAdsGetKeys,
-    int rotatesGetFromChest) {
+void GameManager::UpdateAdsConfig(const AdsConfigValues& values) {
     GameData& d = CurrentGameData();
-    d.showAdsAfterMilliseconds = showAdsAfterMilliseconds;
-    d.intervalBetweenBannerAds = intervalBetweenBannerAds;
-    d.intervalBetweenInterstitialAds = intervalBetweenInterstitialAds;
-    d.isHideAllAds = isHideAllAds;
-    d.isHideBannerAds = isHideBannerAds;
-    d.isHideInterAds = isHideInterAds;
-    d.isHideRewardAds = isHideRewardAds;
-    d.limitRequestRewardAds = limitRequestRewardAds;
-    d.target1 = target1;
-    d.target2 = target2;
-    d.target3 = target3;
-    d.checkinDay1 = checkinDay1;
-    d.checkinDay2 = checkinDay2;
-    d.checkinDay3 = checkinDay3;
-    d.checkinDay4 = checkinDay4;
-    d.checkinDay5 = checkinDay5;
-    d.checkinDay6 = checkinDay6;
-    d.checkinDay7 = checkinDay7;
-    d.checkinType = checkinType;
-    d.canMissingDay = checkinCanMissingDay;
-    d.keysAfterRatingCompleted = keyAfterRatingCompleted;
-    d.timeReviveCountDown = timeReviveCountdown;
-    d.minTimeShowRevive = minTimeShowRevive;
-    d.dailyRewardsKeys = dailyRewardsKeys;
-    d.keysToOpenChest = keysToOpenChest;
-    d.progressThreshold = progressThreshold;
-    d.watchAdsGetKeys = watchAdsGetKeys;
-    d.rotatesGetFromChest = rotatesGetFromChest;
+    VisitGameDataFields(d, [&values](std::string_view name, auto& field) {
+        const auto at = std::find(adsConfigFields.begin(), adsConfigFields.end(), name);
+        if (at == adsConfigFields.end()) return;
+        const std::int64_t value = values[static_cast<std::size_t>(at - adsConfigFields.begin())];
+        using Field = std::remove_cvref_t<decltype(field)>;
+        if constexpr (std::is_same_v<Field, bool>)
+            field = value != 0;
+        else if constexpr (std::is_integral_v<Field>)
+            field = static_cast<Field>(value);  // a 32-bit field keeps the low 32 bits
+    });
     KeepRotationsNonNegative(d);
     SaveGameData();
 }

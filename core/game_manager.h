@@ -5,9 +5,11 @@
 // back key. One GameManager
 // component sits in each scene; its start-up reads the record and announces it.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/game_data.h"
@@ -59,16 +61,41 @@ public:
     static void ToggleMusic();
     /// Stores the leaderboard identity; save.
     static void OnSaveUserData(std::uint64_t userId, const std::string& userName);
-    /// Copies the remote parameters into the record; one save.
-    static void UpdateAdsConfig(
-        std::int64_t showAdsAfterMilliseconds, std::int64_t intervalBetweenBannerAds,
-        std::int64_t intervalBetweenInterstitialAds, bool isHideAllAds, bool isHideBannerAds,
-        bool isHideInterAds, bool isHideRewardAds, std::int64_t limitRequestRewardAds, int target1,
-        int target2, int target3, int checkinDay1, int checkinDay2, int checkinDay3,
-        int checkinDay4, int checkinDay5, int checkinDay6, int checkinDay7, int checkinType,
-        int checkinCanMissingDay, int keyAfterRatingCompleted, int timeReviveCountdown,
-        int minTimeShowRevive, int dailyRewardsKeys, int keysToOpenChest, int progressThreshold,
-        int watchAdsGetKeys, int rotatesGetFromChest);
+    /// The record fields the remote parameters go to, in the order UpdateAdsConfig takes them.
+    static constexpr std::array<std::string_view, 28> adsConfigFields = {
+        "showAdsAfterMilliseconds",
+        "intervalBetweenBannerAds",
+        "intervalBetweenInterstitialAds",
+        "isHideAllAds",
+        "isHideBannerAds",
+        "isHideInterAds",
+        "isHideRewardAds",
+        "limitRequestRewardAds",
+        "target1",
+        "target2",
+        "target3",
+        "checkinDay1",
+        "checkinDay2",
+        "checkinDay3",
+        "checkinDay4",
+        "checkinDay5",
+        "checkinDay6",
+        "checkinDay7",
+        "checkinType",
+        "canMissingDay",
+        "keysAfterRatingCompleted",
+        "timeReviveCountDown",
+        "minTimeShowRevive",
+        "dailyRewardsKeys",
+        "keysToOpenChest",
+        "progressThreshold",
+        "watchAdsGetKeys",
+        "rotatesGetFromChest"};
+    /// The remote parameters, one per entry of adsConfigFields; a switch is on when nonzero.
+    using AdsConfigValues = std::array<std::int64_t, adsConfigFields.size()>;
+    /// Copies each value into the record field adsConfigFields names (a 32-bit field keeps the
+    /// low 32 bits); one save.
+    static void UpdateAdsConfig(const AdsConfigValues& values);
     /// Ends the tutorial: fresh start, tutorial done, no rotations; save; reload "Game".
     static void DoneTutorial();
     /// Resets the record to a fresh start (keeps settings, check-in, rating, identity); save.

@@ -4,8 +4,8 @@
 
 #include "core/game_events.h"
 #include "core/game_manager.h"
+#include "economy/reward_fade_out.h"
 #include "engine/engine.h"
-#include "engine/graphic.h"
 #include "engine/node.h"
 #include "engine/text.h"
 #include "engine/tween.h"
@@ -78,16 +78,7 @@ void CaseOpening::JustOpenChest(const Copy& copy) {
         ShowRotateAnimation(GameManager::CurrentGameData().rotatesGetFromChest);
     });
     open.OnComplete([this, copy] {
-        engine::TweenManager& t = GetEngine().Tweens();
-        engine::Sequence fade = t.NewSequence();
-        fade.AppendInterval(1);
-        if (copy.light) {
-            fade.Insert(0, t.LocalRotate(*copy.light, -180, 1).SetRelative());
-            if (engine::Graphic* g = copy.light->GetGraphic()) fade.Insert(0, t.Fade(*g, 0, 1));
-        }
-        if (copy.opened)
-            if (engine::Graphic* g = copy.opened->GetGraphic()) fade.Insert(0, t.Fade(*g, 0, 1));
-        fade.OnComplete([this, copy] {
+        FadeOutOpenedReward(GetEngine().Tweens(), copy.light, copy.opened, [this, copy] {
             if (_chestObject == copy.root) _chestObject = nullptr;
             copy.root->Destroy();
             if (copy.dim) copy.dim->Destroy();

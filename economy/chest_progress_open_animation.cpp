@@ -2,9 +2,9 @@
 
 #include "core/game_events.h"
 #include "core/game_manager.h"
+#include "economy/reward_fade_out.h"
 #include "economy/reward_key_flight.h"
 #include "engine/engine.h"
-#include "engine/graphic.h"
 #include "engine/node.h"
 #include "engine/tween.h"
 #include "platform/platform.h"
@@ -106,16 +106,7 @@ void ChestProgressOpenAnimation::JustOpenChest(const Copy& copy, int numberKey, 
         ShowKeyAnimation(keys);
     });
     open.OnComplete([this, copy] {
-        engine::TweenManager& t = GetEngine().Tweens();
-        engine::Sequence fade = t.NewSequence();
-        fade.AppendInterval(1);
-        if (copy.light) {
-            fade.Insert(0, t.LocalRotate(*copy.light, -180, 1).SetRelative());
-            if (engine::Graphic* g = copy.light->GetGraphic()) fade.Insert(0, t.Fade(*g, 0, 1));
-        }
-        if (copy.opened)
-            if (engine::Graphic* g = copy.opened->GetGraphic()) fade.Insert(0, t.Fade(*g, 0, 1));
-        fade.OnComplete([this, copy] {
+        FadeOutOpenedReward(GetEngine().Tweens(), copy.light, copy.opened, [this, copy] {
             if (_chestObject == copy.root) _chestObject = nullptr;
             copy.root->Destroy();
             GameEvents::OnPopupShow(false);

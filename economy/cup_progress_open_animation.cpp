@@ -4,6 +4,7 @@
 
 #include "core/game_events.h"
 #include "core/game_manager.h"
+#include "economy/reward_fade_out.h"
 #include "economy/reward_key_flight.h"
 #include "engine/engine.h"
 #include "engine/graphic.h"
@@ -112,16 +113,7 @@ void CupProgressOpenAnimation::JustOpenChest(const Copy& copy, int numberKey) {
         ShowKeyAnimation(copy.keys);
     });
     open.OnComplete([this, copy] {
-        engine::TweenManager& t = GetEngine().Tweens();
-        engine::Sequence fade = t.NewSequence();
-        fade.AppendInterval(1);
-        if (copy.light) {
-            fade.Insert(0, t.LocalRotate(*copy.light, -180, 1).SetRelative());
-            if (engine::Graphic* g = copy.light->GetGraphic()) fade.Insert(0, t.Fade(*g, 0, 1));
-        }
-        if (copy.achieved)
-            if (engine::Graphic* g = copy.achieved->GetGraphic()) fade.Insert(0, t.Fade(*g, 0, 1));
-        fade.OnComplete([this, copy] {
+        FadeOutOpenedReward(GetEngine().Tweens(), copy.light, copy.achieved, [this, copy] {
             if (_cupObject == copy.root) _cupObject = nullptr;
             copy.root->Destroy();
         });

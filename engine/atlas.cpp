@@ -50,6 +50,9 @@ Atlas Atlas::Pack(std::vector<Entry> entries) {
         r.width = img.width;
         r.height = img.height;
         r.borderLeft = r.borderRight = r.borderTop = r.borderBottom = entries[i].border;
+        r.opaque = !img.rgba.empty();
+        for (std::size_t a = 3; a < img.rgba.size() && r.opaque; a += 4)
+            r.opaque = img.rgba[a] == 255;
     }
     atlas._page = Bitmap{pageWidth, pageHeight,
                          std::vector<std::uint8_t>(size_t(pageWidth) * pageHeight * 4, 0)};
@@ -64,6 +67,14 @@ Atlas Atlas::Pack(std::vector<Entry> entries) {
             }
         }
     }
+    return atlas;
+}
+
+Atlas Atlas::FromLayout(int width, int height, std::vector<SpriteRect> sprites) {
+    Atlas atlas;
+    atlas._page.width = width;
+    atlas._page.height = height;
+    atlas._sprites = std::move(sprites);
     return atlas;
 }
 

@@ -16,6 +16,8 @@ struct SpriteRect {
     /// Nine-slice borders: the edges that keep their size when the sprite is stretched (all zero
     /// for a sprite that simply scales).
     int borderLeft = 0, borderRight = 0, borderTop = 0, borderBottom = 0;
+    /// Every texel fully opaque: a renderer may draw it without blending.
+    bool opaque = false;
 };
 
 class Atlas {
@@ -36,6 +38,9 @@ public:
         int border = 0;  // the same nine-slice border on all four edges
     };
     static Atlas Pack(std::vector<Entry> entries);
+    /// The places of a page whose pixels live elsewhere (the web page's image painted at build
+    /// time): its size and sprites, no pixels.
+    static Atlas FromLayout(int width, int height, std::vector<SpriteRect> sprites);
 
 private:
     Bitmap _page;

@@ -165,7 +165,7 @@ void FirebaseRemoteConfigManager::UpdateDataRemoteConfig() {
     log.Info("UpdateDataRemoteConfig");
     const services::RemoteConfig& client = Client();
     // Every value is read before anything is stored, so a failed read changes nothing.
-    std::array<std::int64_t, keys.size()> v{};
+    GameManager::AdsConfigValues v{};
     for (std::size_t i = 0; i < keys.size(); ++i) {
         const std::string name(keys[i].name);
         std::optional<std::int64_t> value;
@@ -181,12 +181,9 @@ void FirebaseRemoteConfigManager::UpdateDataRemoteConfig() {
         // Bounded before anything is stored: a reward below zero would take keys away.
         v[i] = remote_limits::Bounded(name, *value);
     }
-    // Rows 9 to 28 are 32-bit fields; the bound above keeps every value within them.
-    const auto low = [&v](std::size_t i) { return static_cast<std::int32_t>(v[i]); };
-    GameManager::UpdateAdsConfig(v[0], v[1], v[2], v[3] != 0, v[4] != 0, v[5] != 0, v[6] != 0, v[7],
-                                 low(8), low(9), low(10), low(11), low(12), low(13), low(14),
-                                 low(15), low(16), low(17), low(18), low(19), low(20), low(21),
-                                 low(22), low(23), low(24), low(25), low(26), low(27));
+    // The values go in key order: each key's record field sits at the same place.
+    static_assert(keys.size() == GameManager::adsConfigFields.size());
+    GameManager::UpdateAdsConfig(v);
     if (triggerAdsController) triggerAdsController->TriggerAds();
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/node.h"
 #include "online/label_name.h"
+#include "ui/palette.h"
 
 namespace tenfold {
 
@@ -13,9 +14,8 @@ void RankData::SetUpData(const UserData& userData, int index, bool isCurrentUser
     if (_name) _name->text = FitNameToLabel(userData.Name.value_or(std::string()), *_name);
     if (_point) _point->text = std::to_string(userData.Point);
     if (isCurrentUser) {
-        constexpr engine::Color kGold{1, 0.8392157f, 0, 1};
         for (engine::Text* label : {_index, _name, _point})
-            if (label) label->color = kGold;
+            if (label) label->color = palette::kRankGold;
     }
 }
 

@@ -8,12 +8,10 @@
 #include "online/firebase_data_hanlder.h"
 #include "online/label_name.h"
 #include "online/rank_data.h"
+#include "ui/palette.h"
 
 namespace tenfold {
 namespace {
-
-constexpr engine::Color kGold{1, 0.8392157f, 0, 1};
-constexpr engine::Color kPodium{1, 0.7764706f, 0.572549f, 1};
 
 void SetText(engine::Text* label, const std::string& text) {
     if (label) label->text = text;
@@ -97,7 +95,8 @@ void Ranking::Show(const RankTally::Result& result) {
         SetText(scores[i], std::to_string(list[i].Point));
     }
     if (rankIndex >= 0 && rankIndex <= 2)
-        for (int i = 0; i < 3; ++i) SetColor(scores[i], i == rankIndex ? kGold : kPodium);
+        for (int i = 0; i < 3; ++i)
+            SetColor(scores[i], i == rankIndex ? palette::kRankGold : palette::kPodiumPeach);
 
     if (list.size() >= 4 && scrollRectRank && rankTemplate) {
         for (std::size_t j = 0; j + 3 < list.size(); ++j) {

@@ -15,18 +15,11 @@
 #include "engine/scene.h"
 #include "engine/text.h"
 #include "online/leadership_controller.h"
+#include "ui/palette.h"
+#include "ui/type_scale.h"
 
 namespace tenfold::content {
 namespace {
-
-engine::Image& AddImage(engine::Node& parent, std::string name, std::string_view sprite,
-                        engine::Vec2 size) {
-    engine::Node& node = parent.AddChild(std::move(name));
-    node.transform.size = size;
-    auto& image = node.AddComponent<engine::Image>();
-    image.sprite = std::string(sprite);
-    return image;
-}
 
 void BuildPlayButton(engine::Node& canvas) {
     constexpr engine::Vec2 kSize{520, 180};
@@ -34,10 +27,9 @@ void BuildPlayButton(engine::Node& canvas) {
     button.transform.localPosition = {0, -420, 0};
     button.transform.size = kSize;
     auto& action = button.AddComponent<HomePlayAction>();
-    action.normalImage = &AddImage(button, "Normal", sprites::kButtonNormal, kSize);
-    action.clickedImage = &AddImage(button, "Clicked", sprites::kButtonPressed, kSize);
-    action.clickedImage->GetNode().SetActive(false);
-    AddImage(button, "Icon", sprites::kIconPlay, {110, 110}).raycastTarget = false;
+    action.normalImage = &AddButtonLook(button, "Normal", sprites::kButtonNormal, true);
+    action.clickedImage = &AddButtonLook(button, "Clicked", sprites::kButtonPressed, false);
+    PlaceImage(button, "Icon", sprites::kIconPlay, {0, 0}, {110, 110});
 }
 
 // The game's name over a mosaic of blocks: two rows of five, one line short of a clear.
@@ -51,25 +43,14 @@ void BuildTitle(engine::Node& canvas) {
         sprites::kBlockRed,  sprites::kBlockOrange};
     for (int i = 0; i < 10; ++i) {
         if (i == 7) continue;  // the gap the player is invited to fill
-        auto& block = AddImage(title, "Block" + std::to_string(i), colours[i], {118, 118});
-        block.raycastTarget = false;
-        block.GetNode().transform.localPosition = {static_cast<float>(i % 5 - 2) * 128.0f,
-                                                   i < 5 ? 64.0f : -64.0f, 0};
+        PlaceImage(title, "Block" + std::to_string(i), colours[i],
+                   {static_cast<float>(i % 5 - 2) * 128.0f, i < 5 ? 64.0f : -64.0f}, {118, 118});
     }
-    engine::Node& name = title.AddChild("Name");
-    name.transform.localPosition = {0, 270, 0};
-    name.transform.size = {1000, 200};
-    auto& text = name.AddComponent<engine::Text>();
-    text.text = "TENFOLD";
-    text.fontSize = 170;
-    text.bold = true;
-    engine::Node& motto = title.AddChild("Motto");
-    motto.transform.localPosition = {0, -210, 0};
-    motto.transform.size = {1000, 80};
-    auto& line = motto.AddComponent<engine::Text>();
-    line.text = "Fill a row or a column to clear it";
-    line.fontSize = 46;
-    line.color = {1, 1, 1, 0.85f};
+    PlaceText(title, "Name", "TENFOLD", {0, 270}, {1000, 200}, text_size::kDisplay);
+    // The motto in regular weight, a little softer than the name.
+    PlaceText(title, "Motto", "Fill a row or a column to clear it", {0, -210}, {1000, 80},
+              text_size::kSmallButton, palette::WithAlpha(palette::kWhite, 0.85f))
+        .bold = false;
 }
 
 }  // namespace

@@ -4,13 +4,15 @@
 #include <string_view>
 
 #include "content/art/sprite_names.h"
-#include "content/views/dialog_building.h"
 #include "content/views/keys_view.h"
+#include "content/views/view_building.h"
 #include "economy/checkin_block.h"
 #include "economy/checkin_listener.h"
 #include "engine/image.h"
 #include "engine/text.h"
 #include "ui/common_button.h"
+#include "ui/palette.h"
+#include "ui/type_scale.h"
 
 namespace tenfold::content {
 
@@ -20,34 +22,15 @@ using engine::Color;
 using engine::Node;
 using engine::Vec2;
 
-constexpr Color kInk{0.22f, 0.25f, 0.4f, 1};
-constexpr Color kFaded{0.36f, 0.39f, 0.48f, 1};
-constexpr Color kRed{0.93f, 0.2f, 0.22f, 1};
-constexpr Color kComingTint{0.82f, 0.88f, 1, 1};
 constexpr Vec2 kTileSize{200, 250};
 constexpr Vec2 kWideTileSize{420, 250};
 constexpr Vec2 kKeyCounterAt{0, 790};
 
-engine::Image& AddLook(Node& button, std::string name, std::string_view background,
-                       std::string_view icon, bool shown) {
-    const Vec2 size = button.transform.size;
-    Node& look = Place(button, std::move(name), {0, 0}, size);
-    engine::Image& image = AddImage(look, background, true);
-    if (!icon.empty()) {
-        auto& glyph = AddImage(Place(look, "Icon", {0, 0}, size * 0.55f), icon, false);
-        glyph.preserveAspect = true;
-    }
-    look.SetActive(shown);
-    return image;
-}
-
-CommonButton& AddRoundButton(Node& parent, std::string name, Vec2 at, float size,
-                             std::string_view icon) {
-    Node& node = Place(parent, std::move(name), at, {size, size});
-    auto& button = node.AddComponent<CommonButton>();
-    button.normalImage = &AddLook(node, "Normal", sprites::kButtonRoundNormal, icon, true);
-    button.clickedImage = &AddLook(node, "Clicked", sprites::kButtonRoundPressed, icon, false);
-    return button;
+// Round, with the icon kept in its proportions.
+CommonButton& PlaceRoundButton(Node& parent, std::string name, Vec2 at, float size,
+                               std::string_view icon) {
+    return PlaceCommonButton(parent, std::move(name), at, {size, size}, sprites::kButtonRoundNormal,
+                             sprites::kButtonRoundPressed, {icon, 0.55f, true});
 }
 
 struct TileLook {
@@ -58,14 +41,15 @@ struct TileLook {
 };
 
 // One state object of a tile: its background, icon and keys label.
-engine::Text& AddTileLook(Node& tile, int day, const TileLook& look, Color tint = Color::White()) {
+engine::Text& AddTileLook(Node& tile, int day, const TileLook& look, Color tint = palette::kWhite) {
     const Vec2 size = tile.transform.size;
     Node& node = Place(tile, look.name, {0, 0}, size);
-    AddImage(node, look.background, true, tint);
-    auto& icon = AddImage(Place(node, "Icon", {0, 6}, {100, 100}), look.icon, false);
-    icon.preserveAspect = true;
-    engine::Text& keys = AddText(node, "Keys", "", {0, -82}, {size.x - 20, 50}, 36, look.ink);
-    AddText(node, "Day", "DAY " + std::to_string(day), {0, 88}, {180, 50}, 38, look.ink);
+    AddHitImage(node, look.background, tint);
+    PlaceImage(node, "Icon", look.icon, {0, 6}, {100, 100}).preserveAspect = true;
+    engine::Text& keys =
+        PlaceText(node, "Keys", "", {0, -82}, {size.x - 20, 50}, text_size::kSmallLabel, look.ink);
+    PlaceText(node, "Day", "DAY " + std::to_string(day), {0, 88}, {180, 50}, text_size::kLabel,
+              look.ink);
     node.SetActive(false);
     return keys;
 }
@@ -77,18 +61,18 @@ void AddTile(Node& popup, CheckinManager& manager, int day) {
     auto& block = node.AddComponent<CheckinBlock>();
     block.index = day;
 
-    const Color white = Color::White();
     block.comingKeys =
-        &AddTileLook(node, day, {"Coming", sprites::kPanel, sprites::kIconKey, kInk}, kComingTint);
+        &AddTileLook(node, day, {"Coming", sprites::kPanel, sprites::kIconKey, palette::kInk},
+                     palette::kComingTint);
     block.coming = block.comingKeys->GetNode().Parent();
-    block.missingKeys =
-        &AddTileLook(node, day, {"Missing", sprites::kButtonDisabled, sprites::kIconClose, kFaded});
+    block.missingKeys = &AddTileLook(
+        node, day, {"Missing", sprites::kButtonDisabled, sprites::kIconClose, palette::kFadedInk});
     block.missing = block.missingKeys->GetNode().Parent();
     block.completeKeys = &AddTileLook(
-        node, day, {"Complete", sprites::kButtonBlueNormal, sprites::kIconStar, white});
+        node, day, {"Complete", sprites::kButtonBlueNormal, sprites::kIconStar, palette::kWhite});
     block.complete = block.completeKeys->GetNode().Parent();
-    block.availableKeys =
-        &AddTileLook(node, day, {"Available", sprites::kButtonNormal, sprites::kIconKey, white});
+    block.availableKeys = &AddTileLook(
+        node, day, {"Available", sprites::kButtonNormal, sprites::kIconKey, palette::kWhite});
     block.available = block.availableKeys->GetNode().Parent();
     block.coming->SetActive(true);
 
@@ -102,43 +86,43 @@ CheckinManager& BuildCheckin(Node& canvas) {
     auto& manager = root.AddComponent<CheckinManager>();
 
     CommonButton& open =
-        AddRoundButton(root, "CheckinButton", {-420, 840}, 130, sprites::kIconStar);
+        PlaceRoundButton(root, "CheckinButton", {-420, 840}, 130, sprites::kIconStar);
     open.onClick.push_back([&manager] { manager.OnShowCheckinPopup(); });
     auto& listener = open.GetNode().AddComponent<CheckinListener>();
     Node& dot = Place(open.GetNode(), "RedDot", {46, 46}, {44, 44});
-    AddImage(dot, sprites::kButtonRoundDisabled, false, kRed);
+    AddImage(dot, sprites::kButtonRoundDisabled, palette::kAlertRed);
     dot.SetActive(false);
     listener.redDot = &dot;
 
     // The dim layer catches every press behind the popup.
-    Node& dialog = PlaceScreen(root, "CheckinDialog");
-    AddImage(dialog, sprites::kDim, true);
+    Node& dialog = PlaceDim(root, "CheckinDialog");
     manager.checkinPopup = &dialog;
 
     Node& popup = Place(dialog, "CheckinPopup", {0, 0}, {780, 1260});
-    AddImage(popup, sprites::kPanel, true);
+    AddHitImage(popup, sprites::kPanel);
     popup.transform.localScale = {0.01f, 0.01f, 0.01f};
     manager.popupPanel = &popup;
-    AddText(popup, "Title", "DAILY REWARDS", {0, 545}, {720, 100}, 56, kInk);
+    PlaceText(popup, "Title", "DAILY REWARDS", {0, 545}, {720, 100}, text_size::kLargeLabel,
+              palette::kInk);
 
     for (int day = 1; day <= 7; ++day) AddTile(popup, manager, day);
 
-    AddText(popup, "CountDownCaption", "NEXT DAY IN", {0, -440}, {500, 60}, 40, kFaded);
-    manager.textCountDown = &AddText(popup, "CountDown", "", {0, -515}, {500, 90}, 72, kInk);
+    PlaceText(popup, "CountDownCaption", "NEXT DAY IN", {0, -440}, {500, 60}, text_size::kCaption,
+              palette::kFadedInk);
+    manager.textCountDown =
+        &PlaceText(popup, "CountDown", "", {0, -515}, {500, 90}, text_size::kTitle, palette::kInk);
 
     // The keys a claim pays rise into a counter above the popup, so the gain is seen.
     BuildKeyCounter(dialog, kKeyCounterAt);
     BuildKeyGain(dialog, kKeyCounterAt);
 
     CommonButton& close =
-        AddRoundButton(popup, "CloseButton", {345, 600}, 110, sprites::kIconClose);
+        PlaceRoundButton(popup, "CloseButton", {345, 600}, 110, sprites::kIconClose);
     close.onClick.push_back([&manager] { manager.OnHideCheckinPopup(); });
 
     // The hand's node sits on the tile's centre; its picture points at it from below right.
     Node& hand = Place(popup, "Hand", {0, 0}, {10, 10});
-    auto& picture =
-        AddImage(Place(hand, "Picture", {95, -100}, {130, 130}), sprites::kIconHand, false);
-    picture.preserveAspect = true;
+    PlaceImage(hand, "Picture", sprites::kIconHand, {95, -100}, {130, 130}).preserveAspect = true;
     hand.SetActive(false);
     manager.hand = &hand;
 

@@ -15,11 +15,13 @@
 #include "board/shape_touch_area.h"
 #include "content/art/sprite_names.h"
 #include "content/catalogue/piece_catalogue.h"
+#include "content/views/view_building.h"
 #include "engine/image.h"
 #include "engine/node.h"
 #include "engine/scene.h"
 #include "engine/screen_anchor.h"
 #include "engine/trigger.h"
+#include "ui/palette.h"
 
 namespace tenfold::content {
 namespace {
@@ -27,8 +29,6 @@ namespace {
 // Board cells are 96 units with a 4 unit gap: a pitch of kBoardPitch.
 constexpr engine::Vec2 kCellSize{96, 96};
 constexpr float kCellGap = 4;
-// The tutorial's target cells: warm gold on the navy board.
-constexpr engine::Color kTutorialGlow{1.0f, 0.75f, 0.2f, 1};
 // Trigger boxes of board cells and piece cells are half a pitch wide: a held piece cell then
 // overlaps exactly one board cell wherever it is over the board.
 constexpr engine::Vec2 kContactBox{50, 50};
@@ -37,14 +37,12 @@ constexpr float kRestScale = 0.44f;
 constexpr engine::Vec2 kPieceTouchSize{500, 500};
 constexpr engine::Vec2 kFrameSize{230, 230};
 
-engine::Image& AddImage(engine::Node& parent, std::string name, std::string_view sprite,
+// One look of a cell, a piece cell or the frame, filling it; all but the resting look start
+// hidden.
+engine::Image& AddLayer(engine::Node& parent, std::string name, std::string_view sprite,
                         engine::Vec2 size, bool visible = true) {
-    engine::Node& node = parent.AddChild(std::move(name));
-    node.transform.size = size;
-    auto& image = node.AddComponent<engine::Image>();
-    image.sprite = std::string(sprite);
-    image.raycastTarget = false;
-    node.SetActive(visible);
+    engine::Image& image = PlaceImage(parent, std::move(name), sprite, {0, 0}, size);
+    image.GetNode().SetActive(visible);
     return image;
 }
 
@@ -52,21 +50,21 @@ engine::Prefab BoardCellTemplate() {
     return {"GridSquare", [](engine::Node& root) {
                 root.transform.size = kCellSize;
                 auto& square = root.AddComponent<GridSquare>();
-                square.normalImage = &AddImage(root, "Normal", sprites::kCellEmpty, kCellSize);
+                square.normalImage = &AddLayer(root, "Normal", sprites::kCellEmpty, kCellSize);
                 // Over the empty look, under the block and the hover mark.
                 engine::Image& glow =
-                    AddImage(root, "TutorialGlow", sprites::kCellLinePreview, kCellSize, false);
-                glow.color = kTutorialGlow;
+                    AddLayer(root, "TutorialGlow", sprites::kCellLinePreview, kCellSize, false);
+                glow.color = palette::kTutorialGlow;
                 square.tutorialGlow = &glow;
                 square.activeImage =
-                    &AddImage(root, "Active", sprites::kBlockBlue, kCellSize, false);
-                square.hoverImage = &AddImage(root, "Hover", sprites::kCellHover, kCellSize, false);
+                    &AddLayer(root, "Active", sprites::kBlockBlue, kCellSize, false);
+                square.hoverImage = &AddLayer(root, "Hover", sprites::kCellHover, kCellSize, false);
                 square.animationImage =
-                    &AddImage(root, "Animation", sprites::kBlockWhite, kCellSize, false);
+                    &AddLayer(root, "Animation", sprites::kBlockWhite, kCellSize, false);
                 square.canCompleteLineImage =
-                    &AddImage(root, "CanCompleteLine", sprites::kCellLinePreview, kCellSize, false);
+                    &AddLayer(root, "CanCompleteLine", sprites::kCellLinePreview, kCellSize, false);
                 square.animationNewBest =
-                    &AddImage(root, "NewBest", sprites::kSparkle, kCellSize, false).GetNode();
+                    &AddLayer(root, "NewBest", sprites::kSparkle, kCellSize, false).GetNode();
                 square.normalImages = {std::string(sprites::kCellEmpty)};
                 auto& box = root.AddComponent<engine::BoxTrigger2D>();
                 box.size = kContactBox;
@@ -79,15 +77,15 @@ engine::Prefab PieceCellTemplate() {
         "ShapeSquare", [](engine::Node& root) {
             root.transform.size = kCellSize;
             auto& cell = root.AddComponent<ShapeSquare>();
-            cell.normalImage = &AddImage(root, "Normal", sprites::kBlockBlue, kCellSize).GetNode();
+            cell.normalImage = &AddLayer(root, "Normal", sprites::kBlockBlue, kCellSize).GetNode();
             cell.disableImage =
-                &AddImage(root, "Disable", sprites::kBlockGrey, kCellSize, false).GetNode();
+                &AddLayer(root, "Disable", sprites::kBlockGrey, kCellSize, false).GetNode();
             cell.occupiedImage =
-                &AddImage(root, "Occupied", sprites::kBlockRed, kCellSize, false).GetNode();
+                &AddLayer(root, "Occupied", sprites::kBlockRed, kCellSize, false).GetNode();
             cell.draggingImage =
-                &AddImage(root, "Dragging", sprites::kBlockCyan, kCellSize, false).GetNode();
+                &AddLayer(root, "Dragging", sprites::kBlockCyan, kCellSize, false).GetNode();
             cell.draggingImageDisable =
-                &AddImage(root, "DraggingDisable", sprites::kBlockGrey, kCellSize, false).GetNode();
+                &AddLayer(root, "DraggingDisable", sprites::kBlockGrey, kCellSize, false).GetNode();
             auto& box = root.AddComponent<engine::BoxTrigger2D>();
             box.size = kContactBox;
             cell.trigger = &box;
@@ -101,7 +99,7 @@ Shape& BuildPiece(engine::Node& tray, const char* name, float x, bool isSaved) {
     node.transform.size = kPieceTouchSize;
     // An invisible image is the piece's touch area.
     auto& touch = node.AddComponent<engine::Image>();
-    touch.color = engine::Color::Clear();
+    touch.color = palette::kClear;
     auto& box = node.AddComponent<engine::BoxTrigger2D>();
     box.size = {10, 10};
     auto& shape = node.AddComponent<Shape>();
@@ -121,7 +119,7 @@ void BuildGameBoard(engine::Node& parent) {
     engine::Node& gridNode = parent.AddChild("Grid");
     gridNode.transform.localPosition = {kBoardCentre.x, kBoardCentre.y, 0};
     gridNode.transform.size = {10 * kBoardPitch + 20, 10 * kBoardPitch + 20};
-    AddImage(gridNode, "Background", sprites::kBoard, gridNode.transform.size);
+    AddLayer(gridNode, "Background", sprites::kBoard, gridNode.transform.size);
     gridNode.AddComponent<GridIndicator>();
     auto& grid = gridNode.AddComponent<Grid>();
     grid.gridSquare = BoardCellTemplate();
@@ -151,9 +149,9 @@ void BuildGameBoard(engine::Node& parent) {
     frameNode.transform.localPosition = {kHoldFrameX, 0, 0};
     frameNode.transform.size = kFrameSize;
     auto& frame = frameNode.AddComponent<FrameStorageShape>();
-    frame.normalFrame = &AddImage(frameNode, "NormalFrame", sprites::kHoldFrame, kFrameSize);
+    frame.normalFrame = &AddLayer(frameNode, "NormalFrame", sprites::kHoldFrame, kFrameSize);
     frame.hoverFrame =
-        &AddImage(frameNode, "HoverFrame", sprites::kHoldFrameHover, kFrameSize, false);
+        &AddLayer(frameNode, "HoverFrame", sprites::kHoldFrameHover, kFrameSize, false);
     frame.shapeStorage = &storage;
     auto& frameBox = frameNode.AddComponent<engine::BoxTrigger2D>();
     frameBox.size = kFrameSize;

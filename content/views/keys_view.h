@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/math.h"
+#include "ui/palette.h"
 
 namespace engine {
 class Node;
@@ -20,7 +21,7 @@ namespace tenfold::content {
 
 /// A key counter "Keys" (icon and count) at `at` under `parent`.
 KeyHandler& BuildKeyCounter(engine::Node& parent, engine::Vec2 at,
-                            engine::Color ink = engine::Color::White());
+                            engine::Color ink = palette::kWhite);
 /// The "+N" gain animations "GainAnimations" with the key panel just under a counter at
 /// `counterAt`; no rotation panel.
 AnimationGetKeyAndRotation& BuildKeyGain(engine::Node& parent, engine::Vec2 counterAt);

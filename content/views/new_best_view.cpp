@@ -11,50 +11,31 @@
 #include "engine/text.h"
 #include "session/new_best_animation.h"
 #include "session/new_best_skin_manager.h"
+#include "ui/palette.h"
+#include "ui/type_scale.h"
 
 namespace tenfold::content {
 namespace {
 
-using engine::Color;
 using engine::Node;
-using engine::Vec2;
-
-constexpr Color kGold{1.0f, 0.8f, 0.3f, 1};
-
-engine::Image& AddImage(Node& parent, std::string name, std::string_view sprite, Vec2 at, Vec2 size,
-                        Color color = Color::White()) {
-    Node& node = parent.AddChild(std::move(name));
-    node.transform.localPosition = {at.x, at.y, 0};
-    node.transform.size = size;
-    auto& image = node.AddComponent<engine::Image>();
-    image.sprite = std::string(sprite);
-    image.color = color;
-    image.raycastTarget = false;
-    return image;
-}
 
 engine::Prefab Emblem() {
-    return {"NewBestEmblem", [](Node& root) {
-                root.transform.size = {700, 500};
-                AddImage(root, "Rays", sprites::kLightRays, {0, 0}, {900, 900},
-                         {1.0f, 0.9f, 0.5f, 0.8f});
-                AddImage(root, "FireworkStar", sprites::kSparkle, {0, 40}, {760, 760}, kGold)
-                    .GetNode()
-                    .SetActive(false);
-                // A warm plate: the cup's dark line stands out where it crosses the board.
-                AddImage(root, "CupPlate", sprites::kGlow, {0, 90}, {420, 420},
-                         {1.0f, 0.95f, 0.75f, 1.0f});
-                AddImage(root, "Cup", sprites::kIconCup, {0, 90}, {240, 240});
-                Node& label = root.AddChild("Text");
-                label.transform.localPosition = {0, -110, 0};
-                label.transform.size = {700, 150};
-                auto& text = label.AddComponent<engine::Text>();
-                text.text = "NEW BEST!";
-                text.fontSize = 120;
-                text.bold = true;
-                text.color = kGold;
-                OutlineLightTexts(root);
-            }};
+    return {
+        "NewBestEmblem", [](Node& root) {
+            root.transform.size = {700, 500};
+            PlaceImage(root, "Rays", sprites::kLightRays, {0, 0}, {900, 900},
+                       palette::WithAlpha(palette::kWarmGlow, 0.8f));
+            PlaceImage(root, "FireworkStar", sprites::kSparkle, {0, 40}, {760, 760},
+                       palette::kEmblemGold)
+                .GetNode()
+                .SetActive(false);
+            // A warm plate: the cup's dark line stands out where it crosses the board.
+            PlaceImage(root, "CupPlate", sprites::kGlow, {0, 90}, {420, 420}, palette::kCupPlate);
+            PlaceImage(root, "Cup", sprites::kIconCup, {0, 90}, {240, 240});
+            PlaceText(root, "Text", "NEW BEST!", {0, -110}, {700, 150}, text_size::kHeadline,
+                      palette::kEmblemGold);
+            OutlineLightTexts(root);
+        }};
 }
 
 }  // namespace
@@ -64,8 +45,8 @@ void BuildNewBestView(Node& parent) {
         Node& skinHolder = grid->AddChild("NewBestSkin");
         skinHolder.AddComponent<NewBestSkinManager>();
         // An amber panel in place of the board's own, under the cells.
-        engine::Image& skin = AddImage(skinHolder, "Overlay", sprites::kPanel, {0, 0},
-                                       grid->transform.size, {0.95f, 0.6f, 0.2f, 1});
+        engine::Image& skin = PlaceImage(skinHolder, "Overlay", sprites::kPanel, {0, 0},
+                                         grid->transform.size, palette::kNewBestAmber);
         skin.GetNode().SetActive(false);
         skinHolder.GetComponent<NewBestSkinManager>()->newBestSkin = &skin;
     }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "content/art/sprite_names.h"
+#include "content/views/case_opening_view.h"
 #include "content/views/view_building.h"
 #include "economy/case_button.h"
 #include "economy/chest_handler.h"
@@ -15,10 +16,11 @@
 #include "engine/image.h"
 #include "engine/node.h"
 #include "engine/scene.h"
-#include "engine/screen_anchor.h"
 #include "engine/slider.h"
 #include "engine/text.h"
 #include "session/celebration_queue.h"
+#include "ui/palette.h"
+#include "ui/type_scale.h"
 
 namespace tenfold::content {
 
@@ -34,37 +36,17 @@ constexpr float kBarWidth = 853.5f;
 constexpr Vec2 kMarkSize{64, 64};
 // The key counter's usual place on the canvas, for a bar built without one.
 constexpr Vec2 kKeyCounterAt{230, 860};
-constexpr Color kCupDark{0.55f, 0.55f, 0.65f, 1};
-constexpr Color kGold{1.0f, 0.88f, 0.35f, 1};
 // The in-game case button, opposite the rotate button.
 constexpr Vec2 kCaseButtonAt{400, -830};
-
-engine::Image& AddImage(Node& node, std::string_view sprite, Color color = Color::White(),
-                        bool raycast = false) {
-    auto& image = node.AddComponent<engine::Image>();
-    image.sprite = std::string(sprite);
-    image.color = color;
-    image.raycastTarget = raycast;
-    image.preserveAspect = true;
-    return image;
-}
-
-engine::Text& AddText(Node& node, std::string text, float fontSize, Color color = Color::White()) {
-    auto& t = node.AddComponent<engine::Text>();
-    t.text = std::move(text);
-    t.fontSize = fontSize;
-    t.bold = true;
-    t.color = color;
-    return t;
-}
 
 // A closed and an open look, one shown at a time.
 std::pair<engine::Image*, engine::Image*> AddLooks(Node& mark, std::string_view closedName,
                                                    std::string_view closed, Color closedColor,
                                                    std::string_view openName, std::string_view open,
                                                    Vec2 size) {
-    auto& shut = AddImage(Place(mark, std::string(closedName), {0, 0}, size), closed, closedColor);
-    auto& opened = AddImage(Place(mark, std::string(openName), {0, 0}, size), open);
+    auto& shut =
+        KeepAspect(PlaceImage(mark, std::string(closedName), closed, {0, 0}, size, closedColor));
+    auto& opened = KeepAspect(PlaceImage(mark, std::string(openName), open, {0, 0}, size));
     opened.GetNode().SetActive(false);
     return {&shut, &opened};
 }
@@ -72,9 +54,9 @@ std::pair<engine::Image*, engine::Image*> AddLooks(Node& mark, std::string_view 
 engine::Prefab ChestTemplate() {
     return {"ChestCopy", [](Node& root) {
                 root.transform.size = {90, 90};
-                AddImage(Place(root, "LightBack", {0, 0}, {220, 220}), sprites::kLightRays,
-                         {1, 0.95f, 0.7f, 0.9f});
-                AddLooks(root, "ChestNotOpen", sprites::kIconChestClosed, Color::White(),
+                KeepAspect(PlaceImage(root, "LightBack", sprites::kLightRays, {0, 0}, {220, 220},
+                                      palette::kRays));
+                AddLooks(root, "ChestNotOpen", sprites::kIconChestClosed, palette::kWhite,
                          "ChestOpened", sprites::kIconChestOpen, {90, 90});
             }};
 }
@@ -82,54 +64,28 @@ engine::Prefab ChestTemplate() {
 engine::Prefab CupTemplate() {
     return {"CupCopy", [](Node& root) {
                 root.transform.size = {90, 90};
-                AddImage(Place(root, "LightBack", {0, 0}, {220, 220}), sprites::kLightRays,
-                         {1, 0.95f, 0.7f, 0.9f});
-                AddLooks(root, "CupNotAchieve", sprites::kIconCup, kCupDark, "CupAchieved",
+                KeepAspect(PlaceImage(root, "LightBack", sprites::kLightRays, {0, 0}, {220, 220},
+                                      palette::kRays));
+                AddLooks(root, "CupNotAchieve", sprites::kIconCup, palette::kCupDark, "CupAchieved",
                          sprites::kIconCup, {90, 90});
                 // The cup lands three times its size and the words overshoot by a third more
                 // as they pop: sized so that even then they stay inside the window.
-                AddText(Place(root, "LevelComplete", {0, -68}, {240, 34}), "", 24, kGold);
+                PlaceText(root, "LevelComplete", "", {0, -68}, {240, 34}, text_size::kLevelComplete,
+                          palette::kGold);
             }};
 }
 
 engine::Prefab KeyTemplate() {
     return {"KeyCopy", [](Node& root) {
                 root.transform.size = {40, 40};
-                AddImage(root, sprites::kIconKey);
-            }};
-}
-
-engine::Prefab DimTemplate() {
-    return {"Dim", [](Node& root) {
-                root.AddComponent<engine::ScreenAnchor>();
-                // A raycast target: nothing under the opening can be tapped.
-                AddImage(root, sprites::kDim, Color::White(), true).preserveAspect = false;
-            }};
-}
-
-engine::Prefab CaseTemplate() {
-    return {"CaseCopy", [](Node& root) {
-                root.transform.size = {90, 90};
-                AddImage(Place(root, "LightBack", {0, 0}, {200, 200}), sprites::kLightRays,
-                         {1, 0.95f, 0.7f, 0.9f});
-                AddLooks(root, "ChestNotOpen", sprites::kIconChestClosed, Color::White(),
-                         "ChestOpened", sprites::kIconChestOpen, {90, 90});
-            }};
-}
-
-engine::Prefab RotateLabelTemplate() {
-    return {"RotateLabel", [](Node& root) {
-                root.transform.size = {120, 50};
-                AddImage(Place(root, "Icon", {-32, 0}, {40, 40}), sprites::kIconRotation);
-                AddText(Place(root, "Text", {22, 0}, {70, 50}), "+0", 36, kGold);
-                OutlineLightTexts(root);
+                KeepAspect(AddImage(root, sprites::kIconKey));
             }};
 }
 
 Node& BuildMark(Node& layer, std::string name, Vec2 at) {
     Node& mark = Place(layer, std::move(name), at, kMarkSize);
     auto& chest = mark.AddComponent<ChestHandler>();
-    auto [shut, opened] = AddLooks(mark, "ChestNotOpen", sprites::kIconChestClosed, Color::White(),
+    auto [shut, opened] = AddLooks(mark, "ChestNotOpen", sprites::kIconChestClosed, palette::kWhite,
                                    "ChestOpened", sprites::kIconChestOpen, kMarkSize);
     chest.chestNotOpen = shut;
     chest.chestOpened = opened;
@@ -142,9 +98,9 @@ void BuildProgressArea(Node& canvas, Node* keyCounter, CelebrationQueue* celebra
     Node& layer = Place(canvas, "Progress", {0, kProgressBarY}, {1080, 120});
 
     Node& bar = Place(layer, "ProgressBar", {kBarLeft + kBarWidth / 2, 0}, {kBarWidth, 26});
-    AddImage(Place(bar, "Back", {0, 0}, {kBarWidth, 26}), sprites::kBarBack).preserveAspect = false;
+    PlaceImage(bar, "Back", sprites::kBarBack, {0, 0}, {kBarWidth, 26});
     Node& fill = Place(bar, "Fill", {0, 0}, {0, 0});
-    AddImage(fill, sprites::kBarFill).preserveAspect = false;
+    AddImage(fill, sprites::kBarFill);
     auto& slider = bar.AddComponent<engine::Slider>();
     slider.fillRect = &fill;
     auto& controller = bar.AddComponent<ProgressController>();
@@ -153,8 +109,8 @@ void BuildProgressArea(Node& canvas, Node* keyCounter, CelebrationQueue* celebra
     controller.chest2 = &BuildMark(layer, "Chest2", {102, 0});
     Node& cup = Place(layer, "Cup", {436.2f, 6}, kMarkSize);
     auto& cupHandler = cup.AddComponent<CupHandler>();
-    auto [dark, gold] = AddLooks(cup, "CupNotAchieve", sprites::kIconCup, kCupDark, "CupAchieved",
-                                 sprites::kIconCup, kMarkSize);
+    auto [dark, gold] = AddLooks(cup, "CupNotAchieve", sprites::kIconCup, palette::kCupDark,
+                                 "CupAchieved", sprites::kIconCup, kMarkSize);
     cupHandler.cupNotAcheive = dark;
     cupHandler.cupAcheived = gold;
     controller.cup = &cup;
@@ -185,14 +141,15 @@ void BuildProgressArea(Node& canvas, Node* keyCounter, CelebrationQueue* celebra
 void BuildCasePanel(Node& canvas) {
     Node& panel = PlaceScreen(canvas, "CasePanel");
     Node& light = Place(panel, "CaseLight", kCaseButtonAt, {240, 240});
-    AddImage(light, sprites::kLightRays, {1, 0.95f, 0.7f, 0.9f});
+    KeepAspect(AddImage(light, sprites::kLightRays, palette::kRays));
     light.SetActive(false);
 
     Node& button = Place(panel, "CaseButton", kCaseButtonAt, {150, 150});
-    AddImage(button, sprites::kButtonRoundNormal, Color::White(), true);
+    KeepAspect(AddHitImage(button, sprites::kButtonRoundNormal));
     engine::Image& restingCase =
-        AddImage(Place(button, "Icon", {0, 4}, {96, 96}), sprites::kIconChestClosed);
-    auto& label = AddText(Place(button, "KeyNumber", {0, -92}, {260, 44}), "Keys: 0/0", 34);
+        KeepAspect(PlaceImage(button, "Icon", sprites::kIconChestClosed, {0, 4}, {96, 96}));
+    auto& label =
+        PlaceText(button, "KeyNumber", "Keys: 0/0", {0, -92}, {260, 44}, text_size::kHint);
     auto& caseButton = button.AddComponent<CaseButton>();
     caseButton.lightBack = &light;
     caseButton.keyNumber = &label;
@@ -200,12 +157,7 @@ void BuildCasePanel(Node& canvas) {
     // Beside the panel, not in it: the opening's dim is stacked with the dialogs, over the button.
     Node& opener = PlaceScreen(canvas, "OpenCase");
     auto& handler = opener.AddComponent<OpenCaseHandler>();
-    handler.caseStartPosition = &button;
-    handler.restingCase = &restingCase;
-    handler.centerPosition = {0, 100, 0};
-    handler.dim = DimTemplate();
-    handler.chest = CaseTemplate();
-    handler.rotateObject = RotateLabelTemplate();
+    SetUpCaseOpening(handler, button, restingCase, {0, 100, 0});
     caseButton.openCaseHandler = &handler;
 }
 

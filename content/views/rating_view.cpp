@@ -4,40 +4,27 @@
 #include <string_view>
 
 #include "content/art/sprite_names.h"
-#include "content/views/dialog_building.h"
+#include "content/views/view_building.h"
 #include "engine/image.h"
 #include "engine/text.h"
 #include "session/revive_click.h"
 #include "ui/common_button.h"
+#include "ui/palette.h"
+#include "ui/type_scale.h"
 
 namespace tenfold::content {
 namespace {
 
-using engine::Color;
 using engine::Node;
 using engine::Vec2;
 
-constexpr Color kInk{0.22f, 0.25f, 0.4f, 1};
-constexpr Color kGold{1.0f, 0.72f, 0.2f, 1};
-constexpr Color kBoxGrey{0.82f, 0.84f, 0.9f, 1};
-
 using Action = void (RatingManager::*)();
-
-engine::Image& AddLook(Node& button, std::string name, std::string_view background, bool shown) {
-    Node& look = Place(button, std::move(name), {0, 0}, button.transform.size);
-    engine::Image& image = AddImage(look, background, true);
-    look.SetActive(shown);
-    return image;
-}
 
 void AddButton(Node& popup, std::string name, std::string label, Vec2 at, Vec2 size,
                std::string_view normal, std::string_view pressed, RatingManager& manager,
                Action action) {
-    Node& node = Place(popup, std::move(name), at, size);
-    auto& button = node.AddComponent<CommonButton>();
-    button.normalImage = &AddLook(node, "Normal", normal, true);
-    button.clickedImage = &AddLook(node, "Clicked", pressed, false);
-    AddText(node, "Text", std::move(label), {0, 4}, size * 0.9f, 52, Color::White());
+    CommonButton& button = PlaceCommonButton(popup, std::move(name), at, size, normal, pressed);
+    PlaceButtonLabel(button.GetNode(), std::move(label), size * 0.9f, text_size::kButton);
     button.onClick.push_back([&manager, action] { (manager.*action)(); });
 }
 
@@ -45,7 +32,7 @@ void AddButton(Node& popup, std::string name, std::string label, Vec2 at, Vec2 s
 Node& AddTapArea(Node& parent, std::string name, Vec2 at, Vec2 size, RatingManager& manager,
                  Action action) {
     Node& node = Place(parent, std::move(name), at, size);
-    AddImage(node, sprites::kWhite, true, {1, 1, 1, 0});
+    AddHitImage(node, sprites::kWhite, palette::WithAlpha(palette::kWhite, 0));
     node.AddComponent<ReviveClick>().onClick.push_back([&manager, action] { (manager.*action)(); });
     return node;
 }
@@ -65,19 +52,21 @@ void BuildStars(Node& popup, RatingManager& manager) {
             AddTapArea(popup, std::move(name), {-300.0f + 150.0f * static_cast<float>(i), 20},
                        {130, 130}, manager, kClicks[i]);
         const auto idx = static_cast<std::size_t>(i);
-        *noFills[idx] =
-            &AddImage(Place(star, "NoFill", {0, 0}, {120, 120}), sprites::kIconStarEmpty, false);
-        *fills[idx] = &AddImage(Place(star, "Fill", {0, 0}, {120, 120}), sprites::kIconStar, false);
+        *noFills[idx] = &PlaceImage(star, "NoFill", sprites::kIconStarEmpty, {0, 0}, {120, 120});
+        *fills[idx] = &PlaceImage(star, "Fill", sprites::kIconStar, {0, 0}, {120, 120});
     }
 }
 
 void BuildRatingPopup(Node& root, RatingManager& manager) {
     Node& popup = Place(root, "RatingPopup", {0, 0}, {860, 960});
-    AddImage(popup, sprites::kPanel, true);
-    AddText(popup, "Title", "ENJOYING TENFOLD?", {0, 380}, {720, 110}, 68, kInk);
-    AddText(popup, "Message", "Rate the game and get", {0, 270}, {780, 70}, 44, kInk);
-    AddImage(Place(popup, "KeyIcon", {-110, 170}, {90, 90}), sprites::kIconKey, false);
-    manager.keyNumber = &AddText(popup, "KeyNumber", "10 keys", {60, 170}, {300, 90}, 60, kGold);
+    AddHitImage(popup, sprites::kPanel);
+    PlaceText(popup, "Title", "ENJOYING TENFOLD?", {0, 380}, {720, 110}, text_size::kLongTitle,
+              palette::kInk);
+    PlaceText(popup, "Message", "Rate the game and get", {0, 270}, {780, 70}, text_size::kBody,
+              palette::kInk);
+    PlaceImage(popup, "KeyIcon", sprites::kIconKey, {-110, 170}, {90, 90});
+    manager.keyNumber = &PlaceText(popup, "KeyNumber", "10 keys", {60, 170}, {300, 90},
+                                   text_size::kCounter, palette::kDialogGold);
     BuildStars(popup, manager);
     AddButton(popup, "ConfirmButton", "RATE", {0, -180}, {560, 130}, sprites::kButtonNormal,
               sprites::kButtonPressed, manager, &RatingManager::OnConfirmClick);
@@ -91,21 +80,22 @@ void AddReason(Node& popup, std::string name, std::string label, float y, Rating
                Action action, engine::Image*& checked, engine::Image*& unchecked) {
     Node& row = AddTapArea(popup, std::move(name), {0, y}, {700, 120}, manager, action);
     Node& box = Place(row, "Box", {-290, 0}, {90, 90});
-    unchecked =
-        &AddImage(Place(box, "UnCheck", {0, 0}, {90, 90}), sprites::kWhite, false, kBoxGrey);
+    unchecked = &PlaceImage(box, "UnCheck", sprites::kWhite, {0, 0}, {90, 90}, palette::kBoxGrey);
     Node& tick = Place(box, "Checked", {0, 0}, {90, 90});
-    checked = &AddImage(tick, sprites::kButtonRoundNormal, false);
-    AddImage(Place(tick, "Mark", {0, 0}, {56, 56}), sprites::kIconStar, false);
+    checked = &AddImage(tick, sprites::kButtonRoundNormal);
+    PlaceImage(tick, "Mark", sprites::kIconStar, {0, 0}, {56, 56});
     tick.SetActive(false);
-    AddText(row, "Text", std::move(label), {60, 0}, {560, 90}, 46, kInk).alignment =
-        engine::TextAlign::MiddleLeft;
+    AddText(Place(row, "Text", {60, 0}, {560, 90}), std::move(label), text_size::kSmallButton,
+            palette::kInk, engine::TextAlign::MiddleLeft);
 }
 
 void BuildReasonPopup(Node& root, RatingManager& manager) {
     Node& popup = Place(root, "RatingReasonPopup", {0, 0}, {860, 1000});
-    AddImage(popup, sprites::kPanel, true);
-    AddText(popup, "Title", "WHAT WENT WRONG?", {0, 400}, {720, 110}, 60, kInk);
-    AddText(popup, "Message", "Tell us so we can do better", {0, 300}, {780, 70}, 42, kInk);
+    AddHitImage(popup, sprites::kPanel);
+    PlaceText(popup, "Title", "WHAT WENT WRONG?", {0, 400}, {720, 110}, text_size::kCounter,
+              palette::kInk);
+    PlaceText(popup, "Message", "Tell us so we can do better", {0, 300}, {780, 70},
+              text_size::kNote, palette::kInk);
     AddReason(popup, "BadExperience", "Bad experience", 190, manager,
               &RatingManager::OnBadExperienceClick, manager.badExperienceChecked,
               manager.badExperienceUnCheck);
@@ -130,8 +120,7 @@ RatingManager& BuildRatingView(Node& parent) {
     Node& root = PlaceScreen(parent, "Rating");
     auto& manager = root.AddComponent<RatingManager>();
     // The dim layer catches every press behind the popups.
-    Node& dim = PlaceScreen(root, "DimBackground");
-    AddImage(dim, sprites::kDim, true);
+    Node& dim = PlaceDim(root, "DimBackground");
     manager.dimBackground = &dim;
     dim.SetActive(false);
     BuildRatingPopup(root, manager);

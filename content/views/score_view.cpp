@@ -11,43 +11,21 @@
 #include "session/high_score.h"
 #include "session/score.h"
 #include "session/shape_score_animation.h"
+#include "ui/palette.h"
+#include "ui/type_scale.h"
 
 namespace tenfold::content {
 
 namespace {
 
-using engine::Color;
 using engine::Node;
 using engine::Vec2;
-
-constexpr Color kScoreColor{1, 1, 1, 1};
-constexpr Color kBestColor{1.0f, 0.86f, 0.35f, 1};
-// Floating texts start transparent and fade in as they rise.
-constexpr Color kAwardColor{1.0f, 0.93f, 0.4f, 0};
-
-engine::Image& AddImage(Node& node, std::string_view sprite, Color color = Color::White()) {
-    auto& image = node.AddComponent<engine::Image>();
-    image.sprite = std::string(sprite);
-    image.color = color;
-    image.raycastTarget = false;
-    return image;
-}
-
-engine::Text& AddText(Node& node, std::string text, float fontSize, Color color,
-                      engine::TextAlign align = engine::TextAlign::MiddleCenter) {
-    auto& t = node.AddComponent<engine::Text>();
-    t.text = std::move(text);
-    t.fontSize = fontSize;
-    t.bold = true;
-    t.color = color;
-    t.alignment = align;
-    return t;
-}
 
 engine::Prefab AwardText(std::string name, float fontSize) {
     return {std::move(name), [fontSize](Node& root) {
                 root.transform.size = {420, fontSize * 1.4f};
-                AddText(root, "+0", fontSize, kAwardColor);
+                // Starts transparent and fades in as it rises.
+                AddText(root, "+0", fontSize, palette::WithAlpha(palette::kGainGold, 0));
                 OutlineLightTexts(root);
             }};
 }
@@ -56,15 +34,15 @@ void BuildBadge(Node& combo, ComboController& controller) {
     Node& badge = Place(combo, "ComboUI", {0, 150}, {520, 200});
     badge.SetActive(false);
     // Its rays stop short of the score above the badge.
-    AddImage(Place(badge, "Firework", {0, 0}, {460, 460}), sprites::kSparkle, {1.0f, 0.9f, 0.5f, 1})
+    PlaceImage(badge, "Firework", sprites::kSparkle, {0, 0}, {460, 460}, palette::kWarmGlow)
         .GetNode()
         .SetActive(false);
-    AddImage(Place(badge, "Combo1BG", {0, 0}, {520, 200}), sprites::kPanel, {1.0f, 0.6f, 0.2f, 1});
-    AddImage(Place(badge, "Combo2BG", {0, 0}, {520, 200}), sprites::kPanel, {0.6f, 0.35f, 0.9f, 1});
-    AddImage(Place(badge, "Combo3BG", {0, 0}, {520, 200}), sprites::kPanel, {0.9f, 0.2f, 0.3f, 1});
+    PlaceImage(badge, "Combo1BG", sprites::kPanel, {0, 0}, {520, 200}, palette::kCombo1);
+    PlaceImage(badge, "Combo2BG", sprites::kPanel, {0, 0}, {520, 200}, palette::kCombo2);
+    PlaceImage(badge, "Combo3BG", sprites::kPanel, {0, 0}, {520, 200}, palette::kCombo3);
     Node& number = Place(badge, "ComboText", {150, 0}, {160, 160});
-    AddText(number, "1", 120, Color::White());
-    AddText(Place(number, "Label", {-250, 0}, {280, 100}), "COMBO", 64, Color::White());
+    AddText(number, "1", text_size::kHeadline);
+    PlaceText(number, "Label", "COMBO", {-250, 0}, {280, 100}, text_size::kGain);
     controller.comboUI = &badge;
 }
 
@@ -74,24 +52,26 @@ ComboController& BuildScoreArea(Node& parent) {
     Node& area = PlaceScreen(parent, "ScoreArea");
 
     Node& best = Place(area, "HighScore", {-300, 860}, {300, 80});
-    AddImage(Place(best, "Cup", {-130, 0}, {76, 76}), sprites::kIconCup);
+    PlaceImage(best, "Cup", sprites::kIconCup, {-130, 0}, {76, 76});
     auto& highScore = best.AddComponent<HighScore>();
-    highScore.highScore = &AddText(Place(best, "HighScoreText", {30, 0}, {240, 80}), "0", 56,
-                                   kBestColor, engine::TextAlign::MiddleLeft);
+    highScore.highScore =
+        &AddText(Place(best, "HighScoreText", {30, 0}, {240, 80}), "0", text_size::kLargeLabel,
+                 palette::kBestGold, engine::TextAlign::MiddleLeft);
 
     Node& score = Place(area, "Score", {0, 720}, {700, 190});
     auto& scoreKeeper = score.AddComponent<Score>();
-    scoreKeeper.scoreText = &AddText(score, "0", 130, kScoreColor);
+    scoreKeeper.scoreText = &AddText(score, "0", text_size::kScore);
     highScore.followScore = scoreKeeper.scoreText;
 
     Node& combo = Place(area, "Combo", {0, 250}, {1080, 400});
     auto& controller = combo.AddComponent<ComboController>();
-    controller.scoreText = AwardText("ComboScoreText", 72);
+    controller.scoreText = AwardText("ComboScoreText", text_size::kTitle);
     controller.ease = engine::Ease::OutBack;
     BuildBadge(combo, controller);
 
     Node& lineScore = PlaceScreen(area, "LineScore");
-    lineScore.AddComponent<ShapeScoreAnimation>().scoreText = AwardText("LineScoreText", 84);
+    lineScore.AddComponent<ShapeScoreAnimation>().scoreText =
+        AwardText("LineScoreText", text_size::kDialogTitle);
     return controller;
 }
 

@@ -4,8 +4,11 @@
 
 #include "content/art/sprite_names.h"
 #include "content/views/game_board.h"
+#include "content/views/view_building.h"
 #include "engine/image.h"
 #include "engine/text.h"
+#include "ui/palette.h"
+#include "ui/type_scale.h"
 
 namespace tenfold::content {
 namespace {
@@ -22,42 +25,23 @@ TutorialController& BuildTutorialView(engine::Node& parent) {
     root.transform.size = {1080, 1920};
     auto& controller = root.AddComponent<TutorialController>();
 
-    engine::Node& banner = root.AddChild("LetsStart");
-    banner.transform.localPosition = {kBoardCentre.x, kBoardCentre.y, 0};
-    banner.transform.size = kBannerSize;
-    auto& panel = banner.AddComponent<engine::Image>();
-    panel.sprite = std::string(sprites::kPanel);
-    panel.color = {1.0f, 0.72f, 0.25f, 1};
-    panel.raycastTarget = false;
-    engine::Node& label = banner.AddChild("Text");
-    // Inside the panel's rounded rim, with room on both sides.
-    label.transform.size = {kBannerSize.x - 140, kBannerSize.y - 50};
-    auto& text = label.AddComponent<engine::Text>();
-    text.text = "Let's start!";
-    text.fontSize = 110;
-    text.bold = true;
-    // Faded in by the banner's pop-in.
-    text.color = {1, 1, 1, 0};
+    engine::Node& banner = Place(root, "LetsStart", kBoardCentre, kBannerSize);
+    AddImage(banner, sprites::kPanel, palette::kBannerAmber);
+    // Inside the panel's rounded rim, with room on both sides; faded in by the banner's pop-in.
+    PlaceText(banner, "Text", "Let's start!", {0, 0}, {kBannerSize.x - 140, kBannerSize.y - 50},
+              text_size::kBanner, palette::WithAlpha(palette::kWhite, 0));
     banner.SetActive(false);
 
-    engine::Node& hand = root.AddChild("Hand");
-    hand.transform.size = kHandSize;
+    engine::Node& hand = Place(root, "Hand", {0, 0}, kHandSize);
     hand.transform.pivot = kFingertip;
-    auto& image = hand.AddComponent<engine::Image>();
-    image.sprite = std::string(sprites::kIconHand);
     // The hand points at pieces; it must not take their presses.
-    image.raycastTarget = false;
+    AddImage(hand, sprites::kIconHand);
     hand.SetActive(false);
 
     // One short line under the board saying what to do, shown with the hand.
-    engine::Node& line = root.AddChild("Instruction");
-    line.transform.localPosition = {0, kBoardCentre.y - 575, 0};
-    line.transform.size = {960, 90};
-    auto& words = line.AddComponent<engine::Text>();
-    words.fontSize = 50;
-    words.bold = true;
+    engine::Node& line = Place(root, "Instruction", {0, kBoardCentre.y - 575}, {960, 90});
+    controller.instruction = &AddText(line, "", text_size::kInstruction);
     line.SetActive(false);
-    controller.instruction = &words;
 
     controller.letsStart = &banner;
     controller.hand = &hand;

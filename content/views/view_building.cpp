@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
-#include "content/views/dialog_building.h"
+#include "board/on_tap_object.h"
+#include "content/art/sprite_names.h"
 #include "engine/engine.h"
 #include "engine/image.h"
 #include "engine/node.h"
 #include "engine/pointer.h"
 #include "engine/screen_anchor.h"
 #include "engine/text.h"
+#include "ui/common_button.h"
 
 namespace tenfold::content {
 
@@ -75,7 +78,7 @@ void GrowHitImages(engine::Node& node, const engine::Node& button) {
     area.transform.localPosition = {(0.5f - node.transform.pivot.x) * size.x,
                                     (0.5f - node.transform.pivot.y) * size.y, 0};
     auto& image = area.AddComponent<engine::Image>();
-    image.color = engine::Color::Clear();
+    image.color = palette::kClear;
     // Behind the art, so the art's own children are hit first.
     area.SetAsFirstSibling();
 }
@@ -96,23 +99,93 @@ engine::Node& PlaceScreen(engine::Node& parent, std::string name) {
     return n;
 }
 
-engine::Image& AddImage(engine::Node& node, std::string_view sprite, bool raycast,
-                        engine::Color color) {
+namespace {
+
+engine::Image& AddImageTaking(engine::Node& node, std::string_view sprite, engine::Color color,
+                              bool takesTaps) {
     auto& image = node.AddComponent<engine::Image>();
     image.sprite = std::string(sprite);
     image.color = color;
-    image.raycastTarget = raycast;
+    image.raycastTarget = takesTaps;
     return image;
 }
 
-engine::Text& AddText(engine::Node& parent, std::string name, std::string text, engine::Vec2 at,
-                      engine::Vec2 size, float fontSize, engine::Color color) {
-    auto& t = Place(parent, std::move(name), at, size).AddComponent<engine::Text>();
+}  // namespace
+
+engine::Image& AddImage(engine::Node& node, std::string_view sprite, engine::Color color) {
+    return AddImageTaking(node, sprite, color, false);
+}
+
+engine::Image& AddHitImage(engine::Node& node, std::string_view sprite, engine::Color color) {
+    return AddImageTaking(node, sprite, color, true);
+}
+
+engine::Image& PlaceImage(engine::Node& parent, std::string name, std::string_view sprite,
+                          engine::Vec2 at, engine::Vec2 size, engine::Color color) {
+    return AddImage(Place(parent, std::move(name), at, size), sprite, color);
+}
+
+engine::Image& KeepAspect(engine::Image& image) {
+    image.preserveAspect = true;
+    return image;
+}
+
+engine::Text& AddText(engine::Node& node, std::string text, float fontSize, engine::Color color,
+                      engine::TextAlign align) {
+    auto& t = node.AddComponent<engine::Text>();
     t.text = std::move(text);
     t.fontSize = fontSize;
     t.bold = true;
     t.color = color;
+    t.alignment = align;
     return t;
+}
+
+engine::Text& PlaceText(engine::Node& parent, std::string name, std::string text, engine::Vec2 at,
+                        engine::Vec2 size, float fontSize, engine::Color color) {
+    return AddText(Place(parent, std::move(name), at, size), std::move(text), fontSize, color);
+}
+
+engine::Node& PlaceDim(engine::Node& parent, std::string name) {
+    engine::Node& dim = PlaceScreen(parent, std::move(name));
+    AddHitImage(dim, sprites::kDim);
+    return dim;
+}
+
+engine::Image& AddButtonLook(engine::Node& button, std::string name, std::string_view background,
+                             bool shown, ButtonIcon icon) {
+    const engine::Vec2 size = button.transform.size;
+    engine::Node& look = Place(button, std::move(name), {0, 0}, size);
+    engine::Image& image = AddHitImage(look, background);
+    if (!icon.sprite.empty())
+        PlaceImage(look, "Icon", icon.sprite, {0, 0}, size * icon.share).preserveAspect =
+            icon.preserveAspect;
+    look.SetActive(shown);
+    return image;
+}
+
+CommonButton& PlaceCommonButton(engine::Node& parent, std::string name, engine::Vec2 at,
+                                engine::Vec2 size, std::string_view normal,
+                                std::string_view pressed, ButtonIcon icon) {
+    engine::Node& node = Place(parent, std::move(name), at, size);
+    auto& button = node.AddComponent<CommonButton>();
+    button.normalImage = &AddButtonLook(node, "Normal", normal, true, icon);
+    button.clickedImage = &AddButtonLook(node, "Clicked", pressed, false, icon);
+    return button;
+}
+
+engine::Text& PlaceButtonLabel(engine::Node& button, std::string text, engine::Vec2 size,
+                               float fontSize) {
+    return PlaceText(button, "Text", std::move(text), {0, 4}, size, fontSize);
+}
+
+engine::Node& PlaceTapButton(engine::Node& parent, std::string name, engine::Vec2 at,
+                             engine::Vec2 size, std::string_view sprite,
+                             std::function<void()> action) {
+    engine::Node& button = Place(parent, std::move(name), at, size);
+    AddHitImage(button, sprite);
+    button.AddComponent<OnTapObject>().onTap.push_back(std::move(action));
+    return button;
 }
 
 }  // namespace tenfold::content

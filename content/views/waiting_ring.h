@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/math.h"
+#include "ui/palette.h"
 
 namespace engine {
 class Node;
@@ -13,6 +14,6 @@ namespace tenfold::content {
 
 /// An open ring under `parent` that turns while it is shown.
 engine::Node& AddWaitingRing(engine::Node& parent, std::string name, engine::Vec2 at,
-                             engine::Vec2 size, engine::Color color = engine::Color::White());
+                             engine::Vec2 size, engine::Color color = palette::kWhite);
 
 }  // namespace tenfold::content

@@ -11,6 +11,9 @@
 #include "engine/text.h"
 #include "platform/platform.h"
 
+// tenfold_library.js: fills the bound texture with the page's atlas image; 0 without one.
+extern "C" int tenfold_atlas_to_texture();
+
 namespace frontend::web {
 namespace {
 
@@ -118,8 +121,14 @@ GlRenderer::GlRenderer(const engine::Atlas& atlas, GlyphBackend& glyphs)
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
                           reinterpret_cast<void*>(offsetof(Vertex, r)));
-    const auto& page = atlas.Page();
-    _atlasTexture = Texture(page.width, page.height, GL_RGBA, page.rgba.data());
+    // The page's atlas image goes straight into the texture; the game never holds its pixels.
+    _atlasTexture = Texture(0, 0, GL_RGBA, nullptr);
+    if (!tenfold_atlas_to_texture()) {
+        platform::GetLog().Error("Renderer: the page holds no atlas image");
+        glDeleteProgram(program);
+        _program = 0;
+        return;
+    }
     glEnable(GL_BLEND);
     // Straight alpha in, and the drawing buffer's own alpha kept opaque for the page behind it.
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
@@ -168,21 +177,10 @@ void GlRenderer::DrawImage(const DrawItem& image) {
     _polygons.clear();
     const bool quads = ImagePolygons(*image.sprite, image.rect, image.fill, image.plain, _polygons);
     // A fan's edges are cut diagonally and stay blended, as the desktop draws them.
-    const bool opaque = quads && image.color.a >= 1 && Opaque(*image.sprite);
+    const bool opaque = quads && image.color.a >= 1 && image.sprite->opaque;
     for (const Polygon& p : _polygons)
         Add(image.world, _atlasTexture, false, _atlas->Page().width, _atlas->Page().height,
             image.color, p, opaque);
-}
-
-bool GlRenderer::Opaque(const engine::SpriteRect& sprite) {
-    auto [it, added] = _opaque.try_emplace(&sprite, true);
-    if (added) {
-        const auto& page = _atlas->Page();
-        for (int y = sprite.y; y < sprite.y + sprite.height && it->second; ++y)
-            for (int x = sprite.x; x < sprite.x + sprite.width && it->second; ++x)
-                it->second = page.At(x, y)[3] == 255;
-    }
-    return it->second;
 }
 
 void GlRenderer::DropTexts() {
@@ -209,7 +207,6 @@ const GlRenderer::TextTexture* GlRenderer::TextureOf(const TextRequest& request)
     }
     const LaidOutText laid = LayOutText(request, *_glyphs);
     if (laid.fill.values.empty()) return nullptr;
-    Flush();  // the upload rebinds the texture unit
     TextTexture entry;
     entry.texture = Texture(laid.fill.width, laid.fill.height, GL_RED, laid.fill.values.data());
     entry.width = laid.fill.width, entry.height = laid.fill.height;
@@ -255,12 +252,9 @@ void GlRenderer::DrawText(const DrawItem& text) {
 void GlRenderer::Add(const engine::Affine& world, unsigned texture, bool coverage, int texW,
                      int texH, engine::Color color, const Polygon& polygon, bool opaque) {
     if (polygon.size() < 3) return;
-    if (texture != _batchTexture || coverage != _batchCoverage || opaque != _batchOpaque) {
-        Flush();
-        _batchTexture = texture;
-        _batchCoverage = coverage;
-        _batchOpaque = opaque;
-    }
+    if (_runs.empty() || texture != _runs.back().texture || coverage != _runs.back().coverage ||
+        opaque != _runs.back().opaque)
+        _runs.push_back({texture, coverage, opaque, _batch.size(), 0});
     const std::uint8_t r = Byte(color.r), g = Byte(color.g), b = Byte(color.b), a = Byte(color.a);
     auto vertex = [&](const TexturedPoint& p) {
         const engine::Vec2 c = world.Apply({p.x, p.y});
@@ -280,20 +274,31 @@ void GlRenderer::Add(const engine::Affine& world, unsigned texture, bool coverag
         _batch.insert(_batch.end(), {first, previous, next});
         previous = next;
     }
+    _runs.back().count = _batch.size() - _runs.back().first;
 }
 
 void GlRenderer::Flush() {
-    if (_batch.empty()) return;
-    glBindTexture(GL_TEXTURE_2D, _batchTexture);
-    glUniform1i(_uCoverage, _batchCoverage ? 1 : 0);
-    if (_batchOpaque)
-        glDisable(GL_BLEND);
-    else
-        glEnable(GL_BLEND);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_batch.size() * sizeof(Vertex)), _batch.data(),
-                 GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, GLsizei(_batch.size()));
+    // One upload for the whole frame, then a draw per run of one texture and blend state: each
+    // upload costs a slow phone's page more than the draws.
+    if (!_batch.empty())
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_batch.size() * sizeof(Vertex)), _batch.data(),
+                     GL_STREAM_DRAW);
+    int coverage = -1, opaque = -1, texture = -1;  // what the context holds; -1 unknown
+    for (const Run& run : _runs) {
+        if (run.count == 0) continue;
+        if (int(run.texture) != texture) glBindTexture(GL_TEXTURE_2D, run.texture);
+        if (int(run.coverage) != coverage) glUniform1i(_uCoverage, run.coverage ? 1 : 0);
+        if (int(run.opaque) != opaque) {
+            if (run.opaque)
+                glDisable(GL_BLEND);
+            else
+                glEnable(GL_BLEND);
+        }
+        texture = int(run.texture), coverage = int(run.coverage), opaque = int(run.opaque);
+        glDrawArrays(GL_TRIANGLES, GLint(run.first), GLsizei(run.count));
+    }
     _batch.clear();
+    _runs.clear();
 }
 
 void GlRenderer::EndFrame() {

@@ -26,7 +26,7 @@ namespace frontend::web {
 
 class GlRenderer {
 public:
-    /// Needs a current WebGL2 context; uploads the atlas.
+    /// Needs a current WebGL2 context and the page's atlas image, which it uploads.
     GlRenderer(const engine::Atlas& atlas, GlyphBackend& glyphs);
     ~GlRenderer();
     GlRenderer(const GlRenderer&) = delete;
@@ -69,8 +69,7 @@ private:
     // An opaque polygon is drawn without blending: a software rasteriser fills it much faster.
     void Add(const engine::Affine& world, unsigned texture, bool coverage, int texW, int texH,
              engine::Color color, const Polygon& polygon, bool opaque = false);
-    // Whether every texel of the sprite is fully opaque (worked out once per sprite).
-    bool Opaque(const engine::SpriteRect& sprite);
+    // Uploads the frame's triangles and draws its runs.
     void Flush();
     void EndFrame();
 
@@ -79,11 +78,15 @@ private:
     unsigned _program = 0, _vao = 0, _vbo = 0, _atlasTexture = 0;
     int _uViewport = -1, _uCoverage = -1;
     float _scale = 1, _originX = 0, _originY = 0;
-    unsigned _batchTexture = 0;
-    bool _batchCoverage = false;
-    bool _batchOpaque = false;
-    std::unordered_map<const engine::SpriteRect*, bool> _opaque;
-    std::vector<Vertex> _batch;
+    // Triangles of the frame that share a texture and a blend state, in drawing order.
+    struct Run {
+        unsigned texture = 0;
+        bool coverage = false;
+        bool opaque = false;
+        std::size_t first = 0, count = 0;
+    };
+    std::vector<Vertex> _batch;  // the whole frame's triangles
+    std::vector<Run> _runs;
     std::vector<Polygon> _polygons;
     DrawList _list;
     std::string _textKey;

@@ -6,14 +6,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <string>
 
+#include "content/art/atlas_layout.h"
 #include "content/art/sprite_names.h"
-#include "content/art/sprites.h"
 #include "content/scenes/register_scenes.h"
 #include "core/game_manager.h"
 #include "engine/atlas.h"
@@ -32,18 +34,22 @@
 
 // tenfold_library.js
 extern "C" {
-void tenfold_mount_data(const char* dir);
+// Reads the saved data folder back, then calls tenfold_start(app).
+void tenfold_mount_data(const char* dir, void* app);
 void tenfold_install_page_events(const char* canvasId);
 void tenfold_leave_page();
 void tenfold_set_text_input(int active);
 // The page address's query parameter `name`, malloc'ed; null when absent.
 char* tenfold_page_parameter(const char* name);
+// Where the page's atlas image (atlas.png) holds each sprite: atlas.json's text, malloc'ed.
+char* tenfold_atlas_layout();
 }
 
 namespace frontend::web {
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
+constexpr std::uint64_t kTypingCheckFrames = 8;
 
 // Everything the page keeps alive between animation frames.
 struct WebApp {
@@ -54,21 +60,29 @@ struct WebApp {
     std::unique_ptr<GlRenderer> renderer;
     double cssWidth = engine::kCanvasWidth, cssHeight = engine::kCanvasHeight;
     int pixelWidth = 0, pixelHeight = 0;
+    double pixelRatio = 0;
     double lastFrameMs = 0;
-    double firstFrameMs = -1;  // page time of the first drawn frame
+    double firstFrameMs = -1;  // page time at the end of the first frame
     std::uint64_t frames = 0;
     std::uint64_t framesDrawn = 0;  // frames whose picture changed
     double workMs = 0;              // time spent inside frames, for the frame-rate report
     bool left = false;
-    bool typing = false;  // a name field is open
+    bool typing = false;        // a name field is open
+    bool pressed = false;       // a pointer went down or up, or a key, since the last frame
+    bool windowChanged = true;  // the page was resized (or turned, or zoomed) since it was measured
 };
 
 // The page's callbacks carry no context of their own; they reach the game through this.
 WebApp* g_app = nullptr;
 
-std::string PageParameter(const char* name) {
-    std::unique_ptr<char, decltype(&std::free)> value(tenfold_page_parameter(name), &std::free);
+// A malloc'ed string from the page, freed.
+std::string TakeString(char* text) {
+    std::unique_ptr<char, decltype(&std::free)> value(text, &std::free);
     return value ? std::string(value.get()) : std::string();
+}
+
+std::string PageParameter(const char* name) {
+    return TakeString(tenfold_page_parameter(name));
 }
 
 void InstallServices(engine::Engine& engine) {
@@ -96,12 +110,17 @@ float SafeInset(int edge) {
         edge));
 }
 
-// The canvas element fills the page; its drawing buffer follows it in device pixels.
+// The canvas element fills the page; its drawing buffer follows it in device pixels. Measured
+// again only after the window changed: asking the page each frame cost a slow phone's frames.
 void FitCanvas(WebApp& app) {
+    // A window dragged to another screen changes its ratio without a resize.
+    const double ratio = emscripten_get_device_pixel_ratio();
+    if (!app.windowChanged && ratio == app.pixelRatio) return;
     double w = 0, h = 0;
     emscripten_get_element_css_size(kCanvas, &w, &h);
-    if (w <= 0 || h <= 0) return;
-    const double ratio = emscripten_get_device_pixel_ratio();
+    if (w <= 0 || h <= 0) return;  // not laid out yet: asked again next frame
+    app.windowChanged = false;
+    app.pixelRatio = ratio;
     const int pw = std::max(1, int(std::lround(w * ratio)));
     const int ph = std::max(1, int(std::lround(h * ratio)));
     if (pw != app.pixelWidth || ph != app.pixelHeight) {
@@ -128,17 +147,24 @@ void Frame(void* data) {
     const float dt = app.lastFrameMs > 0 ? float(std::min((now - app.lastFrameMs) / 1000, 0.1)) : 0;
     app.lastFrameMs = now;
     app.engine->Step(dt);
-    if (const bool typing = tenfold::NameInputActive(*app.engine); typing != app.typing) {
-        app.typing = typing;
-        tenfold_set_text_input(typing ? 1 : 0);
+    // Looking for an open name field walks the whole scene, a good part of a slow phone's frame:
+    // after a press, a release or a key, and otherwise a few times a second (a field opened by
+    // the game itself gets the keyboard within kTypingCheckFrames).
+    if (app.pressed || app.frames % kTypingCheckFrames == 0) {
+        app.pressed = false;
+        if (const bool typing = tenfold::NameInputActive(*app.engine); typing != app.typing) {
+            app.typing = typing;
+            tenfold_set_text_input(typing ? 1 : 0);
+        }
     }
     // A picture that did not change is not drawn again: the page keeps showing the last one.
     if (app.renderer->DrawIfChanged(*app.engine, app.pixelWidth, app.pixelHeight))
         ++app.framesDrawn;
     ++app.frames;
-    app.workMs += emscripten_get_now() - now;
+    const double end = emscripten_get_now();
+    app.workMs += end - now;
     if (app.firstFrameMs < 0)
-        app.firstFrameMs = now;
+        app.firstFrameMs = end;  // when the player can see it
     else
         app.audio.LoadNextClip();  // off the first frame's path
     if (app.engine->QuitRequested() && !app.left) {
@@ -147,7 +173,9 @@ void Frame(void* data) {
     }
 }
 
-void Start() {
+// What a start needs neither the saved folder nor the atlas for: done while the page reads
+// those. Null when this browser cannot run the game (logged).
+std::unique_ptr<WebApp> Prepare() {
     auto bundle = std::make_unique<platform::Platform>();
     bundle->storage = std::make_unique<platform::Storage>(platform::kWebDataDir);
     platform::Install(std::move(bundle));
@@ -166,9 +194,21 @@ void Start() {
         emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
         platform::GetLog().Error("tenfold: this browser offers no WebGL2");
         EM_ASM(document.body.classList.add('no-webgl'));
+        return nullptr;
+    }
+    return app;
+}
+
+// Once the saved folder is read and the page holds the atlas: the game itself.
+void Start(std::unique_ptr<WebApp> app) {
+    std::string error;
+    std::optional<engine::Atlas> atlas =
+        tenfold::content::AtlasFromLayoutJson(TakeString(tenfold_atlas_layout()), &error);
+    if (!atlas) {
+        platform::GetLog().Error("tenfold: " + error);
         return;
     }
-    app->atlas = tenfold::content::BuildAtlas();
+    app->atlas = std::move(*atlas);
     app->renderer = std::make_unique<GlRenderer>(app->atlas, app->glyphs);
     if (!app->renderer->Ok()) return;
     app->engine = std::make_unique<engine::Engine>(&app->audio);
@@ -178,6 +218,11 @@ void Start() {
     app->engine->LoadScene("Home");
     FitCanvas(*app);
     g_app = app.release();  // lives as long as the page
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, g_app, false,
+                                   [](int, const EmscriptenUiEvent*, void* data) -> EM_BOOL {
+                                       static_cast<WebApp*>(data)->windowChanged = true;
+                                       return false;
+                                   });
     tenfold_install_page_events("canvas");
     emscripten_set_main_loop_arg(Frame, g_app, 0, false);
 }
@@ -302,23 +347,29 @@ using frontend::web::g_app;
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void tenfold_start() {
-    frontend::web::Start();
+EMSCRIPTEN_KEEPALIVE void tenfold_start(void* app) {
+    frontend::web::Start(
+        std::unique_ptr<frontend::web::WebApp>(static_cast<frontend::web::WebApp*>(app)));
 }
 
 EMSCRIPTEN_KEEPALIVE void tenfold_pointer(int kind, int pointer, float x, float y) {
     if (!g_app) return;
+    if (kind != 1) g_app->pressed = true;
     if (kind == 0) g_app->engine->PointerDown(pointer, {x, y});
     if (kind == 1) g_app->engine->PointerMove(pointer, {x, y});
     if (kind == 2) g_app->engine->PointerUp(pointer, {x, y});
 }
 
 EMSCRIPTEN_KEEPALIVE void tenfold_back() {
-    if (g_app) g_app->engine->PressBack();
+    if (!g_app) return;
+    g_app->pressed = true;
+    g_app->engine->PressBack();
 }
 
 EMSCRIPTEN_KEEPALIVE int tenfold_key_text(const char* utf8) {
-    return g_app && tenfold::NameInputText(*g_app->engine, utf8) ? 1 : 0;
+    if (!g_app) return 0;
+    g_app->pressed = true;
+    return tenfold::NameInputText(*g_app->engine, utf8) ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int tenfold_text_input_active() {
@@ -326,7 +377,9 @@ EMSCRIPTEN_KEEPALIVE int tenfold_text_input_active() {
 }
 
 EMSCRIPTEN_KEEPALIVE int tenfold_key_backspace() {
-    return g_app && tenfold::NameInputBackspace(*g_app->engine) ? 1 : 0;
+    if (!g_app) return 0;
+    g_app->pressed = true;
+    return tenfold::NameInputBackspace(*g_app->engine) ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void tenfold_visibility(int hidden) {
@@ -380,7 +433,10 @@ EMSCRIPTEN_KEEPALIVE const char* tenfold_node(const char* path) {
 }  // extern "C"
 
 int main() {
+    std::unique_ptr<frontend::web::WebApp> app = frontend::web::Prepare();
+    if (!app) return 0;
     frontend::web::LoadPageFaces();  // the game starts once the main face is there
-    tenfold_mount_data(platform::kWebDataDir);
-    return 0;  // the page keeps running; the game starts once the data folder is read
+    // The page keeps running; the game starts once the data folder is read.
+    tenfold_mount_data(platform::kWebDataDir, app.release());
+    return 0;
 }

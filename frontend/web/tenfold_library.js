@@ -6,16 +6,27 @@ mergeInto(LibraryManager.library, {
   // entry that cannot be used is left out (and named), never the whole folder; the game starts
   // only once every entry has been looked at. If the store cannot be read at all, nothing is
   // copied back to it during this visit, so what it holds is not replaced by a fresh start.
-  tenfold_mount_data__deps: ['$FS', '$IDBFS', '$tenfoldSync', '$tenfoldLoadEntry', '$tenfoldText'],
-  tenfold_mount_data: function(dirPtr) {
+  tenfold_mount_data__deps: ['$FS', '$IDBFS', '$tenfoldSync', '$tenfoldLoadEntry', '$tenfoldAtlas',
+                              '$tenfoldText'],
+  tenfold_mount_data: function(dirPtr, app) {
     var dir = UTF8ToString(dirPtr);
     try { FS.mkdir(dir); } catch (e) {}
     FS.mount(IDBFS, {}, dir);
     var started = false;
+    // The game starts once the saved folder is read and the page holds the sprite atlas
+    // (index.html fetches and decodes it while this build loads) and the main face.
     var start = function() {
       if (started) return;
       started = true;
-      tenfoldText.mainFace.then(function() { Module['_tenfold_start'](); });
+      var atlas = window.tenfoldAtlasLoading || Promise.reject(new Error('the page asked for none'));
+      Promise.all([atlas, tenfoldText.mainFace]).then(function(loaded) {
+        tenfoldAtlas.image = loaded[0].image;
+        tenfoldAtlas.layout = loaded[0].layout;
+        Module['_tenfold_start'](app);
+      }, function(error) {
+        console.error('tenfold: the sprite atlas did not load', error);
+        if (Module['onAbort']) Module['onAbort']('the sprite atlas did not load');
+      });
     };
     var refuse = function(what, err) {
       console.error('tenfold: cannot read the saved data folder (' + what + '); this visit ' +
@@ -324,6 +335,33 @@ mergeInto(LibraryManager.library, {
       history.go(-(history.state && history.state.tenfold ? history.state.entries : 1));
     };
     leave();
+  },
+
+  // The sprite atlas painted at build time: its decoded image and where each sprite sits.
+  $tenfoldAtlas: {image: null, layout: ''},
+
+  tenfold_atlas_layout__deps: ['malloc', '$tenfoldAtlas'],
+  tenfold_atlas_layout: function() {
+    var bytes = lengthBytesUTF8(tenfoldAtlas.layout) + 1;
+    var ptr = _malloc(bytes);
+    stringToUTF8(tenfoldAtlas.layout, ptr, bytes);
+    return ptr;
+  },
+
+  // Fills the bound texture with the atlas image, texel for texel as it was painted; the image
+  // goes once the texture holds it. 0 when there is none.
+  tenfold_atlas_to_texture__deps: ['$tenfoldAtlas'],
+  tenfold_atlas_to_texture: function() {
+    var image = tenfoldAtlas.image;
+    if (!image) return 0;
+    var gl = GLctx;
+    gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
+    gl.pixelStorei(gl.UNPACK_COLORSPACE_CONVERSION_WEBGL, gl.NONE);
+    gl.pixelStorei(gl.UNPACK_FLIP_Y_WEBGL, false);
+    gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA8, gl.RGBA, gl.UNSIGNED_BYTE, image);
+    if (image.close) image.close();
+    tenfoldAtlas.image = null;
+    return 1;
   },
 
   tenfold_page_parameter__deps: ['malloc'],

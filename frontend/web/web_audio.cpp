@@ -23,11 +23,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE const float* tenfold_audio_render(void* audio, i
 
 namespace frontend::web {
 
-WebAudio::WebAudio() {
+WebAudio::WebAudio() = default;
+
+void WebAudio::Open() {
+    _tried = true;
     const int rate = tenfold_audio_open(this, engine::kSampleRate);
     _open = rate > 0;
     if (!_open) {
         platform::GetLog().Info("Audio: the browser offers no Web Audio, playing silently");
+        _held.clear();
         return;
     }
     _mixer = std::make_unique<tenfold::content::SoundMixer>(rate);
@@ -44,6 +48,10 @@ constexpr std::size_t kClipCount = kEffects.size() + kTunes.size();
 }  // namespace
 
 bool WebAudio::LoadNextClip() {
+    if (!_tried) {
+        Open();
+        return _open;
+    }
     if (!_open || _next >= kClipCount) return false;
     const std::string_view name =
         _next < kEffects.size() ? kEffects[_next] : kTunes[_next - kEffects.size()];
@@ -70,9 +78,9 @@ const float* WebAudio::Render(int count) {
 }
 
 void WebAudio::Play(engine::PlayerId player, std::string_view clip, float volume, bool loop) {
-    if (!_open) return;
+    if (_tried && !_open) return;
     volume = std::clamp(volume, 0.0f, 1.0f);
-    if (_next < kClipCount && !_loaded.contains(std::string(clip))) {
+    if (!_open || (_next < kClipCount && !_loaded.contains(std::string(clip)))) {
         _held[player] = {std::string(clip), volume, loop};
         return;
     }

@@ -5,7 +5,9 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <tuple>
 
+#include "content/art/atlas_layout.h"
 #include "content/art/sprite_names.h"
 #include "content/art/sprites.h"
 
@@ -122,6 +124,64 @@ TEST_F(AtlasTest, PackedSpritesEqualTheSpritesPaintedAlone) {
                 ASSERT_EQ(std::memcmp(alone.At(x, y), atlas->Page().At(s.x + x, s.y + y), 4), 0)
                     << name << " at " << x << "," << y;
     }
+}
+
+TEST_F(AtlasTest, OpaqueSpritesAreExactlyThoseWithNoTransparentTexel) {
+    for (const engine::SpriteRect& s : atlas->Sprites()) {
+        bool every = true;
+        for (int y = 0; y < s.height && every; ++y)
+            for (int x = 0; x < s.width && every; ++x) every = Alpha(s, x, y) == 255;
+        EXPECT_EQ(s.opaque, every) << s.name;
+    }
+    EXPECT_TRUE(atlas->Find(sprites::kBackground)->opaque);
+    EXPECT_FALSE(atlas->Find(sprites::kBlockRed)->opaque);
+}
+
+// The web page draws from an image painted at build time and this layout: every sprite comes
+// back at the place, size, border and opacity it was packed with.
+TEST_F(AtlasTest, TheLayoutReadsBackAsPacked) {
+    std::string error;
+    const std::optional<engine::Atlas> read = AtlasFromLayoutJson(AtlasLayoutJson(*atlas), &error);
+    ASSERT_TRUE(read) << error;
+    EXPECT_EQ(read->Page().width, atlas->Page().width);
+    EXPECT_EQ(read->Page().height, atlas->Page().height);
+    EXPECT_TRUE(read->Page().rgba.empty());
+    ASSERT_EQ(read->Sprites().size(), atlas->Sprites().size());
+    for (const engine::SpriteRect& s : atlas->Sprites()) {
+        const engine::SpriteRect* r = read->Find(s.name);
+        ASSERT_NE(r, nullptr) << s.name;
+        EXPECT_EQ(std::tie(r->x, r->y, r->width, r->height, r->borderLeft, r->borderRight,
+                           r->borderTop, r->borderBottom, r->opaque),
+                  std::tie(s.x, s.y, s.width, s.height, s.borderLeft, s.borderRight, s.borderTop,
+                           s.borderBottom, s.opaque))
+            << s.name;
+    }
+}
+
+TEST(AtlasLayout, TextThatIsNoLayoutIsRefusedWithAReason) {
+    const char* bad[] = {
+        "",
+        "[]",
+        R"({"width": 64, "height": 64})",
+        R"({"width": 0, "height": 64, "sprites": []})",
+        R"({"width": 64, "height": 99999, "sprites": []})",
+        R"({"width": 64, "height": 64, "sprites": [["a", 1, 1, 8, 8, 0]]})",
+        R"({"width": 64, "height": 64, "sprites": [["a", 1, 1, 8.5, 8, 0, false]]})",
+        R"({"width": 64, "height": 64, "sprites": [["a", 60, 1, 8, 8, 0, false]]})",
+        R"({"width": 64, "height": 64, "sprites": [["a", -1, 1, 8, 8, 0, false]]})",
+    };
+    for (const char* text : bad) {
+        std::string error;
+        EXPECT_FALSE(AtlasFromLayoutJson(text, &error)) << text;
+        EXPECT_NE(error.find("atlas layout"), std::string::npos) << text;
+    }
+    std::string error;
+    const auto one = AtlasFromLayoutJson(
+        R"({"width": 64, "height": 32, "sprites": [["a", 2, 3, 8, 9, 1, true]]})", &error);
+    ASSERT_TRUE(one) << error;
+    ASSERT_NE(one->Find("a"), nullptr);
+    EXPECT_EQ(one->Find("a")->height, 9);
+    EXPECT_TRUE(one->Find("a")->opaque);
 }
 
 }  // namespace

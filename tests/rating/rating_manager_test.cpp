@@ -1,6 +1,7 @@
 // The rating prompt's handlers: the pop-in, the stars, the later answer, the reason popup with
 // its analytics, the review flow's outcomes and the one-time reward.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -77,8 +78,12 @@ TEST_F(RatingManagerTest, ThePromptPopsInWithTheRewardAndFiveStars) {
 
 TEST_F(RatingManagerTest, TheKeyLabelFollowsTheRemoteValue) {
     for (int keys : {25, 7, 10}) {
-        GameManager::UpdateAdsConfig(0, 0, 0, false, false, false, false, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                     0, 0, 0, 0, keys, 0, 0, 0, 0, 0, 0, 0);
+        GameManager::AdsConfigValues values{};
+        values[static_cast<std::size_t>(std::find(GameManager::adsConfigFields.begin(),
+                                                  GameManager::adsConfigFields.end(),
+                                                  "keysAfterRatingCompleted") -
+                                        GameManager::adsConfigFields.begin())] = keys;
+        GameManager::UpdateAdsConfig(values);
         GameEvents::OnShowRatingPopup();
         EXPECT_EQ(Manager().keyNumber->text, std::to_string(keys) + " keys");
     }

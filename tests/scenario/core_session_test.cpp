@@ -1,5 +1,11 @@
 // The record operations and scene changes of a session, the back key and the time in "Game".
 
+#include <cstdint>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <variant>
+
 #include "core/game_events.h"
 #include "engine/event.h"
 #include "tests/scenario/core_support.h"
@@ -129,42 +135,64 @@ TEST_F(CoreSession, OperationsSaveAtOnce) {
     EXPECT_EQ(musicToggles, 1);
 }
 
+// Each remote parameter lands in the field of its name and nowhere else: the table names the
+// members directly, so a name mapped to the wrong field fails its row.
 TEST_F(CoreSession, UpdateAdsConfigCopiesEveryValueByName) {
+    using Member =
+        std::variant<std::int64_t GameData::*, std::int32_t GameData::*, bool GameData::*>;
+    constexpr std::int64_t kWide = (std::int64_t{1} << 32) + 5;
+    const struct {
+        std::string_view name;
+        Member member;
+        std::int64_t value;
+        std::int64_t stored;
+    } rows[] = {
+        {"showAdsAfterMilliseconds", &GameData::showAdsAfterMilliseconds, kWide, kWide},
+        {"intervalBetweenBannerAds", &GameData::intervalBetweenBannerAds, 2, 2},
+        {"intervalBetweenInterstitialAds", &GameData::intervalBetweenInterstitialAds, 3, 3},
+        {"isHideAllAds", &GameData::isHideAllAds, 1, 1},
+        {"isHideBannerAds", &GameData::isHideBannerAds, 1, 1},
+        {"isHideInterAds", &GameData::isHideInterAds, 7, 1},
+        {"isHideRewardAds", &GameData::isHideRewardAds, 1, 1},
+        {"limitRequestRewardAds", &GameData::limitRequestRewardAds, 8, 8},
+        {"target1", &GameData::target1, 9, 9},
+        {"target2", &GameData::target2, 10, 10},
+        {"target3", &GameData::target3, 11, 11},
+        {"checkinDay1", &GameData::checkinDay1, 12, 12},
+        {"checkinDay2", &GameData::checkinDay2, 13, 13},
+        {"checkinDay3", &GameData::checkinDay3, 14, 14},
+        {"checkinDay4", &GameData::checkinDay4, 15, 15},
+        {"checkinDay5", &GameData::checkinDay5, 16, 16},
+        {"checkinDay6", &GameData::checkinDay6, 17, 17},
+        {"checkinDay7", &GameData::checkinDay7, 18, 18},
+        {"checkinType", &GameData::checkinType, 19, 19},
+        {"canMissingDay", &GameData::canMissingDay, 20, 20},
+        {"keysAfterRatingCompleted", &GameData::keysAfterRatingCompleted, 21, 21},
+        {"timeReviveCountDown", &GameData::timeReviveCountDown, 22, 22},
+        {"minTimeShowRevive", &GameData::minTimeShowRevive, 23, 23},
+        {"dailyRewardsKeys", &GameData::dailyRewardsKeys, 24, 24},
+        {"keysToOpenChest", &GameData::keysToOpenChest, 25, 25},
+        {"progressThreshold", &GameData::progressThreshold, 26, 26},
+        {"watchAdsGetKeys", &GameData::watchAdsGetKeys, kWide, 5},
+        {"rotatesGetFromChest", &GameData::rotatesGetFromChest, 28, 28},
+    };
+    ASSERT_EQ(std::size(rows), GameManager::adsConfigFields.size());
+    const auto read = [](const GameData& d, const Member& member) {
+        return std::visit([&d](auto field) { return static_cast<std::int64_t>(d.*field); }, member);
+    };
     Enter("Home");
-    GameManager::UpdateAdsConfig(1, 2, 3, true, false, true, false, 4, 5, 6, 7, 8, 9, 10, 11, 12,
-                                 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24);
-    auto stored = StoredRecord();
-    ASSERT_TRUE(stored);
-    const GameData& d = *stored;
-    EXPECT_EQ(
-        std::vector<std::int64_t>({d.showAdsAfterMilliseconds, d.intervalBetweenBannerAds,
-                                   d.intervalBetweenInterstitialAds, d.limitRequestRewardAds}),
-        std::vector<std::int64_t>({1, 2, 3, 4}));
-    EXPECT_EQ(
-        std::vector<bool>({d.isHideAllAds, d.isHideBannerAds, d.isHideInterAds, d.isHideRewardAds}),
-        std::vector<bool>({true, false, true, false}));
-    EXPECT_EQ(std::vector<int>({d.target1,
-                                d.target2,
-                                d.target3,
-                                d.checkinDay1,
-                                d.checkinDay2,
-                                d.checkinDay3,
-                                d.checkinDay4,
-                                d.checkinDay5,
-                                d.checkinDay6,
-                                d.checkinDay7,
-                                d.checkinType,
-                                d.canMissingDay,
-                                d.keysAfterRatingCompleted,
-                                d.timeReviveCountDown,
-                                d.minTimeShowRevive,
-                                d.dailyRewardsKeys,
-                                d.keysToOpenChest,
-                                d.progressThreshold,
-                                d.watchAdsGetKeys,
-                                d.rotatesGetFromChest}),
-              std::vector<int>(
-                  {5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24}));
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(std::string(rows[i].name));
+        // The remote keys hand their values over in this order.
+        EXPECT_EQ(GameManager::adsConfigFields[i], rows[i].name);
+        GameManager::AdsConfigValues values{};
+        values[i] = rows[i].value;
+        GameManager::UpdateAdsConfig(values);
+        auto stored = StoredRecord();
+        ASSERT_TRUE(stored);
+        for (std::size_t j = 0; j < std::size(rows); ++j)
+            EXPECT_EQ(read(*stored, rows[j].member), j == i ? rows[i].stored : 0) << rows[j].name;
+    }
 }
 
 // A level at or above the highest is logged (and sent) again; a lower one only moves `level`.

@@ -1,7 +1,8 @@
 // The web build's figures on a slow phone: headless Chromium with the CPU throttled 4x, a
 // 390 x 844 page at device ratio 1 with touch. Printed, never asserted (make bench runs it).
 //   node bench.mjs [BUILD_DIR]
-// first frame: page time of the game's first drawn frame; drag: the page's animation frames
+// first frame: page time at the end of the game's first frame, the middle and the worst of
+// kStarts starts, each in a fresh profile (nothing cached); drag: the page's animation frames
 // while a finger carries the first tutorial piece (rate and 95th percentile interval); at rest:
 // frames drawn in 3 s with nothing moving; .wasm: its gzip size.
 import {readFileSync} from 'node:fs';
@@ -12,6 +13,7 @@ import {serve} from './serve.mjs';
 
 const buildDir = resolve(process.argv[2] ?? process.env.TENFOLD_WEB_BUILD ?? '../../build-web');
 const kThrottle = 4;
+const kStarts = 3;
 const budgets = {firstFrameMs: 1000, dragFps: 55, p95Ms: 20, restFrames: 0, wasmGzip: 1.3e6};
 
 const state = (page) => page.evaluate(() => window.tenfold.state());
@@ -53,18 +55,37 @@ function percentile(values, p) {
   return sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * p))];
 }
 
+const openThrottled = async () => {
+  const phone = await openPhone({width: 390, height: 844, deviceScaleFactor: 1});
+  await phone.cdp.send('Emulation.setCPUThrottlingRate', {rate: kThrottle});
+  return phone;
+};
+const startHome = async (page) => {
+  await page.goto(url);
+  return waitFor(page, (s) => s.ready && s.scene === 'Home' && s.firstFrameMs > 0);
+};
+
 const {server, url} = await serve(buildDir);
-const phone = await openPhone({width: 390, height: 844, deviceScaleFactor: 1});
 const lines = [];
 const report = (name, value, budget, ok) =>
   lines.push(`${name.padEnd(30)} ${value.padStart(12)}   budget ${budget}${ok ? '' : '  (over)'}`);
+const starts = [];
+for (let i = 1; i < kStarts; ++i) {
+  const phone = await openThrottled();
+  try {
+    starts.push((await startHome(phone.page)).firstFrameMs);
+  } finally {
+    await phone.close();
+  }
+}
+const phone = await openThrottled();
 try {
   const {page, cdp} = phone;
-  await cdp.send('Emulation.setCPUThrottlingRate', {rate: kThrottle});
-  await page.goto(url);
-  const home = await waitFor(page, (s) => s.ready && s.scene === 'Home' && s.firstFrameMs > 0);
-  report('first frame (ms)', home.firstFrameMs.toFixed(0), '<= 1000',
-         home.firstFrameMs <= budgets.firstFrameMs);
+  starts.push((await startHome(page)).firstFrameMs);
+  starts.sort((a, b) => a - b);
+  const middle = starts[Math.floor(starts.length / 2)], worst = starts[starts.length - 1];
+  report(`first frame (ms, ${kStarts} starts)`, `${middle.toFixed(0)}, worst ${worst.toFixed(0)}`,
+         '<= 1000', worst <= budgets.firstFrameMs);
   await page.waitForTimeout(3000);  // past the scene's entrance and the clips' loading
   const restHome = await restFrames(page);
   report('drawn at rest, Home (3 s)', String(restHome), '0', restHome === 0);

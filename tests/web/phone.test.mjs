@@ -95,7 +95,8 @@ async function enterGame(phone) {
 describe('the web build at phone sizes', () => {
   let server, url;
   before(async () => {
-    for (const file of ['index.html', 'tenfold.js', 'tenfold.wasm', 'service_worker.js',
+    for (const file of ['index.html', 'tenfold.js', 'tenfold.wasm', 'atlas.png', 'atlas.json',
+                        'service_worker.js',
                         'manifest.webmanifest', 'icon-192.png', 'icon-512.png',
                         'icon-maskable-512.png'])
       assert.ok(statSync(join(buildDir, file)).size > 0, `${file} is built`);
