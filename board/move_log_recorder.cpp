@@ -53,12 +53,48 @@ MoveLogRecorder::MoveLogRecorder(std::uint64_t seed)
         move.kind = LoggedMove::Kind::Revive;
         Add(std::move(move));
     });
+    // What changes the keys or rotations beyond the board's own rewards: a turn is paid from
+    // what the replay knows the game held.
+    _listen.Add(GameEvents::OnCaseBought, [this](std::int64_t paid, int got) {
+        // Keys received just before (a video pays a second before it says so) come first.
+        NoteKeysReceived(GameManager::CurrentGameData().keys + paid);
+        _keysKnown = GameManager::CurrentGameData().keys;
+        LoggedMove move;
+        move.kind = LoggedMove::Kind::BuyRotations;
+        move.paid = paid;
+        move.got = got;
+        Add(std::move(move));
+    });
+    _listen.Add(GameEvents::OnShowAddRotateAnimation, [this](int) {
+        LoggedMove move;
+        move.kind = LoggedMove::Kind::VideoRotations;
+        Add(std::move(move));
+    });
+    // The chests' and the cup's keys come with the points, and the replay pays them itself.
+    _listen.Add(GameEvents::OnAddKey, [this](std::int64_t keys) { _keysKnown += keys; });
+    // Every other reward says so once it has paid.
+    _listen.Add(GameEvents::OnShowAddKeyAnimation,
+                [this](int) { NoteKeysReceived(GameManager::CurrentGameData().keys); });
+}
+
+void MoveLogRecorder::NoteKeysReceived(std::int64_t held) {
+    if (held > _keysKnown) {
+        LoggedMove move;
+        move.kind = LoggedMove::Kind::Keys;
+        move.got = held - _keysKnown;
+        Add(std::move(move));
+    }
+    _keysKnown = held;
 }
 
 void MoveLogRecorder::Begin() {
     const GameData& record = GameManager::CurrentGameData();
     _log.rotations = record.numberOfRotation;
     _log.keys = record.keys;
+    _keysKnown = record.keys;
+    // What came before is in the counts just read.
+    _log.moves.clear();
+    _turns.fill(0);
     _start = platform::GetClock().UtcMilliseconds();
 }
 
@@ -68,8 +104,25 @@ MoveLog MoveLogRecorder::Finish() const {
     return log;
 }
 
+std::int64_t MoveLogRecorder::Elapsed() const {
+    return platform::GetClock().UtcMilliseconds() - _start;
+}
+
+void MoveLogRecorder::Resume(MoveLog soFar, std::int64_t elapsed, std::int64_t keysKnown) {
+    _log = std::move(soFar);
+    _keysKnown = keysKnown;
+    _turns.fill(0);
+    _start = platform::GetClock().UtcMilliseconds() - elapsed;
+}
+
+void MoveLogRecorder::Reopened() {
+    LoggedMove move;
+    move.kind = LoggedMove::Kind::Reopen;
+    Add(std::move(move));
+}
+
 void MoveLogRecorder::Add(LoggedMove move) {
-    if (move.kind != LoggedMove::Kind::Revive) {
+    if (MovesAPiece(move)) {
         move.turns = _turns[static_cast<std::size_t>(move.slot)];
         _turns[static_cast<std::size_t>(move.slot)] = 0;
     }

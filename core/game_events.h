@@ -127,6 +127,10 @@ public:
         OnRandomEatBlockWhenReviveCompleted;
     /// Switch the board to its new-best look.
     static inline engine::SessionEvent<struct OnNewBestSkinTag> OnNewBestSkin;
+    /// A case was opened: the keys paid and the rotations received (the move log keeps it).
+    static inline engine::SessionEvent<struct OnCaseBoughtTag, std::int64_t, int> OnCaseBought;
+    /// The record was handed to the save's writer (what goes beside it is written now).
+    static inline engine::SessionEvent<struct OnGameDataWrittenTag> OnGameDataWritten;
 };
 
 }  // namespace tenfold

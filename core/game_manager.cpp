@@ -132,7 +132,9 @@ void GameManager::WriteIfChanged() {
         BinaryDataStream::SaveLater(CurrentGameData(), gameDataKey);
     } catch (...) {
         // The record stays in memory and is written whole at the next save.
+        return;
     }
+    GameEvents::OnGameDataWritten();
 }
 
 void GameManager::WriteGameDataNow() {

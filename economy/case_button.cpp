@@ -84,8 +84,11 @@ void CaseButton::OnPress() {
         PlayRefusedEffect(*this, GetNode(), _isPressAnimtaionComplete);
         return;
     }
+    const std::int64_t keysBefore = data.keys;
+    const int rotationsBefore = data.numberOfRotation;
     BuyCase(data);
     GameManager::SaveGameData();
+    GameEvents::OnCaseBought(keysBefore - data.keys, data.numberOfRotation - rotationsBefore);
     PlayButtonSound();
     if (openCaseHandler)
         openCaseHandler->OnOpenCase();

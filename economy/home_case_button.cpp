@@ -49,8 +49,11 @@ void HomeCaseButton::OnPress() {
         PlayRefusedEffect(*this, GetNode(), _isPressAnimtaionComplete);
         return;
     }
+    const std::int64_t keysBefore = data.keys;
+    const int rotationsBefore = data.numberOfRotation;
     BuyCase(data);
     GameManager::SaveGameData();
+    GameEvents::OnCaseBought(keysBefore - data.keys, data.numberOfRotation - rotationsBefore);
     // Every home-screen view refreshes from the record.
     GameEvents::OnGameDataLoaded();
     PlayButtonSound();

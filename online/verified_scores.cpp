@@ -166,6 +166,7 @@ void VerifiedScores::Awake() {
     LoadPending();
     _listen.Add(GameEvents::GameOver, [this] { GameEnded(); });
     _listen.Add(GameEvents::OnReviveEnd, [this] { GameFinal(); });
+    _listen.Add(GameEvents::OnGameDataWritten, [this] { WriteRunning(); });
     if (_token.empty())
         AskIdentity();
     else if (!_seed)
@@ -277,6 +278,8 @@ void VerifiedScores::AskSeed() {
 
 bool VerifiedScores::BeginGame() {
     _recorder.reset();
+    _dealerAtWrite.reset();
+    DropRunning();
     if (!_seed) {
         platform::GetLog().Info(
             "Verified scores: no seed from the service; this game is not posted");
@@ -302,6 +305,7 @@ void VerifiedScores::GameEnded() {
 }
 
 void VerifiedScores::GameFinal() {
+    if (_recorder) DropRunning();
     _recorder.reset();
     PostPending();
 }
@@ -321,6 +325,121 @@ void VerifiedScores::Keep(const session::MoveLog& log) {
         _pending.erase(lowest);
     }
     SavePending();
+}
+
+namespace {
+
+// What ties a running log to the saved game it was written with.
+json BoardOf(const GameData& record) {
+    std::string cells;
+    for (bool occupied : record.gridStatus) cells += occupied ? '1' : '0';
+    json tray = json::array();
+    for (const auto& name : record.shapeData) tray.push_back(name ? json(*name) : json());
+    return {{"cells", cells}, {"tray", std::move(tray)}};
+}
+
+}  // namespace
+
+void VerifiedScores::WriteRunning() {
+    if (!_recorder) return;
+    const auto* dealer = dynamic_cast<const platform::SeededRandom*>(&platform::GetRandom());
+    if (!dealer) return;
+    _dealerAtWrite = dealer->GetState();
+    json state = json::array();
+    // As text: a JavaScript reader would round a 64-bit number.
+    for (std::uint64_t word : dealer->GetState()) state.push_back(std::to_string(word));
+    auto log = platform::ParseBoundedJson(session::ToJson(_recorder->Finish()));
+    if (!log) return;
+    const json file = {{"log", std::move(*log)},
+                       {"elapsed", _recorder->Elapsed()},
+                       {"keys", _recorder->KeysKnown()},
+                       {"dealer", std::move(state)},
+                       {"board", BoardOf(GameManager::CurrentGameData())}};
+    const std::string text = file.dump();
+    std::string why;
+    // Not flushed: the save beside it is written as often, on its own thread.
+    if (!platform::Storage::WriteFileAtomic(platform::GetStorage().PathOf(kRunningFile),
+                                            std::vector<std::uint8_t>(text.begin(), text.end()),
+                                            false, &why))
+        platform::GetLog().Error("Verified scores: the game's log could not be saved (" +
+                                 platform::EscapeForLog(why) + ")");
+}
+
+void VerifiedScores::DropRunning() {
+    std::error_code ec;
+    std::filesystem::remove(platform::GetStorage().PathOf(kRunningFile), ec);
+}
+
+void VerifiedScores::ResumeGame() {
+    const auto path = platform::GetStorage().PathOf(kRunningFile);
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return;
+    const GameData& record = GameManager::CurrentGameData();
+    std::string why;
+    std::optional<session::MoveLog> log;
+    std::optional<platform::SeededRandom::State> dealer;
+    std::int64_t elapsed = -1;
+    std::int64_t keys = -1;
+    if (const auto bytes = platform::Storage::ReadFile(path, &why, kMaxPostBytes)) {
+        const auto file =
+            platform::ParseBoundedJson(std::string(bytes->begin(), bytes->end()), &why);
+        if (file && file->is_object() && file->contains("log") && file->contains("dealer") &&
+            file->contains("board")) {
+            log = session::ParseMoveLog((*file)["log"].dump(), &why);
+            const json& words = (*file)["dealer"];
+            if (words.is_array() && words.size() == 4) {
+                platform::SeededRandom::State state{};
+                bool read = true;
+                for (std::size_t i = 0; i < 4; ++i) {
+                    const auto word =
+                        words[i].is_string() ? Decimal(words[i].get<std::string>()) : std::nullopt;
+                    read = read && word.has_value();
+                    if (word) state[i] = *word;
+                }
+                if (read) dealer = state;
+            }
+            const auto number = [&](const char* key) {
+                const auto it = file->find(key);
+                return it != file->end() && it->is_number_integer() ? it->get<std::int64_t>()
+                                                                    : std::int64_t{-1};
+            };
+            elapsed = number("elapsed");
+            keys = number("keys");
+            if (log && (*file)["board"] != BoardOf(record)) {
+                why = "it was written with another board";
+                log.reset();
+            }
+        } else if (file) {
+            why = "fields are missing";
+        }
+    }
+    if (log && log->score != record.currentScore) {
+        why = "it claims " + std::to_string(log->score) + " points, the game holds " +
+              std::to_string(record.currentScore);
+        log.reset();
+    }
+    if (!log || !dealer || elapsed < 0 || keys < 0) {
+        platform::GetLog().Error(
+            "Verified scores: the log of the game resumed cannot be used; this game is not "
+            "posted (" +
+            platform::EscapeForLog(why.empty() ? "it is damaged" : why) + ")");
+        DropRunning();
+        return;
+    }
+    // The deal goes on from where it was when the game was left.
+    platform::Current().random = std::make_unique<platform::SeededRandom>(*dealer);
+    _recordingSeed = log->seed;
+    _recorder.emplace(log->seed);
+    _recorder->Resume(std::move(*log), elapsed, keys);
+    _recorder->Reopened();
+    _dealerAtWrite = dealer;
+    platform::GetLog().Info("Verified scores: the game resumed goes on being recorded");
+}
+
+void VerifiedScores::ReopenGame() {
+    if (_dealerAtWrite)
+        platform::Current().random = std::make_unique<platform::SeededRandom>(*_dealerAtWrite);
+    _recorder->Reopened();
 }
 
 void VerifiedScores::PostPending() {
@@ -451,7 +570,13 @@ void VerifiedGame::OnEnable() {
     // Ahead of the tray's own handler: the deal below comes from the seed set here.
     _listen.Add(GameEvents::OnGameDataLoaded, [this] {
         VerifiedScores* scores = VerifiedScores::Instance(GetEngine());
-        if (scores && IsFreshGame(GameManager::CurrentGameData())) scores->BeginGame();
+        if (!scores) return;
+        if (IsFreshGame(GameManager::CurrentGameData()))
+            scores->BeginGame();
+        else if (scores->Recording())
+            scores->ReopenGame();
+        else
+            scores->ResumeGame();
     });
 }
 

@@ -16,6 +16,7 @@
 
 #include "engine/component.h"
 #include "engine/event.h"
+#include "platform/random.h"
 #include "services/http_client.h"
 #include "session/move_log.h"
 #include "board/move_log_recorder.h"
@@ -52,6 +53,9 @@ public:
     static constexpr const char* kHolderName = "VerifiedScores";
     /// The data folder's file of games waiting to be posted.
     static constexpr const char* kPendingFile = "verified_scores.json";
+    /// The data folder's file of the game being recorded, written with each save of the record
+    /// so that a game left by quitting the app goes on being recorded when it is resumed.
+    static constexpr const char* kRunningFile = "verified_game.json";
     /// Games kept waiting at most; beyond it the lowest score goes.
     static constexpr std::size_t kMaxPending = 16;
 
@@ -72,6 +76,12 @@ public:
     /// A fresh game is about to be dealt: deals it from the service's seed and records it.
     /// False when no seed is on hand: the game is played on and not posted.
     bool BeginGame();
+    /// A game in progress was read from the save: its log goes on from the running file when
+    /// the file belongs to it; otherwise the game is not posted.
+    void ResumeGame();
+    /// The game being recorded is shown again (back from home): the deal goes on from the
+    /// state of the last save, as after a new start.
+    void ReopenGame();
     /// The posts waiting, then the board; OnBoard gets it.
     void ReadBoard();
     /// Posts the games waiting (those of a player with a name).
@@ -103,6 +113,8 @@ private:
     void LoadPending();
     void SavePending();
     void ForgetIdentity();
+    void WriteRunning();
+    void DropRunning();
 
     std::string _url;
     std::string _token;  // the install's secret: never logged
@@ -110,6 +122,7 @@ private:
     std::optional<std::uint64_t> _seed;
     std::optional<session::MoveLogRecorder> _recorder;
     std::uint64_t _recordingSeed = 0;
+    std::optional<platform::SeededRandom::State> _dealerAtWrite;
     std::vector<std::string> _pending;  // move logs as JSON text, oldest first
     bool _askingIdentity = false;
     bool _askingSeed = false;

@@ -2,7 +2,9 @@
 
 namespace platform {
 namespace {
-std::uint64_t Rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+std::uint64_t Rotl(std::uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 }  // namespace
 
 SeededRandom::SeededRandom(std::uint64_t seed) {
@@ -14,6 +16,8 @@ SeededRandom::SeededRandom(std::uint64_t seed) {
         word = z ^ (z >> 31);
     }
 }
+
+SeededRandom::SeededRandom(const State& state) : _s{state[0], state[1], state[2], state[3]} {}
 
 std::uint64_t SeededRandom::Next() {
     const std::uint64_t result = Rotl(_s[1] * 5, 7) * 9;

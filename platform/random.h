@@ -1,6 +1,7 @@
 #pragma once
 // Random numbers: one seedable generator so a seed reproduces a whole game.
 
+#include <array>
 #include <cstdint>
 
 namespace platform {
@@ -17,7 +18,11 @@ public:
 /// xoshiro256** seeded through splitmix64: fast, and the same sequence on every platform.
 class SeededRandom final : public Random {
 public:
+    using State = std::array<std::uint64_t, 4>;
     explicit SeededRandom(std::uint64_t seed);
+    /// Goes on from a state another generator had: a game resumed deals as it would have.
+    explicit SeededRandom(const State& state);
+    State GetState() const { return {_s[0], _s[1], _s[2], _s[3]}; }
     int Range(int minInclusive, int maxExclusive) override;
     float Range(float min, float max) override;
     std::uint64_t Next();

@@ -17,6 +17,14 @@ const char* KindName(LoggedMove::Kind kind) {
             return "hold";
         case LoggedMove::Kind::Revive:
             return "revive";
+        case LoggedMove::Kind::BuyRotations:
+            return "buy rotations";
+        case LoggedMove::Kind::VideoRotations:
+            return "video rotations";
+        case LoggedMove::Kind::Keys:
+            return "keys";
+        case LoggedMove::Kind::Reopen:
+            return "reopen";
     }
     return "place";
 }
@@ -44,16 +52,23 @@ bool ReadInteger(const json& object, const char* key, std::int64_t min, std::int
 
 }  // namespace
 
+bool MovesAPiece(const LoggedMove& move) {
+    return move.kind == LoggedMove::Kind::Place || move.kind == LoggedMove::Kind::Hold;
+}
+
 std::string ToJson(const MoveLog& log) {
     json moves = json::array();
     for (const LoggedMove& m : log.moves) {
         json move = {{"kind", KindName(m.kind)}, {"t", m.time}};
-        if (m.kind != LoggedMove::Kind::Revive) {
+        if (MovesAPiece(m)) {
             move["slot"] = m.slot;
             move["piece"] = m.piece;
             move["turns"] = m.turns;
         }
         if (m.kind == LoggedMove::Kind::Place) move["cell"] = m.cell;
+        if (m.kind == LoggedMove::Kind::BuyRotations) move["paid"] = m.paid;
+        if (m.kind == LoggedMove::Kind::BuyRotations || m.kind == LoggedMove::Kind::Keys)
+            move["got"] = m.got;
         moves.push_back(std::move(move));
     }
     // The seed as text: a JavaScript reader would round a 64-bit number.
@@ -119,15 +134,25 @@ std::optional<MoveLog> ParseMoveLog(std::string_view text, std::string* error) {
             move.kind = LoggedMove::Kind::Hold;
         } else if (name == "revive") {
             move.kind = LoggedMove::Kind::Revive;
+        } else if (name == "buy rotations") {
+            move.kind = LoggedMove::Kind::BuyRotations;
+        } else if (name == "video rotations") {
+            move.kind = LoggedMove::Kind::VideoRotations;
+        } else if (name == "keys") {
+            move.kind = LoggedMove::Kind::Keys;
+        } else if (name == "reopen") {
+            move.kind = LoggedMove::Kind::Reopen;
         } else {
-            *error = at + "\"kind\" is not place, hold or revive";
+            *error = at +
+                     "\"kind\" is not place, hold, revive, buy rotations, video rotations, keys or "
+                     "reopen";
             return std::nullopt;
         }
         if (!ReadInteger(m, "t", 0, kMaxCount * 1000, &move.time, &why)) {
             *error = at + why;
             return std::nullopt;
         }
-        if (move.kind != LoggedMove::Kind::Revive) {
+        if (MovesAPiece(move)) {
             const auto piece = m.find("piece");
             if (!ReadInteger(m, "slot", 0, kHoldFrameSlot, &move.slot, &why) ||
                 !ReadInteger(m, "turns", 0, 1000, &move.turns, &why)) {
@@ -144,6 +169,16 @@ std::optional<MoveLog> ParseMoveLog(std::string_view text, std::string* error) {
         }
         if (move.kind == LoggedMove::Kind::Place &&
             !ReadInteger(m, "cell", 0, 99, &move.cell, &why)) {
+            *error = at + why;
+            return std::nullopt;
+        }
+        if (move.kind == LoggedMove::Kind::BuyRotations &&
+            !ReadInteger(m, "paid", 0, kMaxCount, &move.paid, &why)) {
+            *error = at + why;
+            return std::nullopt;
+        }
+        if ((move.kind == LoggedMove::Kind::BuyRotations || move.kind == LoggedMove::Kind::Keys) &&
+            !ReadInteger(m, "got", 0, kMaxCount, &move.got, &why)) {
             *error = at + why;
             return std::nullopt;
         }

@@ -17,14 +17,23 @@ namespace tenfold::session {
 inline constexpr int kHoldFrameSlot = 3;
 
 struct LoggedMove {
-    enum class Kind { Place, Hold, Revive };
+    // BuyRotations: a case opened (its keys paid, its rotations received). VideoRotations: the
+    // more-rotations video watched. Keys: keys the game cannot replay (check-in, the daily
+    // gift, a video, the rating prompt) received during the game. Reopen: the game scene opened
+    // again on the game (a new start resumed it, or the player came back from home).
+    enum class Kind { Place, Hold, Revive, BuyRotations, VideoRotations, Keys, Reopen };
     Kind kind = Kind::Place;
     int slot = 0;           // tray slot, or kHoldFrameSlot for the frame's piece
     std::string piece;      // the piece's definition when it moved (after its turns)
     int turns = 0;          // quarter turns given to it in rotate mode before this move
     int cell = 0;           // Place: the board cell of its box's top-left cell
+    std::int64_t paid = 0;  // BuyRotations: the keys paid
+    std::int64_t got = 0;   // BuyRotations: the rotations received; Keys: the keys received
     std::int64_t time = 0;  // game time of the move, milliseconds from the game's start
 };
+
+/// Whether the move is a piece's (placed or held) rather than a change of the economy or a revive.
+bool MovesAPiece(const LoggedMove& move);
 
 struct MoveLog {
     std::uint64_t seed = 0;

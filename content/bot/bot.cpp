@@ -246,11 +246,13 @@ BotGame PlayBotGame(std::uint64_t seed, int maxMoves, const std::filesystem::pat
                     const BotHooks& hooks) {
     HeadlessPlatform scope(seed, dataDir, "bot.log");
     // Rotation and hold steps of the tutorial are not playable yet: start past it.
-    GameData record;
-    record.isTutorialDone = true;
-    record.GenerateEmptyGrid();
-    record.GenerateShapeData();
-    BinaryDataStream::Save(record, GameManager::gameDataKey);
+    if (!hooks.resume) {
+        GameData record;
+        record.isTutorialDone = true;
+        record.GenerateEmptyGrid();
+        record.GenerateShapeData();
+        BinaryDataStream::Save(record, GameManager::gameDataKey);
+    }
 
     BotGame game;
     {

@@ -58,10 +58,11 @@ struct BotHooks {
     engine::AudioBackend* audio = nullptr;  ///< hears the sounds the game requests (not owned)
     session::MoveLog* moveLog = nullptr;    ///< receives the game's move log
     bool revive = false;                    ///< takes the revive offer, watching its video
+    bool resume = false;                    ///< plays on the game saved in the data folder
 };
 
 /// Plays one game with a fresh engine and a SeededRandom(seed), from a record whose tutorial is
-/// done, stored in `dataDir`.
+/// done, stored in `dataDir` (or, with hooks.resume, the record already there).
 BotGame PlayBotGame(std::uint64_t seed, int maxMoves, const std::filesystem::path& dataDir,
                     const BotHooks& hooks = {});
 

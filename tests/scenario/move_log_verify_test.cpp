@@ -8,21 +8,40 @@
 #include <functional>
 #include <string>
 
+#include "board/grid.h"
+#include "board/shape.h"
+#include "board/shape_data.h"
+#include "board/shape_storage.h"
 #include "content/bot/bot.h"
+#include "content/bot/headless_play.h"
 #include "content/replay/move_log_replay.h"
+#include "content/scenes/register_scenes.h"
+#include "content/views/game_board.h"
+#include "content/views/rotation_view.h"
+#include "core/binary_data_stream.h"
+#include "core/game_manager.h"
+#include "economy/get_rotation_board.h"
+#include "engine/engine.h"
+#include "engine/node.h"
+#include "platform/platform.h"
 #include "session/move_log.h"
+#include "board/move_log_recorder.h"
 
 namespace tenfold::testing {
 namespace {
 
+using content::kRotateButtonX;
+using content::kRotateButtonY;
+using content::PointerToDropAt;
+using content::RegisterScenes;
 using content::replay::ReplayMoveLog;
 using session::LoggedMove;
 using session::MoveLog;
 
+// Other test runs share the machine: each process has folders of its own.
 std::filesystem::path FreshDir(const char* name) {
-    // One folder per process: the whole program runs beside its tests one by one.
     auto dir = std::filesystem::temp_directory_path() /
-               (std::string(name) + "-" + std::to_string(::getpid()));
+               (std::string(name) + "-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
@@ -231,6 +250,152 @@ TEST(MoveLogVerify, OnlyAWellFormedLogIsRead) {
         EXPECT_FALSE(session::ParseMoveLog(c.text, &why)) << c.text.substr(0, 80);
         EXPECT_NE(why.find(c.reason), std::string::npos) << c.text.substr(0, 80) << ": " << why;
     }
+}
+
+// A case opened in the middle of a game, on the real scene with its own case button: the log
+// keeps the purchase, and the turns the bought rotations paid for replay.
+TEST(MoveLogVerify, ACaseBoughtMidGamePaysForTheTurnsAfterIt) {
+    const auto dir = FreshDir("tenfold-verify-case-bought");
+    constexpr std::uint64_t kSeed = 11;
+    MoveLog log;
+    int rotationsLeft = -1;
+    {
+        content::bot::HeadlessPlatform scope(kSeed, dir, "bought.log");
+        GameData record;
+        record.isTutorialDone = true;
+        record.keys = 15;
+        record.numberOfRotation = 0;
+        record.GenerateEmptyGrid();
+        record.GenerateShapeData();
+        ASSERT_TRUE(BinaryDataStream::Save(record, GameManager::gameDataKey));
+        engine::Engine engine;
+        engine.SetErrorSink(platform::LogError);
+        RegisterScenes(engine);
+        session::MoveLogRecorder recorder(kSeed);
+        content::bot::Hands hands(engine, scope.Clock());
+        ASSERT_TRUE(engine.LoadScene("Game"));
+        hands.Step(2);
+        recorder.Begin();
+        auto* grid = engine.Find("Grid")->GetComponent<Grid>();
+        auto* tray = engine.Find("Shapes")->GetComponent<ShapeStorage>();
+        auto idle = [&] { hands.WaitUntilIdle(*grid, *tray, [] { return false; }); };
+        // On the empty board any piece fits with its box at the top-left corner.
+        idle();
+        Shape& first = *tray->shapeList[0];
+        hands.Gesture(first, PointerToDropAt(*first.CurrentShapeData, 0));
+        idle();
+        // A video watched from the rotation board pays the keys still missing; the case button
+        // lights when the board says so, a second later.
+        engine.Find("RotationBoard")
+            ->GetComponent<GetRotationBoard>()
+            ->WatchRewardedVideoComplete(true);
+        hands.Step(70);
+        const engine::Vec3 caseAt = engine.Find("CaseButton")->WorldPosition();
+        hands.Tap({caseAt.x, caseAt.y});
+        idle();
+        ASSERT_EQ(GameManager::CurrentGameData().numberOfRotation, 5);
+        hands.Step(5 * 60);  // the opening ends; the rotate button shows the count
+        hands.Tap({kRotateButtonX, kRotateButtonY});
+        Shape* turned = nullptr;
+        for (std::size_t slot = 1; slot < 3 && !turned; ++slot) {
+            Shape& piece = *tray->shapeList[slot];
+            const std::string dealt = piece.CurrentShapeData->name;
+            const engine::Vec3 rest = piece.GetNode().WorldPosition();
+            // The first tap on a freshly dealt piece is swallowed.
+            for (int tap = 0; tap < 2 && !turned; ++tap) {
+                hands.Tap({rest.x, rest.y});
+                if (piece.CurrentShapeData->name != dealt) turned = &piece;
+            }
+        }
+        ASSERT_NE(turned, nullptr) << "no piece of the tray turns into another shape";
+        // Rows 5 to 9 are still empty.
+        hands.Gesture(*turned, PointerToDropAt(*turned->CurrentShapeData, 50));
+        idle();
+        rotationsLeft = GameManager::CurrentGameData().numberOfRotation;
+        log = recorder.Finish();
+    }
+    ASSERT_EQ(rotationsLeft, 4) << "the turned piece did not land";
+    ASSERT_EQ(log.moves.size(), 4u) << session::ToJson(log);
+    EXPECT_EQ(log.moves[1].kind, LoggedMove::Kind::Keys);
+    EXPECT_EQ(log.moves[1].got, 10);
+    EXPECT_EQ(log.moves[2].kind, LoggedMove::Kind::BuyRotations);
+    EXPECT_EQ(log.moves[2].paid, 25);
+    EXPECT_EQ(log.moves[2].got, 5);
+    EXPECT_GT(log.moves[3].turns, 0);
+    std::string why;
+    const auto read = session::ParseMoveLog(session::ToJson(log), &why);
+    ASSERT_TRUE(read) << why;
+    const auto verdict = ReplayMoveLog(*read, dir);
+    EXPECT_TRUE(verdict.accepted) << verdict.reason;
+    EXPECT_EQ(verdict.score, log.score);
+    // The log without its purchase is the game the replay used to refuse.
+    MoveLog unbought = *read;
+    unbought.moves.erase(unbought.moves.begin() + 2);
+    const auto refused = ReplayMoveLog(unbought, dir);
+    EXPECT_FALSE(refused.accepted);
+    EXPECT_NE(refused.reason.find("turns beyond the rotations held"), std::string::npos)
+        << refused.reason;
+
+    // Keys are the replay's own count: a purchase they cannot pay, or at a price the game
+    // does not sell at, is refused.
+    struct Case {
+        const char* name;
+        std::function<void(MoveLog&)> tamper;
+        const char* reason;  // empty: still verifies
+    };
+    const Case cases[] = {
+        {"one key short", [](MoveLog& l) { l.keys = 14; }, "with 24 keys held"},
+        {"a case bought twice", [](MoveLog& l) { l.moves.insert(l.moves.begin() + 2, l.moves[2]); },
+         "keys held"},
+        {"a cheaper case", [](MoveLog& l) { l.moves[2].paid = 1; }, "the game sells 5 for 25"},
+        {"a bigger case", [](MoveLog& l) { l.moves[2].got = 50; }, "the game sells 5 for 25"},
+        {"the keys held from the start",
+         [](MoveLog& l) {
+             l.keys = 25;
+             l.moves.erase(l.moves.begin() + 1);
+         },
+         ""},
+        {"more keys than a reward pays",
+         [](MoveLog& l) {
+             l.keys = 0;
+             l.moves[1].got = 1000;
+         },
+         "more than any reward pays"},
+    };
+    for (const Case& c : cases) {
+        MoveLog tampered = *read;
+        c.tamper(tampered);
+        const auto v = ReplayMoveLog(tampered, dir);
+        if (*c.reason == '\0') {
+            EXPECT_TRUE(v.accepted) << c.name << ": " << v.reason;
+            continue;
+        }
+        EXPECT_FALSE(v.accepted) << c.name;
+        EXPECT_NE(v.reason.find(c.reason), std::string::npos) << c.name << ": " << v.reason;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// The more-rotations video's reward is the game's own two rotations, whatever the log says.
+TEST(MoveLogVerify, AVideosRotationsPayForTurns) {
+    const auto dir = FreshDir("tenfold-verify-video-rotations");
+    MoveLog log = BotLog(1, 1, dir);
+    ASSERT_EQ(log.moves.size(), 1u);
+    log.rotations = 0;
+    log.moves[0].turns = 1;
+    log.moves[0].cell = 0;
+    log.moves[0].time = std::max<std::int64_t>(log.moves[0].time, 1000);
+    const auto without = ReplayMoveLog(log, dir);
+    EXPECT_NE(without.reason.find("turns beyond the rotations held"), std::string::npos)
+        << without.reason;
+    LoggedMove video;
+    video.kind = LoggedMove::Kind::VideoRotations;
+    video.time = 200;
+    log.moves.insert(log.moves.begin(), video);
+    // Now the turn is taken: the replay names the turned piece it holds.
+    const auto with = ReplayMoveLog(log, dir);
+    EXPECT_NE(with.reason.find("was not dealt"), std::string::npos) << with.reason;
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -13,7 +13,9 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <thread>
@@ -138,12 +140,14 @@ protected:
     }
     // The bot plays a game to its end on the real Game scene over the same folder, as the
     // player would: dealt from the seed on hand.
-    content::bot::BotGame BotGame() {
+    // With maxMoves the app is quit after that many moves; with resume the next start plays on
+    // the game it left.
+    content::bot::BotGame BotGame(int maxMoves = 0, bool resume = false) {
         // The game's own services, reading services.json in the folder as a start does.
         services::Current().hosted = std::make_unique<services::LocalServices>(
             services::LocalServicesSettings{true, folder, 0},
             [](std::function<void()> task) { task(); });
-        const auto game = content::bot::PlayBotGame(99, 0, folder);
+        const auto game = content::bot::PlayBotGame(99, maxMoves, folder, {.resume = resume});
         services::GetHttp().WaitIdle();
         services::Current().hosted.reset();
         services::Current().hosted = std::make_unique<services::LocalServices>(
@@ -209,6 +213,73 @@ TEST_F(VerifiedScoresTest, APostTheServiceCannotTakeIsKeptShownAsWaitingAndSentL
         EXPECT_EQ(run.Scores().PendingCount(), 0u);
     }
     EXPECT_EQ(Pending().find("\"score\":" + std::to_string(game.score)), std::string::npos);
+}
+
+// A game left by quitting the app in its middle goes on being recorded when the next start
+// resumes it, and is posted whole at its end.
+TEST_F(VerifiedScoresTest, AGameLeftInItsMiddleAndResumedIsPostedWhole) {
+    FirstStart();
+    const auto first = BotGame(30);
+    ASSERT_FALSE(first.gameOver);
+    ASSERT_TRUE(fs::exists(folder / VerifiedScores::kRunningFile));
+    const auto rest = BotGame(0, true);
+    ASSERT_TRUE(rest.gameOver);
+    ASSERT_GT(rest.score, 0);
+    const std::int64_t score = first.score + rest.score;
+    EXPECT_NE(Pending().find("\"score\":" + std::to_string(score)), std::string::npos) << Pending();
+    GameRun run(folder, Named("Verity"));
+    run.OpenLeaderboard();
+    // The service replayed the whole game, both stays, to its score.
+    EXPECT_EQ(run.Text("CurrentUserRank/VerifiedRank/Point"), std::to_string(score));
+    EXPECT_EQ(run.Scores().PendingCount(), 0u);
+}
+
+// A running log that is damaged or was written with another game is dropped: the resumed game
+// is played on and simply not posted.
+TEST_F(VerifiedScoresTest, ARunningLogThatDoesNotBelongToTheResumedGameIsDropped) {
+    using nlohmann::json;
+    struct Case {
+        const char* name;
+        std::function<void(std::string&)> damage;
+    };
+    const Case cases[] = {
+        {"cut short", [](std::string& text) { text.resize(text.size() / 2); }},
+        {"another score",
+         [](std::string& text) {
+             json file = json::parse(text);
+             file["log"]["score"] = file["log"]["score"].get<std::int64_t>() + 1;
+             text = file.dump();
+         }},
+        {"another board",
+         [](std::string& text) {
+             json file = json::parse(text);
+             std::string cells = file["board"]["cells"];
+             cells[0] = cells[0] == '1' ? '0' : '1';
+             file["board"]["cells"] = cells;
+             text = file.dump();
+         }},
+    };
+    FirstStart();
+    for (const Case& c : cases) {
+        ASSERT_FALSE(BotGame(20).gameOver) << c.name;
+        const fs::path running = folder / VerifiedScores::kRunningFile;
+        ASSERT_TRUE(fs::exists(running)) << c.name;
+        std::string text;
+        {
+            std::ifstream in(running, std::ios::binary);
+            text.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        c.damage(text);
+        std::ofstream(running, std::ios::binary | std::ios::trunc) << text;
+        fs::remove(folder / "bot.log");
+        ASSERT_TRUE(BotGame(0, true).gameOver) << c.name;
+        EXPECT_EQ(Pending().find("\"seed\""), std::string::npos) << c.name << ": " << Pending();
+        EXPECT_FALSE(fs::exists(running)) << c.name;
+        std::ifstream log(folder / "bot.log");
+        const std::string lines(std::istreambuf_iterator<char>(log), {});
+        EXPECT_NE(lines.find("the log of the game resumed cannot be used"), std::string::npos)
+            << c.name;
+    }
 }
 
 }  // namespace
