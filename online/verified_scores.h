@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "board/move_log_recorder.h"
 #include "engine/component.h"
 #include "engine/event.h"
 #include "platform/random.h"
 #include "services/http_client.h"
 #include "session/move_log.h"
-#include "board/move_log_recorder.h"
 
 namespace engine {
 class Engine;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "board/grid.h"
+#include "board/move_log_recorder.h"
 #include "board/shape.h"
 #include "board/shape_data.h"
 #include "board/shape_storage.h"
@@ -25,7 +26,6 @@
 #include "engine/node.h"
 #include "platform/platform.h"
 #include "session/move_log.h"
-#include "board/move_log_recorder.h"
 
 namespace tenfold::testing {
 namespace {
