@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/thread_starter.h"
 #include "services/hosted_services.h"
 
 namespace services {
@@ -69,7 +70,9 @@ public:
 /// The libcurl client: one worker thread per request, joined when the client is destroyed.
 class CurlHttpClient final : public HttpClient {
 public:
-    CurlHttpClient();
+    /// `startThread` starts each request's worker; a worker that cannot be started fails its
+    /// request at once.
+    explicit CurlHttpClient(platform::ThreadStarter startThread = platform::StartSystemThread);
     ~CurlHttpClient() override;
     CurlHttpClient(const CurlHttpClient&) = delete;
     CurlHttpClient& operator=(const CurlHttpClient&) = delete;
@@ -89,8 +92,10 @@ private:
         std::thread thread;
         std::shared_ptr<std::atomic<bool>> done;
     };
-    void Run(std::function<void()> job);
+    /// Runs `job` on a worker; false (and logged) when no worker could be started.
+    bool Run(std::function<void()> job);
 
+    platform::ThreadStarter _startThread;
     std::mutex _mutex;
     std::vector<Worker> _workers;
 };

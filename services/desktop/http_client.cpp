@@ -4,7 +4,11 @@
 #include <dlfcn.h>
 
 #include <cerrno>
+#include <string>
+#include <system_error>
 #include <utility>
+
+#include "platform/platform.h"
 
 namespace services {
 namespace {
@@ -195,7 +199,8 @@ bool HttpClient::Allowed(const std::string& url) {
     return allowed;
 }
 
-CurlHttpClient::CurlHttpClient() = default;
+CurlHttpClient::CurlHttpClient(platform::ThreadStarter startThread)
+    : _startThread(std::move(startThread)) {}
 
 CurlHttpClient::~CurlHttpClient() {
     WaitIdle();
@@ -228,7 +233,7 @@ HttpClient::Response CurlHttpClient::Exchange(const Request& request) {
     return response;
 }
 
-void CurlHttpClient::Run(std::function<void()> job) {
+bool CurlHttpClient::Run(std::function<void()> job) {
     auto done = std::make_shared<std::atomic<bool>>(false);
     std::lock_guard lock(_mutex);
     // Finished workers are joined here so the list stays short.
@@ -240,37 +245,51 @@ void CurlHttpClient::Run(std::function<void()> job) {
             ++it;
         }
     }
-    _workers.push_back({std::thread([job = std::move(job), done] {
-                            job();
-                            done->store(true);
-                        }),
-                        done});
+    try {
+        _workers.push_back({_startThread([job = std::move(job), done] {
+                                job();
+                                done->store(true);
+                            }),
+                            done});
+    } catch (const std::system_error& e) {
+        platform::GetLog().Error(std::string("HTTP: no thread for the request: ") + e.what());
+        return false;
+    }
+    return true;
 }
 
 void CurlHttpClient::FetchText(const std::string& url, MainThreadPoster post, TextDone done) {
-    Run([url, post = std::move(post), done = std::move(done)] {
-        std::optional<std::string> text = Get(url, kMaxTextBytes);
-        if (text && text->empty()) text.reset();
-        if (post) post([done, text = std::move(text)]() mutable { done(std::move(text)); });
-    });
+    if (!Run([url, post, done] {
+            std::optional<std::string> text = Get(url, kMaxTextBytes);
+            if (text && text->empty()) text.reset();
+            if (post) post([done, text = std::move(text)]() mutable { done(std::move(text)); });
+        }))
+        if (post) post([done] { done(std::nullopt); });
 }
 
 void CurlHttpClient::Send(Request request, MainThreadPoster post,
                           std::function<void(Response)> done) {
-    Run([request = std::move(request), post = std::move(post), done = std::move(done)] {
-        Response response = Exchange(request);
-        if (post)
-            post([done, response = std::move(response)]() mutable { done(std::move(response)); });
-    });
+    if (!Run([request = std::move(request), post, done] {
+            Response response = Exchange(request);
+            if (post)
+                post([done, response = std::move(response)]() mutable {
+                    done(std::move(response));
+                });
+        })) {
+        Response failed;
+        failed.error = "the HTTP client cannot start";
+        if (post) post([done, failed] { done(failed); });
+    }
 }
 
 void CurlHttpClient::Probe(const std::string& url, MainThreadPoster post, ProbeDone done) {
-    Run([url, post = std::move(post), done = std::move(done)] {
-        Body body;
-        body.limit = kMaxTextBytes;
-        const bool ok = Perform(url, body);
-        if (post) post([done, ok] { done(ok); });
-    });
+    if (!Run([url, post, done] {
+            Body body;
+            body.limit = kMaxTextBytes;
+            const bool ok = Perform(url, body);
+            if (post) post([done, ok] { done(ok); });
+        }))
+        if (post) post([done] { done(false); });
 }
 
 }  // namespace services

@@ -1,6 +1,6 @@
 // A thread the system cannot give never leaves a wait that lasts for good: the save is written
 // where it was asked for, document jobs run where they are queued, the dependency check fails at
-// once; each says so in the log.
+// once, a web request answers that it failed; each says so in the log.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,12 +10,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <future>
+#include <optional>
 #include <system_error>
 
 #include "platform/platform.h"
 #include "platform/record_file.h"
 #include "services/desktop/document_store_worker.h"
 #include "services/desktop/local_services.h"
+#include "services/http_client.h"
 
 namespace services {
 namespace {
@@ -84,6 +86,23 @@ TEST(ThreadStart, AFailedStartIsReportedAndNoWaitHangs) {
         EXPECT_EQ(status.get(), DependencyStatus::UnavailableOther);
         ExpectReturnsSoon([&] { local.WaitIdle(); }, "the wait for the services");
         EXPECT_TRUE(scratch.log->Contains("Services: cannot start the dependency check"));
+    }
+    {
+        // Every kind of request answers that it failed, at once.
+        CurlHttpClient client(NoThread);
+        const auto inline_post = [](std::function<void()> task) { task(); };
+        std::optional<bool> fetched, probed, sent;
+        client.FetchText("http://127.0.0.1:9/x", inline_post,
+                         [&](std::optional<std::string> text) { fetched = text.has_value(); });
+        client.Probe("http://127.0.0.1:9/x", inline_post, [&](bool ok) { probed = ok; });
+        HttpClient::Request request;
+        request.url = "http://127.0.0.1:9/x";
+        client.Send(request, inline_post, [&](HttpClient::Response r) { sent = r.ok; });
+        EXPECT_EQ(fetched, false);
+        EXPECT_EQ(probed, false);
+        EXPECT_EQ(sent, false);
+        ExpectReturnsSoon([&] { client.WaitIdle(); }, "the wait for the requests");
+        EXPECT_TRUE(scratch.log->Contains("HTTP: no thread for the request"));
     }
 }
 
