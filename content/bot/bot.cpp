@@ -82,8 +82,11 @@ Move Evaluate(const Board& occupied, const ShapeData& shape, int slot, int top, 
 class Player {
 public:
     Player(engine::Engine& engine, platform::FakeClock& clock, const MoveObserver& observer,
-           const FrameObserver& eachFrame, session::MoveLogRecorder* moveLog, bool revive)
+           const FrameObserver& eachFrame, session::MoveLogRecorder* moveLog, bool revive,
+           std::int64_t thinkMilliseconds)
         : _engine(engine),
+          _clock(clock),
+          _thinkMilliseconds(thinkMilliseconds),
           _hands(engine, clock,
                  [this] {
                      if (_eachFrame && !_eachFrame()) _stopped = true;
@@ -119,6 +122,8 @@ private:
         while (!_game.gameOver && !_stopped && (maxMoves <= 0 || _game.moves < maxMoves)) {
             WaitUntilIdle();
             if (_game.gameOver) break;
+            // A slower player looks longer at the board before each move.
+            if (_thinkMilliseconds > 0) _clock.Advance(_thinkMilliseconds);
             const Move move = Choose();
             if (move.slot < 0) {
                 // One stuck piece and a free frame: the game goes on through the frame.
@@ -219,6 +224,8 @@ private:
     }
 
     engine::Engine& _engine;
+    platform::FakeClock& _clock;
+    std::int64_t _thinkMilliseconds = 0;
     Hands _hands;
     const MoveObserver& _observer;
     const FrameObserver& _eachFrame;
@@ -267,7 +274,7 @@ BotGame PlayBotGame(std::uint64_t seed, int maxMoves, const std::filesystem::pat
         std::optional<session::MoveLogRecorder> logRecorder;
         if (hooks.moveLog) logRecorder.emplace(seed);
         Player player(engine, scope.Clock(), hooks.eachMove, hooks.eachFrame,
-                      logRecorder ? &*logRecorder : nullptr, hooks.revive);
+                      logRecorder ? &*logRecorder : nullptr, hooks.revive, hooks.thinkMilliseconds);
         game = player.Play(seed, maxMoves);
         if (hooks.moveLog) *hooks.moveLog = logRecorder->Finish();
     }

@@ -59,6 +59,7 @@ struct BotHooks {
     session::MoveLog* moveLog = nullptr;    ///< receives the game's move log
     bool revive = false;                    ///< takes the revive offer, watching its video
     bool resume = false;                    ///< plays on the game saved in the data folder
+    std::int64_t thinkMilliseconds = 0;     ///< the clock moves on this far before each move
 };
 
 /// Plays one game with a fresh engine and a SeededRandom(seed), from a record whose tutorial is

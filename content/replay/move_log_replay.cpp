@@ -31,8 +31,8 @@ namespace {
 
 using session::LoggedMove;
 
-// The replay plays at the hands' own 60 frames a second; the log's times never drive it, so
-// every machine plays the same frames.
+// The replay plays at the hands' own 60 frames a second, so every machine plays the same
+// frames; its clock only catches up with the log's times, never runs behind them.
 constexpr int kMaxIdleFrames = bot::Hands::kMaxIdleFrames;
 // The no-moves banner and the offer's pop-in come before its countdown.
 constexpr int kMaxOfferFrames = 6 * 60;
@@ -132,6 +132,15 @@ private:
         return v;
     }
 
+    // The replay's clock catches up with the log's time of a move (the frames stay the replay's
+    // own): what runs on the player's clock, a combo's five seconds and the revive offer's wait,
+    // sees the player's pace.
+    void CatchUpWith(const LoggedMove& move) {
+        const std::int64_t ran = _clock.MonotonicMilliseconds() - _sceneStart;
+        const std::int64_t stay = move.time - _sceneOpenedAt;
+        if (stay > ran) _clock.Advance(stay - ran);
+    }
+
     std::string PlayMove(const LoggedMove& move) {
         WaitUntilIdle();
         if (move.kind == LoggedMove::Kind::Revive) return Revive(move);
@@ -157,6 +166,7 @@ private:
             return why;
         }
         _landed = nullptr;
+        CatchUpWith(move);
         Gesture(piece, PointerToDropAt(*piece.CurrentShapeData, move.cell));
         LeaveRotateMode();
         if (_landed != &piece || _landedCell != move.cell)
@@ -196,11 +206,8 @@ private:
     std::string Revive(const LoggedMove& move) {
         for (int i = 0; i < kMaxIdleFrames && !_gameOver; ++i) Step(1);
         if (!_gameOver) return "a revive while the game was not over";
-        // The offer looks at how long the game has run: the replay's clock catches up with the
-        // log's time of the revive (the frames stay the replay's own).
-        const std::int64_t ran = _clock.MonotonicMilliseconds() - _sceneStart;
-        const std::int64_t stay = move.time - _sceneOpenedAt;
-        if (stay > ran) _clock.Advance(stay - ran);
+        // The offer looks at how long the game has run.
+        CatchUpWith(move);
         ReviveManager* offer = nullptr;
         for (int i = 0; i < kMaxOfferFrames && !offer; ++i) {
             Step(1);

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "board/grid.h"
 #include "board/move_log_recorder.h"
@@ -73,14 +75,26 @@ TEST(MoveLogVerify, EveryBotGameOfASeedRunReachesItsOwnScore) {
     std::filesystem::remove_all(dir);
 }
 
-// The replay runs its own frames: a slower player's times reach the same score.
-TEST(MoveLogVerify, TheLogsTimesDoNotChangeTheGame) {
+// Combos need clears within five seconds on the player's clock, so a slower player's game
+// scores otherwise; the replay follows the log's times to that game's own score.
+TEST(MoveLogVerify, APlayersPaceDecidesTheCombosAndTheReplayFollowsIt) {
     const auto dir = FreshDir("tenfold-verify-times");
-    MoveLog log = BotLog(5, 80, dir);
-    for (LoggedMove& move : log.moves) move.time = move.time * 7 + 3000;
-    const auto verdict = ReplayMoveLog(log, dir);
-    EXPECT_TRUE(verdict.accepted) << verdict.reason;
-    EXPECT_EQ(verdict.score, log.score);
+    content::bot::BotGame quick;
+    const MoveLog quickLog = BotLog(5, 80, dir, &quick);
+    MoveLog slowLog;
+    const content::bot::BotGame slow =
+        content::bot::PlayBotGame(5, 80, dir, {.moveLog = &slowLog, .thinkMilliseconds = 6000});
+    ASSERT_NE(slow.score, quick.score) << "the pace should change the combos";
+    for (const auto& [log, score] : {std::pair{&quickLog, quick.score}, {&slowLog, slow.score}}) {
+        const auto verdict = ReplayMoveLog(*log, dir);
+        EXPECT_TRUE(verdict.accepted) << verdict.reason;
+        EXPECT_EQ(verdict.score, score);
+    }
+    // The quick game's moves told at the slow pace claim a score that pace does not reach.
+    MoveLog retimed = quickLog;
+    for (std::size_t i = 0; i < retimed.moves.size(); ++i)
+        retimed.moves[i].time = slowLog.moves[std::min(i, slowLog.moves.size() - 1)].time;
+    EXPECT_FALSE(ReplayMoveLog(retimed, dir).accepted);
     std::filesystem::remove_all(dir);
 }
 
