@@ -1,3 +1,4 @@
+#include <functional>
 #include <utility>
 
 #include "services/ad_network_simulated.h"
@@ -15,6 +16,9 @@ std::unique_ptr<Services>& Slot() {
 
 void FillDefaults(Services& bundle) {
     if (!bundle.adNetworks) bundle.adNetworks = std::make_unique<SimulatedAdNetworkProvider>();
+    // Without a main-thread queue here (tools, a run before the engine), completions run where
+    // they finish; the app installs services wired to the engine's queue.
+    FillMainThreadMembers(bundle, [](std::function<void()> task) { task(); });
     FillBuildDefaults(bundle);
 }
 
@@ -27,6 +31,13 @@ Services& Current() {
         FillDefaults(*slot);
     }
     return *slot;
+}
+
+MainThreadMembers InstallMainThreadServices(MainThreadPoster post) {
+    Services& current = Current();
+    MainThreadMembers previous{std::move(current.hosted), std::move(current.inAppReview)};
+    FillMainThreadMembers(current, post);
+    return previous;
 }
 
 void RestoreMainThreadServices(MainThreadMembers previous) {

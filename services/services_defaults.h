@@ -5,7 +5,10 @@
 
 namespace services {
 
-/// Fills what is still empty of the hosted services, HTTP and in-app review.
+/// Fills what is still empty of the hosted services and in-app review, handing their
+/// completions to `post`.
+void FillMainThreadMembers(Services& bundle, const MainThreadPoster& post);
+/// Fills HTTP if it is still empty.
 void FillBuildDefaults(Services& bundle);
 
 }  // namespace services

@@ -6,8 +6,6 @@
 
 namespace services {
 
-namespace {
-
 void FillMainThreadMembers(Services& bundle, const MainThreadPoster& post) {
     if (!bundle.hosted) {
         LocalServicesSettings settings;
@@ -20,20 +18,8 @@ void FillMainThreadMembers(Services& bundle, const MainThreadPoster& post) {
             std::make_unique<DesktopInAppReview>(DesktopInAppReviewSettingsFromEnvironment(), post);
 }
 
-}  // namespace
-
 void FillBuildDefaults(Services& bundle) {
-    // Without a main-thread queue here (tools, a run before the engine), completions run where
-    // they finish; the app installs services wired to the engine's queue.
-    FillMainThreadMembers(bundle, [](std::function<void()> task) { task(); });
     if (!bundle.http) bundle.http = std::make_unique<CurlHttpClient>();
-}
-
-MainThreadMembers InstallMainThreadServices(MainThreadPoster post) {
-    Services& current = Current();
-    MainThreadMembers previous{std::move(current.hosted), std::move(current.inAppReview)};
-    FillMainThreadMembers(current, post);
-    return previous;
 }
 
 }  // namespace services

@@ -8,8 +8,6 @@
 
 namespace services {
 
-namespace {
-
 void FillMainThreadMembers(Services& bundle, const MainThreadPoster& post) {
     if (!bundle.hosted) {
         WebServicesSettings settings;
@@ -21,18 +19,8 @@ void FillMainThreadMembers(Services& bundle, const MainThreadPoster& post) {
             std::make_unique<DesktopInAppReview>(DesktopInAppReviewSettings{}, post);
 }
 
-}  // namespace
-
 void FillBuildDefaults(Services& bundle) {
-    FillMainThreadMembers(bundle, [](std::function<void()> task) { task(); });
     if (!bundle.http) bundle.http = std::make_unique<FetchHttpClient>();
-}
-
-MainThreadMembers InstallMainThreadServices(MainThreadPoster post) {
-    Services& current = Current();
-    MainThreadMembers previous{std::move(current.hosted), std::move(current.inAppReview)};
-    FillMainThreadMembers(current, post);
-    return previous;
 }
 
 }  // namespace services
