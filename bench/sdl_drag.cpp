@@ -232,9 +232,10 @@ int CheckPicture(const char* out, const char* renderer, const char* png) {
                             ++compared;
                         }
                         if (png && frame == 239) frontend::WriteRendererPng(output, png, &error);
-                        // The window's drawing covers the whole output over its kept
-                        // picture, whatever the whole frame left there.
-                        SDL_RenderPresent(output);
+                        // Presented as the window does: where the back buffer is kept, the
+                        // next frame is drawn over this whole one, the same picture when the
+                        // kept drawing is right.
+                        kept->Present();
                     }
                     std::ofstream(out) << compared << ' ' << differed << ' ' << worst << '\n';
                     code = 0;

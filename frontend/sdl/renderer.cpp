@@ -58,6 +58,7 @@ Renderer::Renderer(SDL_Renderer* sdl, const engine::Atlas& atlas, FontFiles font
     if (software) _scaled = std::make_unique<ScaledSpriteCache>(sdl, _atlasTexture);
     // SDL's software stretch samples a clipped copy differently from a whole one.
     _repaintChanges = !software;
+    if (!software) _subBuffer = SubBufferPresent::For(sdl);
 }
 
 Renderer::~Renderer() {
@@ -96,6 +97,16 @@ bool Renderer::DrawIfChanged(const engine::Engine& eng) {
     }
     Render();
     return true;
+}
+
+void Renderer::Present() {
+    if (!_subBuffer) {
+        SDL_RenderPresent(_sdl);
+        return;
+    }
+    if (!SDL_RectEmpty(&_presentArea)) _subBuffer->Present(_presentArea);
+    _presentArea = {};
+    _backHoldsDrawn = true;
 }
 
 void Renderer::Copy(SDL_Texture* texture, const SDL_Rect* src, const SDL_Rect* dst) {
@@ -151,11 +162,16 @@ bool Renderer::RenderOverLayers(std::size_t firstChange) {
     _sharperNextFrame = false;
     _placements.clear();
     _bounds.resize(_list.size());
+    // The back buffer holds the last frame over this kept picture: only what changed is drawn.
+    const bool inPlace = _subBuffer && _backHoldsDrawn && _layerItems != kNoLayers;
+    const std::size_t wasAbove = _layerItems;
+    _backHoldsDrawn = false;
+    SDL_Rect layersDamage{};
     // Most frames of a drag add nothing to the kept picture: the output is not switched then.
     const bool drawsLayers = _layerItems == kNoLayers || firstChange != _layerItems;
     if (drawsLayers && SDL_SetRenderTarget(_sdl, _layers) != 0) return false;
     if (_layerItems != kNoLayers && firstChange < _layerItems && _repaintChanges) {
-        RepaintLayers(firstChange, stats);
+        layersDamage = RepaintLayers(firstChange, stats);
     } else {
         if (_layerItems == kNoLayers || firstChange < _layerItems) {
             ClearOutput();
@@ -172,13 +188,67 @@ bool Renderer::RenderOverLayers(std::size_t firstChange) {
     }
     if (drawsLayers) SDL_SetRenderTarget(_sdl, nullptr);
     SDL_RenderSetClipRect(_sdl, nullptr);
-    SDL_RenderCopy(_sdl, _layers, nullptr, nullptr);
+    if (!inPlace) {
+        SDL_RenderCopy(_sdl, _layers, nullptr, nullptr);
+        DrawItems(_layerItems, _list.size(), stats);
+        _presentArea = {0, 0, _outputWidth, _outputHeight};
+        FinishFrame();
+        return true;
+    }
+    // Where the items above go is known once they are laid out, before anything is drawn.
+    _touchOnly = true;
     DrawItems(_layerItems, _list.size(), stats);
+    _touchOnly = false;
+    const SDL_Rect damage = ChangesAbove(wasAbove, layersDamage);
+    _presentArea = damage;
+    if (!SDL_RectEmpty(&damage)) {
+        SDL_RenderSetClipRect(_sdl, &damage);
+        SDL_RenderCopy(_sdl, _layers, &damage, &damage);
+        _recordTexts = false;
+        DrawStats again;
+        for (std::size_t i = _layerItems; i < _list.size(); ++i)
+            if (SDL_HasIntersection(&_bounds[i], &damage)) DrawItems(i, i + 1, again);
+        _recordTexts = true;
+        SDL_RenderSetClipRect(_sdl, nullptr);
+    }
     FinishFrame();
     return true;
 }
 
-void Renderer::RepaintLayers(std::size_t firstChange, DrawStats& stats) {
+SDL_Rect Renderer::ChangesAbove(std::size_t wasAbove, SDL_Rect layersDamage) const {
+    const std::vector<DrawItem>& drawn = _list.Drawn();
+    const std::size_t was = drawn.size(), above = _layerItems, count = _list.size();
+    SDL_Rect damage = layersDamage;
+    auto add = [&damage](const SDL_Rect& r) {
+        if (SDL_RectEmpty(&r)) return;
+        if (SDL_RectEmpty(&damage))
+            damage = r;
+        else
+            SDL_UnionRect(&damage, &r, &damage);
+    };
+    auto wasDrawnAbove = [&](std::size_t i) { return i >= wasAbove && i < was; };
+    // An item drawn as it was, where it was, in the same place of the order, shows the same
+    // pixels wherever nothing else under or over it changed.
+    for (std::size_t i = above; i < count; ++i) {
+        if (wasDrawnAbove(i) && drawn[i] == _list[i] &&
+            SDL_RectEquals(&_drawnBounds[i], &_bounds[i]))
+            continue;
+        add(_bounds[i]);
+        if (wasDrawnAbove(i)) add(_drawnBounds[i]);
+    }
+    for (std::size_t i = wasAbove; i < was; ++i)
+        if (i < above || i >= count) add(_drawnBounds[i]);
+    if (SDL_RectEmpty(&damage)) return damage;
+    // Filtering and rounding reach a pixel or two past the geometry.
+    constexpr int kMargin = 2;
+    damage = {damage.x - kMargin, damage.y - kMargin, damage.w + 2 * kMargin,
+              damage.h + 2 * kMargin};
+    const SDL_Rect output{0, 0, _outputWidth, _outputHeight};
+    if (!SDL_IntersectRect(&damage, &output, &damage)) return {};
+    return damage;
+}
+
+SDL_Rect Renderer::RepaintLayers(std::size_t firstChange, DrawStats& stats) {
     const std::vector<DrawItem>& drawn = _list.Drawn();
     const std::size_t was = _layerItems, count = _list.size();
     // The kept picture goes on holding as many items, counted from the end of the list's
@@ -211,13 +281,13 @@ void Renderer::RepaintLayers(std::size_t firstChange, DrawStats& stats) {
         if (k < joined) add(_bounds[i]);
     }
     _layerItems = keep;
-    if (SDL_RectEmpty(&damage)) return;
+    if (SDL_RectEmpty(&damage)) return {};
     // Filtering and rounding reach a pixel or two past the geometry.
     constexpr int kMargin = 2;
     damage = {damage.x - kMargin, damage.y - kMargin, damage.w + 2 * kMargin,
               damage.h + 2 * kMargin};
     const SDL_Rect output{0, 0, _outputWidth, _outputHeight};
-    if (!SDL_IntersectRect(&damage, &output, &damage)) return;
+    if (!SDL_IntersectRect(&damage, &output, &damage)) return {};
     SDL_RenderSetClipRect(_sdl, &damage);
     SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(_sdl, kLetterbox.r, kLetterbox.g, kLetterbox.b, kLetterbox.a);
@@ -228,6 +298,7 @@ void Renderer::RepaintLayers(std::size_t firstChange, DrawStats& stats) {
         if (SDL_HasIntersection(&_bounds[i], &damage)) DrawItems(i, i + 1, stats);
     _recordTexts = true;
     SDL_RenderSetClipRect(_sdl, nullptr);
+    return damage;
 }
 
 void Renderer::FinishFrame() {
@@ -240,6 +311,8 @@ void Renderer::FinishFrame() {
 DrawStats Renderer::Render() {
     Layout();
     ClearOutput();
+    _backHoldsDrawn = false;
+    _presentArea = {0, 0, _outputWidth, _outputHeight};
     DrawStats stats;
     _sharperNextFrame = false;
     _placements.clear();

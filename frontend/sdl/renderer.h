@@ -24,6 +24,7 @@
 #include "frontend/common/text_placement.h"
 #include "frontend/sdl/font_locator.h"
 #include "frontend/sdl/scaled_sprite_cache.h"
+#include "frontend/sdl/sub_buffer_present.h"
 #include "frontend/sdl/text_cache.h"
 
 namespace engine {
@@ -57,6 +58,13 @@ public:
     void ReleaseIdleMemory();
     /// The next DrawIfChanged draws whatever changed (the window was exposed or reset).
     void Invalidate() { _list.Invalidate(); }
+    /// Shows what was drawn in the window. GL rasterised in software keeps its back buffer
+    /// (see SubBufferPresent): the next changed frame repaints there only what changed, and the
+    /// present copies only that.
+    void Present();
+    /// Whether Present copies out of a kept back buffer instead of swapping: it never waits for
+    /// the display's refresh then.
+    bool PresentsInPlace() const { return _subBuffer != nullptr; }
     /// A changed frame draws only the end of the drawing order from its first change on, over a
     /// kept picture of what comes before, a target texture of that pixel format (the output's
     /// own in software, any 8-bit RGBA one on a GPU: the same pixels either way).
@@ -76,8 +84,11 @@ private:
     DrawStats Render();
     bool RenderOverLayers(std::size_t firstChange);
     // The kept picture redrawn only where its items changed (a GPU output: clipping changes no
-    // pixel there).
-    void RepaintLayers(std::size_t firstChange, DrawStats& stats);
+    // pixel there); returns the output pixels it repainted.
+    SDL_Rect RepaintLayers(std::size_t firstChange, DrawStats& stats);
+    // Over a kept back buffer holding the last frame: where the items above the kept picture
+    // (`wasAbove`: those of the last frame) and the kept picture (`layersDamage`) changed.
+    SDL_Rect ChangesAbove(std::size_t wasAbove, SDL_Rect layersDamage) const;
     // Widens the output pixels the current item covers.
     void AddBounds(const SDL_Rect& r);
     void ClearOutput();
@@ -115,8 +126,11 @@ private:
     bool _repaintChanges = false;  // see RepaintLayers
     bool _recordTexts = true;      // texts go to _placements as they are drawn
     SDL_Rect _itemBounds{};
-    std::vector<SDL_Rect> _bounds;       // output pixels each item of this frame covers
-    std::vector<SDL_Rect> _drawnBounds;  // the same for the last frame drawn
+    std::vector<SDL_Rect> _bounds;                 // output pixels each item of this frame covers
+    std::vector<SDL_Rect> _drawnBounds;            // the same for the last frame drawn
+    std::unique_ptr<SubBufferPresent> _subBuffer;  // GL in software, see Present
+    bool _backHoldsDrawn = false;  // the back buffer holds the last frame drawn, presented in place
+    SDL_Rect _presentArea{};       // what the last frame drawn changed in the back buffer
     TextFillMode _fillMode = TextFillMode::AsIs;
     std::vector<Vertex> _scratch;
     std::vector<Polygon> _polygons;  // kept between images, for their memory

@@ -97,8 +97,10 @@ GameWindow::GameWindow(engine::Atlas atlas, const FontFiles& fonts, WindowSettin
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(_sdl, &info);
     _software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    _renderer = MakeWindowDrawing(_sdl, _window, _atlas, fonts);
     // SDL's software renderer accepts vsync but its present does not wait for the display.
-    _vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && !_software;
+    _vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && !_software &&
+             !_renderer->PresentsInPlace();
     SDL_DisplayMode mode{};
     const int hz = SDL_GetWindowDisplayMode(_window, &mode) == 0 && mode.refresh_rate > 0
                        ? mode.refresh_rate
@@ -106,7 +108,6 @@ GameWindow::GameWindow(engine::Atlas atlas, const FontFiles& fonts, WindowSettin
     _period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / hz));
     platform::GetLog().Info(std::string("Renderer: ") + (info.name ? info.name : "?") +
                             (_vsync ? ", vsync" : ", frames capped at " + std::to_string(hz)));
-    _renderer = MakeWindowDrawing(_sdl, _window, _atlas, fonts);
     _atlas.ReleasePixels();
     _frameStart = _lastStep = Clock::now();
 }
@@ -171,7 +172,7 @@ bool GameWindow::Frame(engine::Engine& engine) {
     else
         drew = _renderer->DrawIfChanged(engine);
     if (drew) {
-        SDL_RenderPresent(_sdl);
+        _renderer->Present();
         // What start-up built and let go of (the art's workspace, the sounds' synthesis) need
         // not stay resident however long the first scene keeps moving.
         if (++_framesDrawn == kStartupFrames) ReturnFreeHeap();
@@ -195,7 +196,7 @@ bool GameWindow::Show(const engine::Engine& engine) {
     }
     const bool drew = _renderer->DrawIfChanged(engine);
     if (drew) {
-        SDL_RenderPresent(_sdl);
+        _renderer->Present();
         ++_framesDrawn;
     }
     Pace(drew);
