@@ -172,7 +172,8 @@ std::vector<std::uint8_t> ReadFrame(SDL_Renderer* sdl) {
 
 // The window's drawing during a drag against frames drawn whole, both on one renderer of a
 // window set up as the game's: writes the frames compared, those that differed and the most
-// pixel bytes one differed by; `png`, when given, gets the last whole frame.
+// pixel bytes one differed by, and the share of the output the window's presents put on screen
+// (1 where each frame is presented whole); `png`, when given, gets the last whole frame.
 int CheckPicture(const char* out, const char* renderer, const char* png) {
     if (WantsGl(renderer)) setenv("SDL_RENDER_DRIVER", "opengl", 1);
     const auto dir = std::filesystem::temp_directory_path() /
@@ -214,6 +215,7 @@ int CheckPicture(const char* out, const char* renderer, const char* png) {
                     engine.PointerDownCanvas(0, {rest.x, rest.y});
                     int compared = 0, differed = 0;
                     long worst = 0;
+                    double presented = 0;
                     for (int frame = 0; frame < 240; ++frame) {
                         const double turn = 2 * 3.14159265358979 * frame / 120;
                         engine.PointerMoveCanvas(
@@ -230,6 +232,10 @@ int CheckPicture(const char* out, const char* renderer, const char* png) {
                             if (mine.size() != reference.size() || bytes > 0) ++differed;
                             worst = std::max(worst, bytes);
                             ++compared;
+                            int w = 0, h = 0;
+                            SDL_GetRendererOutputSize(output, &w, &h);
+                            const SDL_Rect area = kept->PresentArea();
+                            presented += double(area.w) * area.h / (double(w) * h);
                         }
                         if (png && frame == 239) frontend::WriteRendererPng(output, png, &error);
                         // Presented as the window does: where the back buffer is kept, the
@@ -237,7 +243,8 @@ int CheckPicture(const char* out, const char* renderer, const char* png) {
                         // kept drawing is right.
                         kept->Present();
                     }
-                    std::ofstream(out) << compared << ' ' << differed << ' ' << worst << '\n';
+                    std::ofstream(out) << compared << ' ' << differed << ' ' << worst << ' '
+                                       << presented / std::max(compared, 1) << '\n';
                     code = 0;
                 }
             }
@@ -318,9 +325,10 @@ void BM_DragPictureAgainstWholeFrames(benchmark::State& state, const char* rende
                          ("tenfold-bench-check-" + std::to_string(getpid()));
         const pid_t pid = bench::SpawnQuiet({Self(), "--check", out.string(), renderer});
         int status = 0;
-        double compared = 0, differed = 0, worst = 0;
+        double compared = 0, differed = 0, worst = 0, presented = 0;
         if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
-            WEXITSTATUS(status) != 0 || !(std::ifstream(out) >> compared >> differed >> worst)) {
+            WEXITSTATUS(status) != 0 ||
+            !(std::ifstream(out) >> compared >> differed >> worst >> presented)) {
             state.SkipWithError("the check failed to run");
             break;
         }
@@ -328,6 +336,7 @@ void BM_DragPictureAgainstWholeFrames(benchmark::State& state, const char* rende
         state.counters["frames_compared"] = compared;
         state.counters["frames_differing"] = differed;
         state.counters["worst_bytes_off"] = worst;
+        state.counters["presented_share"] = presented;
         if (differed > 0 || compared == 0) {
             state.SkipWithError("the drag's frames differ from frames drawn whole");
             break;

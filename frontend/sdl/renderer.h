@@ -65,6 +65,8 @@ public:
     /// Whether Present copies out of a kept back buffer instead of swapping: it never waits for
     /// the display's refresh then.
     bool PresentsInPlace() const { return _subBuffer != nullptr; }
+    /// The output pixels the next Present puts on screen (statistics).
+    SDL_Rect PresentArea() const { return _presentArea; }
     /// A changed frame draws only the end of the drawing order from its first change on, over a
     /// kept picture of what comes before, a target texture of that pixel format (the output's
     /// own in software, any 8-bit RGBA one on a GPU: the same pixels either way).
