@@ -170,10 +170,24 @@ std::vector<std::uint8_t> ReadFrame(SDL_Renderer* sdl) {
     return rgb;
 }
 
+// Resizes the window and waits until its renderer draws at the new size.
+void ResizeWindow(SDL_Window* window, SDL_Renderer* output, engine::Engine& engine, int width,
+                  int height) {
+    SDL_SetWindowSize(window, width, height);
+    int w = 0, h = 0;
+    for (int tries = 0; tries < 200 && (w != width || h != height); ++tries) {
+        SDL_PumpEvents();
+        SDL_GetRendererOutputSize(output, &w, &h);
+        if (w != width || h != height) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    engine.SetScreenMapping({float(w), float(h)});
+}
+
 // The window's drawing during a drag against frames drawn whole, both on one renderer of a
-// window set up as the game's: writes the frames compared, those that differed and the most
-// pixel bytes one differed by, and the share of the output the window's presents put on screen
-// (1 where each frame is presented whole); `png`, when given, gets the last whole frame.
+// window set up as the game's, resized halfway: writes the frames compared, those that differed and
+// the most pixel bytes one differed by, and the share of the output the window's presents put on
+// screen (1 where each frame is presented whole); `png`, when given, gets the last whole frame.
 int CheckPicture(const char* out, const char* renderer, const char* png) {
     if (WantsGl(renderer)) setenv("SDL_RENDER_DRIVER", "opengl", 1);
     const auto dir = std::filesystem::temp_directory_path() /
@@ -217,6 +231,8 @@ int CheckPicture(const char* out, const char* renderer, const char* png) {
                     long worst = 0;
                     double presented = 0;
                     for (int frame = 0; frame < 240; ++frame) {
+                        // Halfway the window is resized, as a player may do mid-drag.
+                        if (frame == 120) ResizeWindow(window, output, engine, 600, 900);
                         const double turn = 2 * 3.14159265358979 * frame / 120;
                         engine.PointerMoveCanvas(
                             0, {float(300 * std::cos(turn)), float(150 + 300 * std::sin(turn))});

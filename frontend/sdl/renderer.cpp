@@ -104,6 +104,16 @@ void Renderer::Present() {
         SDL_RenderPresent(_sdl);
         return;
     }
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(_sdl, &w, &h);
+    if (w != _presentedWidth || h != _presentedHeight) {
+        // GL's buffers follow a new window size only at a swap; the copy would still read the
+        // old ones. The back buffer is undefined after it, so the next frame is drawn whole.
+        SDL_RenderPresent(_sdl);
+        _presentedWidth = w, _presentedHeight = h;
+        _presentArea = {};
+        return;
+    }
     if (!SDL_RectEmpty(&_presentArea)) _subBuffer->Present(_presentArea);
     _presentArea = {};
     _backHoldsDrawn = true;

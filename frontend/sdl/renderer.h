@@ -133,6 +133,7 @@ private:
     std::unique_ptr<SubBufferPresent> _subBuffer;  // GL in software, see Present
     bool _backHoldsDrawn = false;  // the back buffer holds the last frame drawn, presented in place
     SDL_Rect _presentArea{};       // what the last frame drawn changed in the back buffer
+    int _presentedWidth = 0, _presentedHeight = 0;  // the output size at the last present
     TextFillMode _fillMode = TextFillMode::AsIs;
     std::vector<Vertex> _scratch;
     std::vector<Polygon> _polygons;  // kept between images, for their memory
