@@ -15,6 +15,7 @@
 #include "board/shape_touch_area.h"
 #include "content/art/sprite_names.h"
 #include "content/catalogue/piece_catalogue.h"
+#include "content/views/game_layout.h"
 #include "content/views/view_building.h"
 #include "engine/engine.h"
 #include "engine/image.h"
@@ -175,10 +176,11 @@ void BuildGameBoard(engine::Node& parent) {
 
 namespace {
 
-// The live scene's board, wherever the layout has put it; null outside the Game scene.
-const engine::Node* LiveBoard() {
+// As the layout places the board for the live engine's window (its rest place: a shake moves
+// the board a little for a moment).
+BoardPlacement LiveBoard() {
     const engine::Engine* engine = engine::Engine::Live();
-    return engine ? engine->Find("Grid") : nullptr;
+    return engine ? BoardFor(engine->Mapping()) : BoardPlacement{kBoardCentre, 1};
 }
 
 engine::Vec2 CellOffset(int index) {
@@ -190,13 +192,12 @@ engine::Vec2 CellOffset(int index) {
 }  // namespace
 
 engine::Vec2 BoardCellCentre(int index) {
-    if (const engine::Node* board = LiveBoard()) return board->LocalToCanvas(CellOffset(index));
-    return kBoardCentre + CellOffset(index);
+    const BoardPlacement board = LiveBoard();
+    return board.centre + CellOffset(index) * board.scale;
 }
 
 float BoardPitch() {
-    const engine::Node* board = LiveBoard();
-    return board ? kBoardPitch * board->LossyScale().x : kBoardPitch;
+    return kBoardPitch * LiveBoard().scale;
 }
 
 engine::Vec2 PointerToDropAt(const ShapeData& shape, int index) {

@@ -34,8 +34,8 @@ inline constexpr float kHeldPieceLift = 250;
 /// the hold frame with "ShapeSaved" under `parent`, with every reference between them set.
 void BuildGameBoard(engine::Node& parent);
 
-/// The canvas point at the centre of board cell `index` (row * 10 + column), as the live
-/// scene's board is laid out (the portrait layout's when no Game scene runs).
+/// The canvas point at the centre of board cell `index` (row * 10 + column), as the layout
+/// places the board for the live engine's window.
 engine::Vec2 BoardCellCentre(int index);
 
 /// Canvas units between neighbouring cells of the live board (kBoardPitch times its scale).

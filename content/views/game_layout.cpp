@@ -98,6 +98,12 @@ std::optional<LandscapeGeometry> LandscapeFor(const engine::ScreenMapping& mappi
     return g;
 }
 
+BoardPlacement BoardFor(const engine::ScreenMapping& mapping) {
+    if (const auto landscape = LandscapeFor(mapping))
+        return {landscape->boardCentre, landscape->boardScale};
+    return {kBoardCentre, 1};
+}
+
 GameLayout::Placed& GameLayout::Track(Node* node) {
     for (Placed& p : _placed)
         if (p.node == node) return p;

@@ -31,6 +31,13 @@ struct LandscapeGeometry {
 /// to gain from it (every portrait window, and anything narrower than about 7:6).
 std::optional<LandscapeGeometry> LandscapeFor(const engine::ScreenMapping& mapping);
 
+/// Where the board's centre sits and how much it is scaled, in either layout.
+struct BoardPlacement {
+    engine::Vec2 centre;
+    float scale = 1;
+};
+BoardPlacement BoardFor(const engine::ScreenMapping& mapping);
+
 /// Lays the Game scene's nodes out for the window; built last, over the finished views.
 class GameLayout : public engine::Component {
 public:
