@@ -33,13 +33,14 @@ constexpr float kPanelLeft = 365;
 constexpr float kPanelRight = 460;
 // Below this the board gains too little over the portrait column to leave it (about 7:6).
 constexpr float kMinBoardScale = 1.25f;
-// The panel's rows, below the safe area's top edge.
+// The panel's rows, below the safe area's top edge: the score and the bar up top, the tray and
+// the buttons low, where the thumb rests.
 constexpr float kScoreDrop = 400;
 constexpr float kProgressDrop = 580;
-constexpr float kInstructionDrop = 720;
-constexpr float kTrayDrop = 960;
+constexpr float kInstructionDrop = 1020;
+constexpr float kTrayDrop = 1260;
 // The row under the tray: rotate button, hold frame, case button, from the panel's middle.
-constexpr float kButtonRowBelowTray = 380;
+constexpr float kButtonRowBelowTray = 400;
 constexpr float kRotateX = -270;
 constexpr float kFrameX = 80;
 constexpr float kCaseX = 330;
