@@ -73,6 +73,9 @@ int RunScriptFile(const HeadlessOptions& options, const HeadlessPlatform& headle
     }
     engine::Engine engine;
     engine.SetErrorSink(platform::LogError);
+    if (options.width > 0 && options.height > 0)
+        engine.SetScreenMapping(
+            {static_cast<float>(options.width), static_cast<float>(options.height)});
     EngineServices services(engine);
     RegisterAllScenes(engine);
     std::unique_ptr<scripting::SessionRecorder> recorder;
@@ -121,6 +124,8 @@ int RunHeadless(const HeadlessOptions& options) {
         bot.dataDir = options.dataDir;
         bot.record = options.record;
         bot.moveLog = options.moveLog;
+        bot.windowWidth = options.width;
+        bot.windowHeight = options.height;
         return content::bot::RunBot(bot, std::cout);
     }
     const HeadlessPlatform headless = InstallHeadlessPlatform(options);

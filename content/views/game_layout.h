@@ -6,6 +6,7 @@
 // them) and is applied again each time the window changes.
 
 #include <optional>
+#include <vector>
 
 #include "engine/component.h"
 #include "engine/math.h"

@@ -2,10 +2,14 @@
 // panel beside it overlaps nothing, and a piece still lands exactly where it is aimed, through
 // the hold frame too and across a live turn of the window. A portrait window keeps its column.
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "content/bot/bot.h"
 #include "content/views/rotation_view.h"
 #include "tests/scenario/board_support.h"
 
@@ -182,6 +186,29 @@ TEST_F(LandscapeLayout, TurningTheWindowLaysTheGameOutAgainAndDropsStayExact) {
     EXPECT_NEAR(h.CentreOf(h.Get("RotateButton")).y, rotateButton.y, 0.01f);
     DropCheckingTheHeldPiece(2, 9, {9});  // the top-right corner
     EXPECT_EQ(OccupiedLook(), (std::vector<int>{0, 1, 9, 10, 11, 79, 89, 99}));
+}
+
+// The bot and the move-log replay aim through the layout: the same seed plays the same game,
+// cell for cell, in a wide window as in a portrait one.
+TEST(LandscapeBot, TheSameSeedPlaysTheSameGameInAWideWindow) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("tenfold-bot-landscape-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::vector<std::vector<bool>> portrait, wide;
+    const auto a = content::bot::PlayBotGame(
+        7, 40, dir, {.eachMove = [&](int, const std::vector<bool>& b) { portrait.push_back(b); }});
+    const auto b = content::bot::PlayBotGame(
+        7, 40, dir,
+        {.eachMove = [&](int, const std::vector<bool>& b) { wide.push_back(b); },
+         .windowWidth = 1920,
+         .windowHeight = 1080});
+    EXPECT_GT(a.moves, 10);
+    ASSERT_EQ(wide.size(), portrait.size());
+    for (std::size_t i = 0; i < portrait.size(); ++i)
+        ASSERT_EQ(wide[i], portrait[i]) << "move " << i + 1;
+    EXPECT_EQ(b.score, a.score);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
