@@ -98,6 +98,11 @@ int RunScriptFile(const HeadlessOptions& options, const HeadlessPlatform& headle
             frontend::ScreenshotJob job;
             job.path = path;
             job.frames = 0;
+            // The picture of the window the run plays in.
+            if (options.width > 0 && options.height > 0) {
+                job.width = options.width;
+                job.height = options.height;
+            }
             return frontend::RenderScreenshot(engine, atlas, *fonts, job, error);
         };
     }
