@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "board/clear_effects.h"
+#include "board/grid.h"
 #include "board/shape.h"
 #include "board/shape_storage.h"
 #include "content/views/game_board.h"
@@ -215,6 +216,17 @@ void GameLayout::Apply(const engine::ScreenMapping& mapping) {
     if (Node* effects = _canvas->FindDeep("ClearEffects"))
         if (auto* clear = effects->GetComponent<ClearEffects>())
             clear->lineThickness = (kBoardPitch - 4) * scale;
+
+    // A hand guiding the tutorial points between the old places: it is shown the new ones.
+    const bool moved = _applied && (scale != _boardScale || board.x != _boardCentre.x ||
+                                    board.y != _boardCentre.y);
+    _applied = true;
+    _boardScale = scale;
+    _boardCentre = board;
+    const Placed* line = find("Instruction");
+    if (moved && line && line->node->ActiveInHierarchy())
+        if (Placed* grid = find("Grid"))
+            if (auto* rules = grid->node->GetComponent<Grid>()) rules->TriggerShowHandTutorial();
 }
 
 void BuildGameLayout(Node& canvas) {

@@ -60,6 +60,10 @@ private:
 
     std::vector<Placed> _placed;
     engine::Node* _canvas = nullptr;
+    // The layout last applied, so a change of it can point the tutorial's hand again.
+    bool _applied = false;
+    float _boardScale = 1;
+    engine::Vec2 _boardCentre;
 };
 
 /// Adds the layout to the Game scene's canvas and applies it for the current window.

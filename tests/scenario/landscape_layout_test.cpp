@@ -188,6 +188,36 @@ TEST_F(LandscapeLayout, TurningTheWindowLaysTheGameOutAgainAndDropsStayExact) {
     EXPECT_EQ(OccupiedLook(), (std::vector<int>{0, 1, 9, 10, 11, 79, 89, 99}));
 }
 
+// The tutorial's first step in a wide window, and across a turn of it: the hand runs from the
+// piece to the middle of the 2 x 2 gap wherever the layout puts them, and the piece lands there.
+TEST_F(LandscapeLayout, TheTutorialsHandPointsFromThePieceToItsGapInEitherLayout) {
+    Position from{}, to{};
+    listen.Add(GameEvents::OnShowHand, [&](Position a, Position b) { from = a, to = b; });
+    const auto pointsRight = [&] {
+        const engine::Vec2 a = content::BoardCellCentre(44), b = content::BoardCellCentre(55);
+        EXPECT_NEAR(from.x, RestPoint(1).x, 1e-2f);
+        EXPECT_NEAR(from.y, RestPoint(1).y, 1e-2f);
+        EXPECT_NEAR(to.x, (a.x + b.x) / 2, 1e-2f);
+        EXPECT_NEAR(to.y, (a.y + b.y) / 2, 1e-2f);
+    };
+    h.Engine().SetScreenMapping(MappingOf({1920, 1080, true}));
+    ASSERT_TRUE(h.Boot("Game"));  // a first run: the tutorial's step 1
+    h.StepSeconds(0.8);
+    ASSERT_TRUE(h.Get("Tutorial/Hand").ActiveSelf());
+    pointsRight();
+    EXPECT_GT(RestPoint(1).x, Bounds(h.Get("Grid")).xMax) << "from the panel beside the board";
+
+    h.Engine().SetScreenMapping(MappingOf({1080, 1920, false}));
+    h.Step();
+    pointsRight();
+    h.Engine().SetScreenMapping(MappingOf({2048, 1536, true}));
+    h.Step();
+    pointsRight();
+    DropAt(1, 44);
+    h.StepSeconds(1.6);
+    EXPECT_EQ(GameManager::CurrentGameData().currentTutorialStep, 2);
+}
+
 // The bot and the move-log replay aim through the layout: the same seed plays the same game,
 // cell for cell, in a wide window as in a portrait one.
 TEST(LandscapeBot, TheSameSeedPlaysTheSameGameInAWideWindow) {
