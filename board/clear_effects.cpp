@@ -68,7 +68,6 @@ void ClearEffects::OnLinesCleared(const std::vector<std::array<engine::Vec2, 10>
     for (const auto& line : lines)
         for (engine::Vec2 cell : line) Burst(cell, color, perCell);
     if (static_cast<int>(lines.size()) >= kShakeLines && board) {
-        if (_shakeLeft <= 0) _boardRest = board->transform.localPosition;
         _shakeLeft = kShakeSeconds;
     }
 }
@@ -162,15 +161,28 @@ void ClearEffects::Update(float dt) {
             const float p = 1 - _shakeLeft / kShakeSeconds;
             const float fade = (1 - p) * (1 - p);
             const float pi = std::numbers::pi_v<float>;
-            board->transform.localPosition = {
-                _boardRest.x + kShakeAmplitude * fade * std::sin(p * pi * 9),
-                _boardRest.y + kShakeAmplitude * 0.5f * fade * std::sin(p * pi * 13), _boardRest.z};
+            MoveShake({kShakeAmplitude * fade * std::sin(p * pi * 9),
+                       kShakeAmplitude * 0.5f * fade * std::sin(p * pi * 13), 0});
         }
     }
 }
 
+// The board shakes about its rest place; a move made by someone else meanwhile (the layout, as
+// the window turns) moves that rest place along, so the shake never undoes it.
+void ClearEffects::MoveShake(engine::Vec3 offset) {
+    if (!board) return;
+    engine::Vec3& position = board->transform.localPosition;
+    if (_shaking)
+        _boardRest = _boardRest + (position - (_boardRest + _shakeOffset));
+    else
+        _boardRest = position;
+    position = _boardRest + offset;
+    _shakeOffset = offset;
+    _shaking = offset.x != 0 || offset.y != 0 || offset.z != 0;
+}
+
 void ClearEffects::StopShake() {
-    if (board && _shakeLeft != 0) board->transform.localPosition = _boardRest;
+    if (_shaking) MoveShake({});
     _shakeLeft = 0;
 }
 

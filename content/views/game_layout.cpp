@@ -67,10 +67,19 @@ constexpr std::string_view kLaidOut[] = {"Grid",
                                          "NoMoves",
                                          "Praise",
                                          "NewBestAnimation",
-                                         "ScoreArea/Combo"};
+                                         "ScoreArea/Combo",
+                                         "HighScore",
+                                         "Keys",
+                                         "AddKeyAnimation",
+                                         "SettingsButton"};
 // What sits over the board's middle and follows it.
 constexpr std::string_view kOverBoard[] = {"LetsStart", "NoMoves", "Praise", "NewBestAnimation",
                                            "Combo"};
+// The top bar, kept at the window's top edge by its anchors; in landscape it moves over the
+// panel, so the board stands alone on its side.
+constexpr std::string_view kTopBar[] = {"HighScore", "Keys", "AddKeyAnimation", "SettingsButton"};
+// The bar's right end on the reference canvas: the gear's touch area.
+constexpr float kTopBarRight = 502;
 // What sits by the rotate button and moves with it.
 constexpr std::string_view kByRotateButton[] = {"MoreRotateButton", "RotateRemoveKey",
                                                 "AddRotateAnimation"};
@@ -182,6 +191,11 @@ void GameLayout::Apply(const engine::ScreenMapping& mapping) {
         place(name, rotate + portraitOf(name) - portraitOf("RotateButton"));
     place("CaseButton", {panel + kCaseX, row, 0});
     place("CaseLight", {panel + kCaseX, row, 0});
+
+    // Over the panel's middle, as far as the window's right edge lets it.
+    const float barShift =
+        landscape ? std::min(panel, mapping.CanvasSize().x / 2 - kMargin - kTopBarRight) : 0;
+    for (std::string_view name : kTopBar) place(name, portraitOf(name) + Vec3{barShift, 0, 0});
 
     const Vec3 progress{panel, top - kProgressDrop, 0};
     place("Score", {panel, top - kScoreDrop, 0});
