@@ -68,7 +68,6 @@ void ClearEffects::OnLinesCleared(const std::vector<std::array<engine::Vec2, 10>
     for (const auto& line : lines)
         for (engine::Vec2 cell : line) Burst(cell, color, perCell);
     if (static_cast<int>(lines.size()) >= kShakeLines && board) {
-        if (_shakeLeft <= 0) _boardRest = board->transform.localPosition;
         _shakeLeft = kShakeSeconds;
     }
 }
@@ -80,6 +79,8 @@ void ClearEffects::Sweep(engine::Vec2 from, engine::Vec2 to, engine::Color color
     engine::Node& band = **free;
     const bool vertical = std::abs(to.x - from.x) < std::abs(to.y - from.y);
     band.transform.localRotation = vertical ? 90.0f : 0.0f;
+    // As thick as a row of the board as it is laid out now.
+    band.transform.size.y = lineThickness * 1.25f;
     // The band's path: from half a band before the first cell to half after the last.
     const float length = std::hypot(to.x - from.x, to.y - from.y);
     const engine::Vec2 dir = length > 0 ? (to - from) * (1 / length) : engine::Vec2{1, 0};
@@ -160,15 +161,28 @@ void ClearEffects::Update(float dt) {
             const float p = 1 - _shakeLeft / kShakeSeconds;
             const float fade = (1 - p) * (1 - p);
             const float pi = std::numbers::pi_v<float>;
-            board->transform.localPosition = {
-                _boardRest.x + kShakeAmplitude * fade * std::sin(p * pi * 9),
-                _boardRest.y + kShakeAmplitude * 0.5f * fade * std::sin(p * pi * 13), _boardRest.z};
+            MoveShake({kShakeAmplitude * fade * std::sin(p * pi * 9),
+                       kShakeAmplitude * 0.5f * fade * std::sin(p * pi * 13), 0});
         }
     }
 }
 
+// The board shakes about its rest place; a move made by someone else meanwhile (the layout, as
+// the window turns) moves that rest place along, so the shake never undoes it.
+void ClearEffects::MoveShake(engine::Vec3 offset) {
+    if (!board) return;
+    engine::Vec3& position = board->transform.localPosition;
+    if (_shaking)
+        _boardRest = _boardRest + (position - (_boardRest + _shakeOffset));
+    else
+        _boardRest = position;
+    position = _boardRest + offset;
+    _shakeOffset = offset;
+    _shaking = offset.x != 0 || offset.y != 0 || offset.z != 0;
+}
+
 void ClearEffects::StopShake() {
-    if (board && _shakeLeft != 0) board->transform.localPosition = _boardRest;
+    if (_shaking) MoveShake({});
     _shakeLeft = 0;
 }
 

@@ -77,6 +77,7 @@ private:
     };
     void Sweep(engine::Vec2 from, engine::Vec2 to, engine::Color color);
     void Burst(engine::Vec2 at, engine::Color color, int count);
+    void MoveShake(engine::Vec3 offset);
     void StopShake();
     float NextUnit();  // uniform in [0, 1): the sparks' own draws leave the dealing's alone
 
@@ -88,6 +89,8 @@ private:
     int _next = 0;
     std::uint32_t _seed = 0x9E3779B9u;
     engine::Vec3 _boardRest{};
+    engine::Vec3 _shakeOffset{};
+    bool _shaking = false;
     float _shakeLeft = 0;
 };
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "board/clear_effects.h"
+#include "content/views/game_layout.h"
 #include "platform/prefs.h"
 #include "session/reduce_motion.h"
 #include "tests/scenario/board_support.h"
@@ -103,6 +104,26 @@ TEST_F(ClearPunch, ThreeLinesSweepBurstFromEveryCellAndShakeUnlessMotionIsReduce
     }
     // Kept in the prefs file, where the save record's format is not touched.
     EXPECT_EQ(platform::Prefs(platform::GetPrefs().File()).GetInt(kReduceMotionKey), 1);
+}
+
+// The window turned in the middle of a shake: the layout moves the board, and the shake's end
+// leaves it where the layout put it, not where it stood before the turn.
+TEST_F(ClearPunch, AShakeDuringATurnOfTheWindowEndsWhereTheLayoutPutsTheBoard) {
+    Start(ThreeRowsShort());
+    DropAt(0, 0);
+    ASSERT_EQ(OccupiedLook().size(), 0u) << "the three rows cleared";
+    h.Step(3);
+    engine::ScreenMapping wide;
+    wide.windowWidth = 1920;
+    wide.windowHeight = 1080;
+    h.Engine().SetScreenMapping(wide);
+    h.Step();
+    h.StepSeconds(ClearEffects::kParticleLife + 0.1f);
+    const engine::Vec3 settled = h.Get("Grid").transform.localPosition;
+    const content::BoardPlacement laidOut = content::BoardFor(wide);
+    EXPECT_NEAR(settled.x, laidOut.centre.x, 0.01f);
+    EXPECT_NEAR(settled.y, laidOut.centre.y, 0.01f);
+    h.Engine().SetScreenMapping({});
 }
 
 TEST_F(ClearPunch, TwoLinesNeitherShakeTheBoardNorOneLineCallsForPraise) {
