@@ -225,17 +225,24 @@ bool Renderer::RenderOverLayers(std::size_t firstChange) {
     return true;
 }
 
+namespace {
+
+// Grows a damaged area to take in another rectangle (an empty one adds nothing).
+void GrowToCover(SDL_Rect& damage, const SDL_Rect& r) {
+    if (SDL_RectEmpty(&r)) return;
+    if (SDL_RectEmpty(&damage))
+        damage = r;
+    else
+        SDL_UnionRect(&damage, &r, &damage);
+}
+
+}  // namespace
+
 SDL_Rect Renderer::ChangesAbove(std::size_t wasAbove, SDL_Rect layersDamage) const {
     const std::vector<DrawItem>& drawn = _list.Drawn();
     const std::size_t was = drawn.size(), above = _layerItems, count = _list.size();
     SDL_Rect damage = layersDamage;
-    auto add = [&damage](const SDL_Rect& r) {
-        if (SDL_RectEmpty(&r)) return;
-        if (SDL_RectEmpty(&damage))
-            damage = r;
-        else
-            SDL_UnionRect(&damage, &r, &damage);
-    };
+    auto add = [&damage](const SDL_Rect& r) { GrowToCover(damage, r); };
     auto wasDrawnAbove = [&](std::size_t i) { return i >= wasAbove && i < was; };
     // An item drawn as it was, where it was, in the same place of the order, shows the same
     // pixels wherever nothing else under or over it changed.
@@ -277,13 +284,7 @@ SDL_Rect Renderer::RepaintLayers(std::size_t firstChange, DrawStats& stats) {
     // covered (pair by pair when they match up).
     const std::size_t gone = was - same - firstChange, joined = keep - same - firstChange;
     SDL_Rect damage{};
-    auto add = [&damage](const SDL_Rect& r) {
-        if (SDL_RectEmpty(&r)) return;
-        if (SDL_RectEmpty(&damage))
-            damage = r;
-        else
-            SDL_UnionRect(&damage, &r, &damage);
-    };
+    auto add = [&damage](const SDL_Rect& r) { GrowToCover(damage, r); };
     for (std::size_t k = 0; k < std::max(gone, joined); ++k) {
         const std::size_t i = firstChange + k;
         if (gone == joined && drawn[i] == _list[i]) continue;
