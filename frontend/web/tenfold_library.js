@@ -229,6 +229,7 @@ mergeInto(LibraryManager.library, {
   // Pointer, keys, the back button and the page's visibility, forwarded to the game.
   tenfold_install_page_events: function(canvasIdPtr) {
     var canvas = document.getElementById(UTF8ToString(canvasIdPtr));
+    document.body.classList.add('running');  // the loading note goes
     var kinds = {pointerdown: 0, pointermove: 1, pointerup: 2, pointercancel: 2};
     var down = {};
     var forward = function(e) {
@@ -382,29 +383,37 @@ mergeInto(LibraryManager.library, {
   // in the fallback order, one 2D context that measures and draws a run at a time. The game
   // starts once the main face is there; a fallback face arriving later redraws the texts.
   $tenfoldText: {
-    faces: [], loaded: 0, mainFace: Promise.resolve(), canvas: null, context: null,
+    list: [], loaded: 0, mainFace: Promise.resolve(), canvas: null, context: null, font: '',
+    rtl: false,
     family: function(face) { return 'tenfold-face-' + face; },
-    // A context set to a run's face, weight, size and direction.
+    // A context set to a run's face, weight, size and direction. The font is set only when it
+    // changes: each setting is parsed anew, a good part of a slow phone's first texts.
     use: function(face, bold, size, rtl) {
       var t = tenfoldText;
       if (!t.context) {
         t.canvas = document.createElement('canvas');
         t.context = t.canvas.getContext('2d', {willReadFrequently: true});
+        t.fresh();
       }
-      t.context.font = (bold ? 'bold ' : '') + size + 'px "' + t.family(face) + '"';
-      t.context.direction = rtl ? 'rtl' : 'ltr';
-      t.context.textAlign = 'left';
-      t.context.textBaseline = 'alphabetic';
+      var font = (bold ? 'bold ' : '') + size + 'px "' + t.family(face) + '"';
+      if (font !== t.font) t.context.font = t.font = font;
+      if (rtl !== t.rtl) t.context.direction = (t.rtl = rtl) ? 'rtl' : 'ltr';
       return t.context;
     },
-  },
-
-  tenfold_text_load_faces__deps: ['$tenfoldText'],
-  tenfold_text_load_faces: function(jsonPtr) {
-    var t = tenfoldText;
-    if (!document.fonts || typeof FontFace === 'undefined') return;
-    var list = JSON.parse(UTF8ToString(jsonPtr));
-    var loads = list.map(function(face, index) {
+    // After the context is made or its canvas resized (which resets its settings).
+    fresh: function() {
+      var t = tenfoldText;
+      t.font = '';
+      t.rtl = false;
+      t.context.direction = 'ltr';
+      t.context.textAlign = 'left';
+      t.context.textBaseline = 'alphabetic';
+    },
+    // Loads one face of the list (its regular and bold files); a fallback face arriving after the
+    // game started redraws the texts.
+    loadFace: function(index) {
+      var t = tenfoldText;
+      var face = t.list[index];
       var files = [[face.regular, 'normal']];
       if (face.bold) files.push([face.bold, 'bold']);
       return Promise.all(files.map(function(file) {
@@ -418,8 +427,23 @@ mergeInto(LibraryManager.library, {
       }, function(error) {
         console.error('tenfold: cannot load the font ' + face.regular + ': ' + error);
       });
-    });
-    t.mainFace = loads.length ? loads[0] : Promise.resolve();
+    },
+  },
+
+  // The main face now; the fallback faces (megabytes the first texts do not need, which the page
+  // would take in while it builds the first frame) once tenfold_text_load_fallback_faces asks.
+  tenfold_text_load_faces__deps: ['$tenfoldText'],
+  tenfold_text_load_faces: function(jsonPtr) {
+    var t = tenfoldText;
+    if (!document.fonts || typeof FontFace === 'undefined') return;
+    t.list = JSON.parse(UTF8ToString(jsonPtr));
+    t.mainFace = t.list.length ? t.loadFace(0) : Promise.resolve();
+  },
+
+  tenfold_text_load_fallback_faces__deps: ['$tenfoldText'],
+  tenfold_text_load_fallback_faces: function() {
+    var t = tenfoldText;
+    for (var index = 1; index < t.list.length; ++index) t.loadFace(index);
   },
 
   tenfold_text_faces_loaded__deps: ['$tenfoldText'],
@@ -453,7 +477,8 @@ mergeInto(LibraryManager.library, {
     if (t.canvas.width < w || t.canvas.height < height) {
       t.canvas.width = Math.max(t.canvas.width, w);
       t.canvas.height = Math.max(t.canvas.height, height);
-      c = t.use(face, bold, size, rtl);  // a resized canvas forgets its settings
+      t.fresh();  // a resized canvas forgets its settings
+      c = t.use(face, bold, size, rtl);
     }
     c.clearRect(0, 0, w, height);
     if (outline > 0) {

@@ -8,6 +8,7 @@
 // tenfold_library.js
 extern "C" {
 void tenfold_text_load_faces(const char* json);
+void tenfold_text_load_fallback_faces();
 int tenfold_text_faces_loaded();
 double tenfold_text_width(int face, int bold, int pixelSize, int rtl, const char* utf8);
 // Writes the face's ascent and descent in pixels.
@@ -34,6 +35,10 @@ void LoadPageFaces() {
         json += std::string(i ? "," : "") + "{\"regular\":" + Quoted(generated::kFaces[i].regular) +
                 ",\"bold\":" + Quoted(generated::kFaces[i].bold) + "}";
     tenfold_text_load_faces((json + "]").c_str());
+}
+
+void LoadFallbackFaces() {
+    tenfold_text_load_fallback_faces();
 }
 
 int LoadedPageFaces() {

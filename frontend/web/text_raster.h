@@ -32,8 +32,11 @@ private:
     std::map<std::tuple<int, int, bool>, FaceMetrics> _metrics;
 };
 
-/// Tells the page which faces to load; call once, before the game starts.
+/// Tells the page which faces there are and loads the main one; call once, before the game starts.
 void LoadPageFaces();
+/// Loads the fallback faces; call once, after the first frame (texts drawn before one arrives are
+/// drawn again when it has).
+void LoadFallbackFaces();
 /// Faces the page has loaded so far, of FaceCount().
 int LoadedPageFaces();
 
