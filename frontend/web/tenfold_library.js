@@ -463,17 +463,18 @@ mergeInto(LibraryManager.library, {
     HEAPF64[(out >> 3) + 1] = m.fontBoundingBoxDescent;
   },
 
-  // Draws a run white and adds its coverage (the larger value stays) to a width x height
-  // bitmap, the pen at (x, baseline); with an outline, the stroke that wide around the glyphs.
+  // Draws a run white, the pen at (pad, baseline), and copies the drawing's height rows (RGBA,
+  // as wide as the run and pad each side) to scratch; the module merges their coverage, quicker
+  // than a loop here. With an outline, the stroke that wide around the glyphs. The drawing's
+  // width; its negative, with nothing drawn, when scratchBytes cannot hold it.
   tenfold_text_paint__deps: ['$tenfoldText'],
-  tenfold_text_paint: function(face, bold, size, rtl, outline, textPtr, x, baseline, out, width,
-                               height) {
+  tenfold_text_paint: function(face, bold, size, rtl, outline, textPtr, pad, baseline, height,
+                               scratch, scratchBytes) {
     var t = tenfoldText;
     var text = UTF8ToString(textPtr);
     var c = t.use(face, bold, size, rtl);
-    // Room for glyphs that reach past their advance.
-    var pad = outline + Math.ceil(size / 2);
     var w = Math.ceil(c.measureText(text).width) + 2 * pad;
+    if (w * height * 4 > scratchBytes) return -w;
     if (t.canvas.width < w || t.canvas.height < height) {
       t.canvas.width = Math.max(t.canvas.width, w);
       t.canvas.height = Math.max(t.canvas.height, height);
@@ -490,15 +491,7 @@ mergeInto(LibraryManager.library, {
       c.fillStyle = '#fff';
       c.fillText(text, pad, baseline);
     }
-    var pixels = c.getImageData(0, 0, w, height).data;
-    var left = x - pad;
-    for (var row = 0; row < height; ++row) {
-      for (var col = Math.max(0, -left); col < w && left + col < width; ++col) {
-        var a = pixels[(row * w + col) * 4 + 3];
-        if (!a) continue;
-        var at = out + row * width + left + col;
-        if (a > HEAPU8[at]) HEAPU8[at] = a;
-      }
-    }
+    HEAPU8.set(c.getImageData(0, 0, w, height).data, scratch);
+    return w;
   },
 });

@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "frontend/common/text_layout.h"
 
@@ -30,6 +31,7 @@ public:
 
 private:
     std::map<std::tuple<int, int, bool>, FaceMetrics> _metrics;
+    std::vector<std::uint8_t> _scratch;  // a run's drawing as the page hands it over
 };
 
 /// Tells the page which faces there are and loads the main one; call once, before the game starts.

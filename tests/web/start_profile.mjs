@@ -68,6 +68,31 @@ const watchStart = () => {
       return a.length === 6 ? 'texImage2D from image' : null;
     });
   }
+  // The game's entry points, timed as tenfold.js defines them on the page's Module.
+  const wrapped = (what, f) => function(...call) {
+    const begin = now();
+    try {
+      return f.apply(this, call);
+    } finally {
+      marks.push([what, begin, now()]);
+    }
+  };
+  let module;
+  Object.defineProperty(window, 'Module', {
+    configurable: true,
+    get: () => module,
+    set: (value) => {
+      module = value;
+      for (const [name, what] of [['_main', 'main()'], ['_tenfold_start', 'tenfold_start()']]) {
+        let f;
+        Object.defineProperty(value, name, {
+          configurable: true,
+          get: () => f,
+          set: (g) => { f = wrapped(what, g); },
+        });
+      }
+    },
+  });
   const raf = window.requestAnimationFrame;
   let frames = 0;
   window.requestAnimationFrame = function(callback) {
@@ -109,14 +134,45 @@ function mainThreadBreakdown(events, originUs, endUs) {
     }
   };
   let tasks = 0;
+  const top = [];
   for (const e of on) {
     close(e.ts);
     const label = labelOf(e);
-    if (!stack.length) tasks += Math.min(e.ts + e.dur, endUs) - Math.max(e.ts, originUs);
+    if (!stack.length) {
+      tasks += Math.min(e.ts + e.dur, endUs) - Math.max(e.ts, originUs);
+      top.push([e.ts, e.ts + e.dur]);
+    }
     stack.push({label, start: e.ts, end: e.ts + e.dur, children: 0});
   }
   close(Infinity);
-  return {tasks, self};
+  return {tasks, self, top};
+}
+
+// The start's phases between the page's milestones, each with the main thread's busy time in it.
+function printPhases(marks, firstFrameMs, top, originUs) {
+  const at = (what, end) => {
+    const mark = marks.find((m) => m[0] === what);
+    return mark ? mark[end ? 2 : 1] : undefined;
+  };
+  const edges = [
+    ['loading: page, scripts, wasm compile', 0],
+    ['main(): GL context, main face, data folder', at('main()', false)],
+    ['waiting: data folder, atlas, main face', at('main()', true)],
+    ['tenfold_start(): atlas upload, renderer, scenes', at('tenfold_start()', false)],
+    ['until the first animation frame', at('tenfold_start()', true)],
+    ['first frame: engine step, texts, drawing', at('animation frame 1', false)],
+    ['', firstFrameMs],
+  ];
+  if (edges.some(([, t]) => t === undefined)) return;
+  console.log('  phases (ms since navigation; main thread busy in each):');
+  for (let i = 0; i + 1 < edges.length; ++i) {
+    const [name, from] = edges[i], to = edges[i + 1][1];
+    let busy = 0;
+    for (const [b, e] of top)
+      busy += Math.max(0, Math.min(e, originUs + to * 1000) - Math.max(b, originUs + from * 1000));
+    console.log(`    ${name.padEnd(50)} ${from.toFixed(0).padStart(5)} - ${to.toFixed(0).padStart(5)}` +
+                `  ${(to - from).toFixed(0).padStart(5)}  busy ${(busy / 1000).toFixed(0).padStart(4)}`);
+  }
 }
 
 function labelOf(e) {
@@ -219,7 +275,8 @@ try {
       const originUs = nav ? nav.ts : Math.min(...events.filter((e) => e.ts > 0).map((e) => e.ts));
       const endUs = originUs + state.firstFrameMs * 1000;
       void origin;
-      const {tasks, self} = mainThreadBreakdown(events, originUs, endUs);
+      const {tasks, self, top} = mainThreadBreakdown(events, originUs, endUs);
+      printPhases(marks, state.firstFrameMs, top, originUs);
       console.log(`  main thread up to the first frame: busy ${(tasks / 1000).toFixed(0)} ms of ` +
                   `${state.firstFrameMs.toFixed(0)}; own time by event (>= 5 ms):`);
       for (const [name, us] of [...self.entries()].sort((a, b) => b[1] - a[1])) {
