@@ -80,6 +80,8 @@ void ClearEffects::Sweep(engine::Vec2 from, engine::Vec2 to, engine::Color color
     engine::Node& band = **free;
     const bool vertical = std::abs(to.x - from.x) < std::abs(to.y - from.y);
     band.transform.localRotation = vertical ? 90.0f : 0.0f;
+    // As thick as a row of the board as it is laid out now.
+    band.transform.size.y = lineThickness * 1.25f;
     // The band's path: from half a band before the first cell to half after the last.
     const float length = std::hypot(to.x - from.x, to.y - from.y);
     const engine::Vec2 dir = length > 0 ? (to - from) * (1 / length) : engine::Vec2{1, 0};

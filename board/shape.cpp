@@ -12,18 +12,11 @@
 #include "engine/trigger.h"
 
 namespace tenfold {
-namespace {
-
-// The hold frame's spot in the coordinate frame of the pieces' parent.
-constexpr engine::Vec3 kFrameStoragePosition{485.5f, 0, 0};
-
-}  // namespace
-
 void Shape::Awake() {
     engine::Node& node = GetNode();
     _startPosition = node.transform.localPosition;
+    _awake = true;
     _shapeNormalScale = node.transform.localScale;
-    _canvas = &node.Root();
     _isClickRotateButton = false;
     _isShapeInValid = false;
 }
@@ -127,6 +120,12 @@ void Shape::RequestNewShape(ShapeData* shapeData, bool isGenerateInFrameStorage,
     CreateShape(shapeData, isGenerateInFrameStorage, shapeBeforeRotate, shapeAfterRotate);
 }
 
+void Shape::SetStartPosition(engine::Vec3 position) {
+    const bool resting = !_awake || (!_isHeld && !IsTravelling() && IsOnStartPosition());
+    _startPosition = position;
+    if (resting) GetNode().transform.localPosition = position;
+}
+
 bool Shape::IsOnStartPosition() const {
     return engine::NearlyEqual(GetNode().transform.localPosition, _startPosition);
 }
@@ -189,7 +188,7 @@ void Shape::MoveShapeToFrameStoragePosition() {
     _travel = Travel::ToFrame;
     ++_trip;
     engine::Sequence park = tweens.NewSequence();
-    park.Insert(0, tweens.LocalMove(node, kFrameStoragePosition, 0.25f));
+    park.Insert(0, tweens.LocalMove(node, frameStoragePosition, 0.25f));
     park.Insert(0, tweens.Scale(node, _shapeNormalScale, 0.25f));
     park.SetLink(*this).OnComplete([this] {
         _travel = Travel::None;
@@ -251,11 +250,9 @@ void Shape::OnShapeRotateCanPlaceInGrid() {
 }
 
 void Shape::PlaceAtPointer(const engine::PointerEvent& e) {
-    engine::Node& node = GetNode();
-    const engine::Vec2 p = _canvas ? _canvas->CanvasToLocal(e.canvasPosition) : e.canvasPosition;
-    // The parent's |x| is added as the layout puts the pieces' parent at x <= 0.
-    const float parentX = node.Parent() ? std::fabs(node.Parent()->transform.localPosition.x) : 0;
-    node.transform.localPosition = {parentX + p.x + offset.x, p.y + offset.y, 0};
+    // Through the parent's whole transform, wherever the layout puts the tray.
+    const engine::Vec2 p = e.canvasPosition;
+    GetNode().SetWorldPosition({p.x + offset.x, p.y + offset.y, 0});
 }
 
 void Shape::PickUp(const engine::PointerEvent& e) {

@@ -25,10 +25,12 @@ class Shape final : public engine::Component {
 public:
     /// Template of one cell (a node with a ShapeSquare).
     engine::Prefab squareShapeImage;
-    /// Scale while held.
+    /// Scale while held, in the parent's space: a held piece's cells match the board's.
     engine::Vec3 shapeSelectedScale{1, 1, 1};
     /// How far the held piece sits from the pointer, in canvas units.
-    engine::Vec2 offset{0, 900};
+    engine::Vec2 offset{0, 250};
+    /// Where a piece parks on its way into the hold frame, in the parent's space.
+    engine::Vec3 frameStoragePosition{485.5f, 0, 0};
     /// Gap between neighbouring cells.
     float everySquareOffset = 0;
     /// True only for the hold frame's own piece.
@@ -110,6 +112,9 @@ public:
     const std::vector<ShapeSquare*>& Cells() const { return _currentShape; }
     /// The rest position in the parent's space.
     engine::Vec3 StartPosition() const { return _startPosition; }
+    /// Moves the rest position (a new layout); a resting piece goes there at once, a held or
+    /// travelling one comes back there.
+    void SetStartPosition(engine::Vec3 position);
     /// The piece fits nowhere on the board.
     bool IsShapeInValid() const { return _isShapeInValid; }
     /// Travelling back to rest after a refused drop, or into the hold frame.
@@ -128,8 +133,8 @@ private:
     engine::Routine DoCheckShapeCanPlace();
 
     std::vector<ShapeSquare*> _currentShape;
-    engine::Node* _canvas = nullptr;
     engine::Vec3 _startPosition{};
+    bool _awake = false;
     engine::Vec3 _shapeNormalScale{1, 1, 1};
     bool _isShapeInValid = false;
     bool _isClickRotateButton = false;

@@ -19,6 +19,10 @@ void ScreenAnchor::OnDisable() {
 
 void ScreenAnchor::Apply(const ScreenMapping& mapping) {
     Node& node = GetNode();
+    if (edge == Edge::None) {
+        if (onLayout) onLayout(mapping);
+        return;
+    }
     if (edge == Edge::Fill) {
         node.transform.size = mapping.CanvasSize();
         return;

@@ -73,6 +73,9 @@ int RunScriptFile(const HeadlessOptions& options, const HeadlessPlatform& headle
     }
     engine::Engine engine;
     engine.SetErrorSink(platform::LogError);
+    if (options.width > 0 && options.height > 0)
+        engine.SetScreenMapping(
+            {static_cast<float>(options.width), static_cast<float>(options.height)});
     EngineServices services(engine);
     RegisterAllScenes(engine);
     std::unique_ptr<scripting::SessionRecorder> recorder;
@@ -95,6 +98,11 @@ int RunScriptFile(const HeadlessOptions& options, const HeadlessPlatform& headle
             frontend::ScreenshotJob job;
             job.path = path;
             job.frames = 0;
+            // The picture of the window the run plays in.
+            if (options.width > 0 && options.height > 0) {
+                job.width = options.width;
+                job.height = options.height;
+            }
             return frontend::RenderScreenshot(engine, atlas, *fonts, job, error);
         };
     }
@@ -121,6 +129,8 @@ int RunHeadless(const HeadlessOptions& options) {
         bot.dataDir = options.dataDir;
         bot.record = options.record;
         bot.moveLog = options.moveLog;
+        bot.windowWidth = options.width;
+        bot.windowHeight = options.height;
         return content::bot::RunBot(bot, std::cout);
     }
     const HeadlessPlatform headless = InstallHeadlessPlatform(options);

@@ -16,6 +16,7 @@ struct HeadlessOptions {
     std::string dataDir;                // persistent data folder (always named by main)
     std::string record;                 // write the session as a replayable script
     std::string moveLog;                // write the bot's game as a move log
+    int width = 0, height = 0;          // the window's size (0: the reference canvas)
 };
 
 /// Runs a headless session; returns the process exit code (2 for a bad script or option).

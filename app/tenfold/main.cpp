@@ -64,6 +64,11 @@ int RunHeadless(const Options& options) {
     headless.dataDir = options.dataDir;
     headless.record = options.record;
     headless.moveLog = options.moveLog;
+    // Both or neither: a headless run's window is the reference canvas unless sized whole.
+    if (options.width > 0 && options.height > 0) {
+        headless.width = options.width;
+        headless.height = options.height;
+    }
     return tenfold::app::RunHeadless(headless);
 }
 

@@ -44,9 +44,10 @@ const std::vector<OptionSpec>& OptionSpecs() {
          "the folder for saves and settings (default ~/.local/share/tenfold; a temporary one "
          "with --screenshot or --headless)",
          [](Options& o, std::string_view v) { return NotEmpty(v, o.dataDir); }},
-        {"--width", "W", "window width (default 540) or screenshot width (1080)",
+        {"--width", "W",
+         "window width (default 540; headless: the canvas, 1080) or screenshot width (1080)",
          [](Options& o, std::string_view v) { return ReadInt(v, 90, 16384, o.width); }},
-        {"--height", "H", "window height (default 960) or screenshot height (1920)",
+        {"--height", "H", "window height (default 960; headless: 1920) or screenshot height (1920)",
          [](Options& o, std::string_view v) { return ReadInt(v, 160, 16384, o.height); }},
         {"--headless", "", "run without a window: with --script FILE or --bot",
          [](Options& o, std::string_view) {

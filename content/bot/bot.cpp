@@ -265,6 +265,9 @@ BotGame PlayBotGame(std::uint64_t seed, int maxMoves, const std::filesystem::pat
     {
         engine::Engine engine(hooks.audio);
         engine.SetErrorSink(platform::LogError);
+        if (hooks.windowWidth > 0 && hooks.windowHeight > 0)
+            engine.SetScreenMapping(
+                {static_cast<float>(hooks.windowWidth), static_cast<float>(hooks.windowHeight)});
         RegisterScenes(engine);
         std::optional<scripting::SessionRecorder> recorder;
         if (!hooks.recordPath.empty()) {
@@ -292,9 +295,12 @@ int RunBot(const BotOptions& options, std::ostream& out) {
     }
     for (int g = 0; g < options.games; ++g) {
         session::MoveLog log;
-        const BotGame game =
-            PlayBotGame(options.seed + static_cast<std::uint64_t>(g), options.maxMoves,
-                        options.dataDir, {.recordPath = options.record, .moveLog = &log});
+        const BotGame game = PlayBotGame(options.seed + static_cast<std::uint64_t>(g),
+                                         options.maxMoves, options.dataDir,
+                                         {.recordPath = options.record,
+                                          .moveLog = &log,
+                                          .windowWidth = options.windowWidth,
+                                          .windowHeight = options.windowHeight});
         if (!options.moveLog.empty()) {
             std::ofstream file(options.moveLog, std::ios::binary | std::ios::trunc);
             file << session::ToJson(log) << '\n';

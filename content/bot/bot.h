@@ -31,6 +31,8 @@ struct BotOptions {
     std::filesystem::path record;
     /// Writes the game as a move log here ("" = none; one game only).
     std::filesystem::path moveLog;
+    /// The window's size in pixels (0 x 0: the reference canvas); a wide one plays landscape.
+    int windowWidth = 0, windowHeight = 0;
 };
 
 struct BotGame {
@@ -60,6 +62,7 @@ struct BotHooks {
     bool revive = false;                    ///< takes the revive offer, watching its video
     bool resume = false;                    ///< plays on the game saved in the data folder
     std::int64_t thinkMilliseconds = 0;     ///< the clock moves on this far before each move
+    int windowWidth = 0, windowHeight = 0;  ///< the window's size in pixels (0: the canvas's)
 };
 
 /// Plays one game with a fresh engine and a SeededRandom(seed), from a record whose tutorial is

@@ -180,7 +180,7 @@ private:
     bool Turn(const Shape& piece, int turns) {
         const engine::Vec3 rest = piece.GetNode().WorldPosition();
         _turns = 0;
-        Tap({kRotateButtonX, kRotateButtonY});
+        TapRotateButton();
         for (int i = 0; i < turns; ++i) Tap({rest.x, rest.y});
         return _turns == turns;
     }
@@ -188,8 +188,15 @@ private:
     void LeaveRotateMode() {
         engine::Node* node = _engine.Find("RotateButton");
         const RotateHandler* button = node ? node->GetComponent<RotateHandler>() : nullptr;
-        if (button && button->rotateState == RotateHandler::State::Clicked)
-            Tap({kRotateButtonX, kRotateButtonY});
+        if (button && button->rotateState == RotateHandler::State::Clicked) TapRotateButton();
+    }
+
+    // Where the layout has put it (beside the board in a wide window).
+    void TapRotateButton() {
+        const engine::Node* node = _engine.Find("RotateButton");
+        const engine::Vec3 at =
+            node ? node->WorldPosition() : engine::Vec3{kRotateButtonX, kRotateButtonY, 0};
+        Tap({at.x, at.y});
     }
 
     std::string Park(const Shape& piece) {

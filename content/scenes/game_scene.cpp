@@ -6,6 +6,7 @@
 #include "content/sound/sound_cues.h"
 #include "content/views/ads_view.h"
 #include "content/views/game_board.h"
+#include "content/views/game_layout.h"
 #include "content/views/game_over_view.h"
 #include "content/views/keys_view.h"
 #include "content/views/leaderboard_view.h"
@@ -85,6 +86,8 @@ void BuildGameScene(engine::Scene& scene) {
                {"RotateButton", "RotateRemoveKey", "MoreRotateButton", "CaseLight", "CaseButton"});
     // Every button a thumb can hit, whatever the size of its art.
     EnsureTouchAreas(canvas);
+    // Last: a wide window lays the finished views out beside the board.
+    BuildGameLayout(canvas);
     EnsureServices(scene);
 }
 

@@ -15,7 +15,9 @@
 #include "board/shape_touch_area.h"
 #include "content/art/sprite_names.h"
 #include "content/catalogue/piece_catalogue.h"
+#include "content/views/game_layout.h"
 #include "content/views/view_building.h"
+#include "engine/engine.h"
 #include "engine/image.h"
 #include "engine/node.h"
 #include "engine/scene.h"
@@ -105,7 +107,8 @@ Shape& BuildPiece(engine::Node& tray, const char* name, float x, bool isSaved) {
     auto& shape = node.AddComponent<Shape>();
     shape.squareShapeImage = PieceCellTemplate();
     shape.shapeSelectedScale = {1, 1, 1};
-    shape.offset = {0, kHeldPieceLift - kTrayOrigin.y};
+    shape.offset = {0, kHeldPieceLift};
+    shape.frameStoragePosition = {kHoldFrameX, 0, 0};
     shape.everySquareOffset = kCellGap;
     shape.IsShapeSaved = isSaved;
     shape.shapeTrigger = &box;
@@ -168,23 +171,42 @@ void BuildGameBoard(engine::Node& parent) {
 
     // On a screen taller than 9:16 the tray and the frame go down with the window's bottom,
     // where the thumb rests; a held piece still sits kHeldPieceLift above the finger.
-    auto& anchor = trayNode.AddComponent<engine::ScreenAnchor>(engine::ScreenAnchor::Edge::Bottom);
-    anchor.onMoved = [&storage](float dy) {
-        for (Shape* piece : storage.shapeList) piece->offset.y -= dy;
-    };
+    trayNode.AddComponent<engine::ScreenAnchor>(engine::ScreenAnchor::Edge::Bottom);
 }
 
-engine::Vec2 BoardCellCentre(int index) {
+namespace {
+
+// As the layout places the board for the live engine's window (its rest place: a shake moves
+// the board a little for a moment).
+BoardPlacement LiveBoard() {
+    const engine::Engine* engine = engine::Engine::Live();
+    return engine ? BoardFor(engine->Mapping()) : BoardPlacement{kBoardCentre, 1};
+}
+
+engine::Vec2 CellOffset(int index) {
     const int row = index / 10, column = index % 10;
-    return {kBoardCentre.x + (static_cast<float>(column) - 4.5f) * kBoardPitch,
-            kBoardCentre.y + (4.5f - static_cast<float>(row)) * kBoardPitch};
+    return {(static_cast<float>(column) - 4.5f) * kBoardPitch,
+            (4.5f - static_cast<float>(row)) * kBoardPitch};
+}
+
+}  // namespace
+
+engine::Vec2 BoardCellCentre(int index) {
+    const BoardPlacement board = LiveBoard();
+    return board.centre + CellOffset(index) * board.scale;
+}
+
+float BoardPitch() {
+    return kBoardPitch * LiveBoard().scale;
 }
 
 engine::Vec2 PointerToDropAt(const ShapeData& shape, int index) {
     const engine::Vec2 cell = BoardCellCentre(index);
-    // A held piece sits kHeldPieceLift above the pointer, its box centred on its origin.
-    const float dx = (static_cast<float>(shape.columns) - 1) / 2 * kBoardPitch;
-    const float dy = (static_cast<float>(shape.rows) - 1) / 2 * kBoardPitch;
+    // A held piece sits kHeldPieceLift above the pointer, its box centred on its origin and its
+    // cells at the board's pitch.
+    const float pitch = BoardPitch();
+    const float dx = (static_cast<float>(shape.columns) - 1) / 2 * pitch;
+    const float dy = (static_cast<float>(shape.rows) - 1) / 2 * pitch;
     return {cell.x + dx, cell.y - dy - kHeldPieceLift};
 }
 

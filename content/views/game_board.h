@@ -34,8 +34,12 @@ inline constexpr float kHeldPieceLift = 250;
 /// the hold frame with "ShapeSaved" under `parent`, with every reference between them set.
 void BuildGameBoard(engine::Node& parent);
 
-/// The canvas point at the centre of board cell `index` (row * 10 + column).
+/// The canvas point at the centre of board cell `index` (row * 10 + column), as the layout
+/// places the board for the live engine's window.
 engine::Vec2 BoardCellCentre(int index);
+
+/// Canvas units between neighbouring cells of the live board (kBoardPitch times its scale).
+float BoardPitch();
 
 /// Where a pointer holding a piece of this definition must be released so that the top-left
 /// cell of its box lies over board cell `index`.

@@ -1,11 +1,13 @@
 // Tall and wide windows: the scenes fill the whole window, the top and bottom bars sit at its
-// edges (inside the safe area), the board stays square and centred, and nothing drawn is cut off.
+// edges (inside the safe area), the board stays square (centred in a tall one, grown in a wide
+// one), and nothing drawn is cut off.
 
 #include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "content/views/game_layout.h"
 #include "engine/graphic.h"
 #include "engine/screen_anchor.h"
 #include "scene_frames.h"
@@ -73,15 +75,21 @@ TEST_P(ScreenLayout, TheSceneFillsTheWindowWithTheBarsAtItsEdgesAndNothingCutOff
         EXPECT_EQ(bars, 0) << "border pixels showing the clear colour";
         for (std::size_t i = 0; i < s.top.size(); ++i)
             EXPECT_NEAR(m.SafeTopY() - WorldBounds(h.Get(s.top[i])).yMax, topGap[i], 1) << s.top[i];
-        for (std::size_t i = 0; i < s.bottom.size(); ++i)
+        // A wide window lays the game out beside a grown board (its own test checks where).
+        const bool landscape = tenfold::content::LandscapeFor(m).has_value();
+        for (std::size_t i = 0; i < s.bottom.size() && !landscape; ++i)
             EXPECT_NEAR(WorldBounds(h.Get(s.bottom[i])).yMin - m.SafeBottomY(), bottomGap[i], 1)
                 << s.bottom[i];
         if (board.Width() > 0) {
             const engine::Rect now = WorldBounds(h.Get("Grid"));
             EXPECT_NEAR(now.Width(), now.Height(), 0.5f);
-            EXPECT_NEAR(now.Width(), board.Width(), 0.5f);
-            EXPECT_NEAR((now.xMin + now.xMax) / 2, 0, 0.5f);
-            EXPECT_NEAR((now.yMin + now.yMax) / 2, (board.yMin + board.yMax) / 2, 0.5f);
+            if (landscape) {
+                EXPECT_GT(now.Height(), board.Height() * 1.4f);
+            } else {
+                EXPECT_NEAR(now.Width(), board.Width(), 0.5f);
+                EXPECT_NEAR((now.xMin + now.xMax) / 2, 0, 0.5f);
+                EXPECT_NEAR((now.yMin + now.yMax) / 2, (board.yMin + board.yMax) / 2, 0.5f);
+            }
         }
         int drawn = 0;
         h.Engine().ForEachRoot([&](const engine::Node& root) {

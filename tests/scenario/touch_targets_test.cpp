@@ -107,6 +107,55 @@ protected:
         }
         return failures.str();
     }
+    /// Pairs of buttons of the booted scene, shown together, that share touch area.
+    std::string SharedAreas(const std::string& scene) {
+        std::string failures;
+        struct Target {
+            const engine::Node* button;
+            const engine::Node* layer;  // the nearest hidden ancestor: shown together with it
+            engine::Rect area;
+        };
+        std::vector<Target> targets;
+        const auto walk = [&](auto& self, const engine::Node& n) -> void {
+            if (IsButton(n, false)) {
+                const engine::Node* layer = n.Parent();
+                while (layer && layer->ActiveSelf()) layer = layer->Parent();
+                engine::Rect area{1e9f, 1e9f, -1e9f, -1e9f};
+                const auto collect = [&](auto& inner, const engine::Node& m) -> void {
+                    if (!m.ActiveSelf() || (&m != &n && IsButton(m, false))) return;
+                    if (const engine::Graphic* g = m.GetGraphic(); g && g->raycastTarget) {
+                        const engine::Rect r = Bounds(m);
+                        area = {std::min(area.xMin, r.xMin), std::min(area.yMin, r.yMin),
+                                std::max(area.xMax, r.xMax), std::max(area.yMax, r.yMax)};
+                    }
+                    for (std::size_t i = 0; i < m.ChildCount(); ++i) inner(inner, m.Child(i));
+                };
+                collect(collect, n);
+                if (n.ActiveSelf() && area.xMax > area.xMin && !Covers(n))
+                    targets.push_back({&n, layer, area});
+            }
+            for (std::size_t i = 0; i < n.ChildCount(); ++i) self(self, n.Child(i));
+        };
+        walk(walk, h.Get("Canvas"));
+        for (std::size_t i = 0; i < targets.size(); ++i)
+            for (std::size_t j = i + 1; j < targets.size(); ++j) {
+                const Target &a = targets[i], &b = targets[j];
+                if (a.layer != b.layer || a.button->IsChildOf(*b.button) ||
+                    b.button->IsChildOf(*a.button))
+                    continue;
+                const float w =
+                    std::min(a.area.xMax, b.area.xMax) - std::max(a.area.xMin, b.area.xMin);
+                const float hgt =
+                    std::min(a.area.yMax, b.area.yMax) - std::max(a.area.yMin, b.area.yMin);
+                // Relative to the smaller area, so a shrunk dialog counts like an open one.
+                const float side =
+                    std::min({a.area.Width(), a.area.Height(), b.area.Width(), b.area.Height()});
+                if (w > side * 0.01f && hgt > side * 0.01f)
+                    failures +=
+                        scene + ": " + PathOf(*a.button) + " and " + PathOf(*b.button) + "\n";
+            }
+        return failures;
+    }
     /// Where the exploring starts: a scene in a state that shows some of its dialogs.
     struct Screen {
         const char* name;
@@ -184,51 +233,27 @@ TEST_F(TouchTargets, NoTwoButtonsShownTogetherShareTouchArea) {
     std::string failures;
     for (const char* scene : {"Home", "Game"}) {
         ASSERT_TRUE(h.Boot(scene));
-        struct Target {
-            const engine::Node* button;
-            const engine::Node* layer;  // the nearest hidden ancestor: shown together with it
-            engine::Rect area;
-        };
-        std::vector<Target> targets;
-        const auto walk = [&](auto& self, const engine::Node& n) -> void {
-            if (IsButton(n, false)) {
-                const engine::Node* layer = n.Parent();
-                while (layer && layer->ActiveSelf()) layer = layer->Parent();
-                engine::Rect area{1e9f, 1e9f, -1e9f, -1e9f};
-                const auto collect = [&](auto& inner, const engine::Node& m) -> void {
-                    if (!m.ActiveSelf() || (&m != &n && IsButton(m, false))) return;
-                    if (const engine::Graphic* g = m.GetGraphic(); g && g->raycastTarget) {
-                        const engine::Rect r = Bounds(m);
-                        area = {std::min(area.xMin, r.xMin), std::min(area.yMin, r.yMin),
-                                std::max(area.xMax, r.xMax), std::max(area.yMax, r.yMax)};
-                    }
-                    for (std::size_t i = 0; i < m.ChildCount(); ++i) inner(inner, m.Child(i));
-                };
-                collect(collect, n);
-                if (n.ActiveSelf() && area.xMax > area.xMin && !Covers(n))
-                    targets.push_back({&n, layer, area});
-            }
-            for (std::size_t i = 0; i < n.ChildCount(); ++i) self(self, n.Child(i));
-        };
-        walk(walk, h.Get("Canvas"));
-        for (std::size_t i = 0; i < targets.size(); ++i)
-            for (std::size_t j = i + 1; j < targets.size(); ++j) {
-                const Target &a = targets[i], &b = targets[j];
-                if (a.layer != b.layer || a.button->IsChildOf(*b.button) ||
-                    b.button->IsChildOf(*a.button))
-                    continue;
-                const float w =
-                    std::min(a.area.xMax, b.area.xMax) - std::max(a.area.xMin, b.area.xMin);
-                const float hgt =
-                    std::min(a.area.yMax, b.area.yMax) - std::max(a.area.yMin, b.area.yMin);
-                // Relative to the smaller area, so a shrunk dialog counts like an open one.
-                const float side =
-                    std::min({a.area.Width(), a.area.Height(), b.area.Width(), b.area.Height()});
-                if (w > side * 0.01f && hgt > side * 0.01f)
-                    failures += std::string(scene) + ": " + PathOf(*a.button) + " and " +
-                                PathOf(*b.button) + "\n";
-            }
+        failures += SharedAreas(scene);
     }
+    EXPECT_TRUE(failures.empty()) << failures;
+}
+
+// A wide window lays the tray and its buttons out beside the grown board: the same rules hold.
+TEST_F(TouchTargets, BesideTheGrownBoardOfAWideWindowTheButtonsStayThumbSizedAndApart) {
+    std::string failures;
+    for (const engine::Vec2 window : {engine::Vec2{1920, 1080}, engine::Vec2{2048, 1536}}) {
+        SCOPED_TRACE(std::to_string(int(window.x)) + "x" + std::to_string(int(window.y)));
+        h.Engine().SetScreenMapping({window.x, window.y});
+        for (const Screen& screen : Screens()) {
+            if (std::string(screen.scene) != "Game") continue;
+            screen.enter(*this);
+            ASSERT_GT(Bounds(h.Get("RotateButton")).xMin, Bounds(h.Get("Grid")).xMax)
+                << "the rotate button sits beside the board";
+            failures += Check(screen.name);
+        }
+        failures += SharedAreas("Game");
+    }
+    h.Engine().SetScreenMapping({});
     EXPECT_TRUE(failures.empty()) << failures;
 }
 

@@ -155,6 +155,15 @@ describe('the web build at phone sizes', () => {
         for (const [path, at] of bottom)
           assert.ok(at.y > shot.height * 0.7, `${path} keeps to the bottom (${at.y})`);
         t.diagnostic(`${size.name}: ${margin.toFixed(0)} CSS px beyond the canvas above and below`);
+        if (size.width > size.height) {
+          // A wide window grows the board to most of its height, the tray to its right; the
+          // drop below lands through that layout.
+          const [first, last] = [await node(page, 'Square0'), await node(page, 'Square99')];
+          const rows = last.y - first.y;
+          assert.ok(rows > shot.height * 0.7, `the board's rows span ${rows} of ${shot.height} px`);
+          const tray = await node(page, 'Shapes/Shape2');
+          assert.ok(tray.x > last.x, `the tray lies right of the board (${tray.x}, ${last.x})`);
+        }
 
         // A drop: a light pulse, and the two lines it fills clear with a strong one.
         await page.evaluate(() => { window.vibrations = []; });
