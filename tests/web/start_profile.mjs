@@ -55,7 +55,20 @@ const watchStart = () => {
   };
   timed(window, 'fetch', file);
   timed(WebAssembly, 'instantiateStreaming', 'wasm compile+instantiate (streaming)');
-  timed(WebAssembly, 'instantiate', 'wasm compile+instantiate');
+  timed(WebAssembly, 'instantiate', 'WebAssembly.instantiate');
+  // What the page's loader worker hands over, when it arrives.
+  if (window.Worker) {
+    const PageWorker = window.Worker;
+    window.Worker = function(...call) {
+      const worker = new PageWorker(...call);
+      const begin = now();
+      worker.addEventListener('message', (event) => {
+        for (const what of ['wasm', 'atlas', 'failed'])
+          if (event.data && event.data[what]) marks.push([`worker's ${what} arrived`, begin, now()]);
+      });
+      return worker;
+    };
+  }
   timed(WebAssembly, 'compileStreaming', 'wasm compile (streaming)');
   timed(window, 'createImageBitmap', 'atlas decode (createImageBitmap)');
   timed(HTMLCanvasElement.prototype, 'getContext', function(kind) {
@@ -252,9 +265,10 @@ try {
         state = await page.evaluate(() => window.tenfold.state());
         if (state.ready && state.firstFrameMs > 0) break;
       }
+      if (!(state?.ready && state.firstFrameMs > 0))
+        throw new Error('no first frame in 30 s; last state ' + JSON.stringify(state));
       const marks = await page.evaluate(() => window.tenfoldStartMarks);
       const profile = cpu ? (await cdp.send('Profiler.stop')).profile : null;
-      const origin = await page.evaluate(() => performance.timeOrigin);
       await cdp.send('Tracing.end');
       await finished;
       if (traceFile) writeFileSync(starts > 1 ? `${traceFile}.${run + 1}` : traceFile,
@@ -274,7 +288,6 @@ try {
                                      e.args?.data?.documentLoaderURL?.startsWith(url));
       const originUs = nav ? nav.ts : Math.min(...events.filter((e) => e.ts > 0).map((e) => e.ts));
       const endUs = originUs + state.firstFrameMs * 1000;
-      void origin;
       const {tasks, self, top} = mainThreadBreakdown(events, originUs, endUs);
       printPhases(marks, state.firstFrameMs, top, originUs);
       console.log(`  main thread up to the first frame: busy ${(tasks / 1000).toFixed(0)} ms of ` +
@@ -293,7 +306,8 @@ try {
           console.log(`    ${name.padEnd(52)} ${(us / 1000).toFixed(0).padStart(5)}`);
       }
       if (profile) printProfile(profile, originUs, endUs);
-      if (profile && traceFile) writeFileSync(`${traceFile}.cpuprofile`, JSON.stringify({...profile, originUs, endUs}));
+      if (profile && traceFile)
+        writeFileSync(`${traceFile}.cpuprofile`, JSON.stringify({...profile, originUs, endUs}));
     } finally {
       await phone.close();
     }
