@@ -163,10 +163,13 @@ void Frame(void* data) {
     ++app.frames;
     const double end = emscripten_get_now();
     app.workMs += end - now;
-    if (app.firstFrameMs < 0)
+    if (app.firstFrameMs < 0) {
         app.firstFrameMs = end;  // when the player can see it
-    else
-        app.audio.LoadNextClip();  // off the first frame's path
+    } else {
+        // Off the first frame's path: its texts need only the main face.
+        if (app.frames == 2) LoadFallbackFaces();
+        app.audio.LoadNextClip();
+    }
     if (app.engine->QuitRequested() && !app.left) {
         app.left = true;
         tenfold_leave_page();
@@ -181,6 +184,15 @@ std::unique_ptr<WebApp> Prepare() {
     platform::Install(std::move(bundle));
 
     auto app = std::make_unique<WebApp>();
+    // The drawing buffer at its size before the context is made, not made twice.
+    const double ratio = emscripten_get_device_pixel_ratio();
+    double w = 0, h = 0;
+    emscripten_get_element_css_size(kCanvas, &w, &h);
+    if (w > 0 && h > 0) {
+        app->pixelWidth = std::max(1, int(std::lround(w * ratio)));
+        app->pixelHeight = std::max(1, int(std::lround(h * ratio)));
+        emscripten_set_canvas_element_size(kCanvas, app->pixelWidth, app->pixelHeight);
+    }
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.majorVersion = 2;
@@ -189,6 +201,8 @@ std::unique_ptr<WebApp> Prepare() {
     attributes.antialias = false;
     attributes.depth = false;
     attributes.stencil = false;
+    // The renderer needs no extension; turning them all on cost a slow phone a tenth of a second.
+    attributes.enableExtensionsByDefault = false;
     const auto context = emscripten_webgl_create_context(kCanvas, &attributes);
     if (context <= 0 ||
         emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {

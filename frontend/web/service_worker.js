@@ -6,8 +6,9 @@
 var BUILD = '@TENFOLD_BUILD_ID@';
 var CACHE = 'tenfold-' + BUILD;
 // The fonts too: the texts are drawn with them, offline as well.
-var FILES = ['./', 'index.html', 'tenfold.js', 'tenfold.wasm', 'atlas.png', 'atlas.json',
-             'manifest.webmanifest', 'icon-192.png', 'icon-512.png', 'icon-maskable-512.png']
+var FILES = ['./', 'index.html', 'loader_worker.js', 'tenfold.js', 'tenfold.wasm', 'atlas.png',
+             'atlas.json', 'manifest.webmanifest', 'icon-192.png', 'icon-512.png',
+             'icon-maskable-512.png']
   .concat('@TENFOLD_FONTS@'.split(' ').filter(Boolean));
 
 self.addEventListener('install', function(event) {

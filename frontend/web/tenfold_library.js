@@ -229,6 +229,7 @@ mergeInto(LibraryManager.library, {
   // Pointer, keys, the back button and the page's visibility, forwarded to the game.
   tenfold_install_page_events: function(canvasIdPtr) {
     var canvas = document.getElementById(UTF8ToString(canvasIdPtr));
+    document.body.classList.add('running');  // the loading note goes
     var kinds = {pointerdown: 0, pointermove: 1, pointerup: 2, pointercancel: 2};
     var down = {};
     var forward = function(e) {
@@ -382,29 +383,37 @@ mergeInto(LibraryManager.library, {
   // in the fallback order, one 2D context that measures and draws a run at a time. The game
   // starts once the main face is there; a fallback face arriving later redraws the texts.
   $tenfoldText: {
-    faces: [], loaded: 0, mainFace: Promise.resolve(), canvas: null, context: null,
+    list: [], loaded: 0, mainFace: Promise.resolve(), canvas: null, context: null, font: '',
+    rtl: false,
     family: function(face) { return 'tenfold-face-' + face; },
-    // A context set to a run's face, weight, size and direction.
+    // A context set to a run's face, weight, size and direction. The font is set only when it
+    // changes: each setting is parsed anew, a good part of a slow phone's first texts.
     use: function(face, bold, size, rtl) {
       var t = tenfoldText;
       if (!t.context) {
         t.canvas = document.createElement('canvas');
         t.context = t.canvas.getContext('2d', {willReadFrequently: true});
+        t.fresh();
       }
-      t.context.font = (bold ? 'bold ' : '') + size + 'px "' + t.family(face) + '"';
-      t.context.direction = rtl ? 'rtl' : 'ltr';
-      t.context.textAlign = 'left';
-      t.context.textBaseline = 'alphabetic';
+      var font = (bold ? 'bold ' : '') + size + 'px "' + t.family(face) + '"';
+      if (font !== t.font) t.context.font = t.font = font;
+      if (rtl !== t.rtl) t.context.direction = (t.rtl = rtl) ? 'rtl' : 'ltr';
       return t.context;
     },
-  },
-
-  tenfold_text_load_faces__deps: ['$tenfoldText'],
-  tenfold_text_load_faces: function(jsonPtr) {
-    var t = tenfoldText;
-    if (!document.fonts || typeof FontFace === 'undefined') return;
-    var list = JSON.parse(UTF8ToString(jsonPtr));
-    var loads = list.map(function(face, index) {
+    // After the context is made or its canvas resized (which resets its settings).
+    fresh: function() {
+      var t = tenfoldText;
+      t.font = '';
+      t.rtl = false;
+      t.context.direction = 'ltr';
+      t.context.textAlign = 'left';
+      t.context.textBaseline = 'alphabetic';
+    },
+    // Loads one face of the list (its regular and bold files); a fallback face arriving after the
+    // game started redraws the texts.
+    loadFace: function(index) {
+      var t = tenfoldText;
+      var face = t.list[index];
       var files = [[face.regular, 'normal']];
       if (face.bold) files.push([face.bold, 'bold']);
       return Promise.all(files.map(function(file) {
@@ -418,8 +427,23 @@ mergeInto(LibraryManager.library, {
       }, function(error) {
         console.error('tenfold: cannot load the font ' + face.regular + ': ' + error);
       });
-    });
-    t.mainFace = loads.length ? loads[0] : Promise.resolve();
+    },
+  },
+
+  // The main face now; the fallback faces (megabytes the first texts do not need, which the page
+  // would take in while it builds the first frame) once tenfold_text_load_fallback_faces asks.
+  tenfold_text_load_faces__deps: ['$tenfoldText'],
+  tenfold_text_load_faces: function(jsonPtr) {
+    var t = tenfoldText;
+    if (!document.fonts || typeof FontFace === 'undefined') return;
+    t.list = JSON.parse(UTF8ToString(jsonPtr));
+    t.mainFace = t.list.length ? t.loadFace(0) : Promise.resolve();
+  },
+
+  tenfold_text_load_fallback_faces__deps: ['$tenfoldText'],
+  tenfold_text_load_fallback_faces: function() {
+    var t = tenfoldText;
+    for (var index = 1; index < t.list.length; ++index) t.loadFace(index);
   },
 
   tenfold_text_faces_loaded__deps: ['$tenfoldText'],
@@ -439,21 +463,23 @@ mergeInto(LibraryManager.library, {
     HEAPF64[(out >> 3) + 1] = m.fontBoundingBoxDescent;
   },
 
-  // Draws a run white and adds its coverage (the larger value stays) to a width x height
-  // bitmap, the pen at (x, baseline); with an outline, the stroke that wide around the glyphs.
+  // Draws a run white, the pen at (pad, baseline), and copies the drawing's height rows (RGBA,
+  // as wide as the run and pad each side) to scratch; the module merges their coverage, quicker
+  // than a loop here. With an outline, the stroke that wide around the glyphs. The drawing's
+  // width; its negative, with nothing drawn, when scratchBytes cannot hold it.
   tenfold_text_paint__deps: ['$tenfoldText'],
-  tenfold_text_paint: function(face, bold, size, rtl, outline, textPtr, x, baseline, out, width,
-                               height) {
+  tenfold_text_paint: function(face, bold, size, rtl, outline, textPtr, pad, baseline, height,
+                               scratch, scratchBytes) {
     var t = tenfoldText;
     var text = UTF8ToString(textPtr);
     var c = t.use(face, bold, size, rtl);
-    // Room for glyphs that reach past their advance.
-    var pad = outline + Math.ceil(size / 2);
     var w = Math.ceil(c.measureText(text).width) + 2 * pad;
+    if (w * height * 4 > scratchBytes) return -w;
     if (t.canvas.width < w || t.canvas.height < height) {
       t.canvas.width = Math.max(t.canvas.width, w);
       t.canvas.height = Math.max(t.canvas.height, height);
-      c = t.use(face, bold, size, rtl);  // a resized canvas forgets its settings
+      t.fresh();  // a resized canvas forgets its settings
+      c = t.use(face, bold, size, rtl);
     }
     c.clearRect(0, 0, w, height);
     if (outline > 0) {
@@ -465,15 +491,7 @@ mergeInto(LibraryManager.library, {
       c.fillStyle = '#fff';
       c.fillText(text, pad, baseline);
     }
-    var pixels = c.getImageData(0, 0, w, height).data;
-    var left = x - pad;
-    for (var row = 0; row < height; ++row) {
-      for (var col = Math.max(0, -left); col < w && left + col < width; ++col) {
-        var a = pixels[(row * w + col) * 4 + 3];
-        if (!a) continue;
-        var at = out + row * width + left + col;
-        if (a > HEAPU8[at]) HEAPU8[at] = a;
-      }
-    }
+    HEAPU8.set(c.getImageData(0, 0, w, height).data, scratch);
+    return w;
   },
 });

@@ -8,12 +8,16 @@
 // tenfold_library.js
 extern "C" {
 void tenfold_text_load_faces(const char* json);
+void tenfold_text_load_fallback_faces();
 int tenfold_text_faces_loaded();
 double tenfold_text_width(int face, int bold, int pixelSize, int rtl, const char* utf8);
 // Writes the face's ascent and descent in pixels.
 void tenfold_text_metrics(int face, int bold, int pixelSize, double* out);
-void tenfold_text_paint(int face, int bold, int pixelSize, int rtl, int outline, const char* utf8,
-                        int x, int baseline, std::uint8_t* coverage, int width, int height);
+// Draws the run with the pen at (pad, baseline) and copies `height` rows of RGBA, the run's width
+// and `pad` each side, to scratch: that width, or its negative (nothing drawn) when scratch is
+// short.
+int tenfold_text_paint(int face, int bold, int pixelSize, int rtl, int outline, const char* utf8,
+                       int pad, int baseline, int height, std::uint8_t* scratch, int scratchBytes);
 }
 
 namespace frontend::web {
@@ -34,6 +38,10 @@ void LoadPageFaces() {
         json += std::string(i ? "," : "") + "{\"regular\":" + Quoted(generated::kFaces[i].regular) +
                 ",\"bold\":" + Quoted(generated::kFaces[i].bold) + "}";
     tenfold_text_load_faces((json + "]").c_str());
+}
+
+void LoadFallbackFaces() {
+    tenfold_text_load_fallback_faces();
 }
 
 int LoadedPageFaces() {
@@ -80,8 +88,29 @@ int CanvasGlyphs::Width(const TextRun& run, int pixelSize, bool bold) {
 void CanvasGlyphs::Paint(const TextRun& run, int pixelSize, bool bold, int outline, int x,
                          int baseline, Coverage& into) {
     if (run.utf8.empty() || into.values.empty()) return;
-    tenfold_text_paint(run.face, bold, pixelSize, run.rightToLeft, outline, run.utf8.c_str(), x,
-                       baseline, into.values.data(), into.width, into.height);
+    // Room for glyphs that reach past their advance.
+    const int pad = outline + (pixelSize + 1) / 2;
+    auto paint = [&] {
+        return tenfold_text_paint(run.face, bold, pixelSize, run.rightToLeft, outline,
+                                  run.utf8.c_str(), pad, baseline, into.height, _scratch.data(),
+                                  int(_scratch.size()));
+    };
+    int drawn = paint();
+    if (drawn < 0) {
+        _scratch.resize(std::size_t(-drawn) * std::size_t(into.height) * 4);
+        drawn = paint();
+    }
+    if (drawn <= 0) return;
+    // The drawing's coverage (its alpha) into the bitmap, the larger value kept: runs and their
+    // strokes overlap.
+    const int left = x - pad;
+    const int first = std::max(0, -left), last = std::min(drawn, into.width - left);
+    for (int row = 0; row < into.height; ++row) {
+        const std::uint8_t* from = _scratch.data() + std::size_t(row) * std::size_t(drawn) * 4 + 3;
+        std::uint8_t* to = into.values.data() + std::size_t(row) * std::size_t(into.width);
+        for (int col = first; col < last; ++col)
+            to[left + col] = std::max(to[left + col], from[4 * col]);
+    }
 }
 
 }  // namespace frontend::web

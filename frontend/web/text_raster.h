@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "frontend/common/text_layout.h"
 
@@ -30,10 +31,14 @@ public:
 
 private:
     std::map<std::tuple<int, int, bool>, FaceMetrics> _metrics;
+    std::vector<std::uint8_t> _scratch;  // a run's drawing as the page hands it over
 };
 
-/// Tells the page which faces to load; call once, before the game starts.
+/// Tells the page which faces there are and loads the main one; call once, before the game starts.
 void LoadPageFaces();
+/// Loads the fallback faces; call once, after the first frame (texts drawn before one arrives are
+/// drawn again when it has).
+void LoadFallbackFaces();
 /// Faces the page has loaded so far, of FaceCount().
 int LoadedPageFaces();
 

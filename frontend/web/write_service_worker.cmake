@@ -2,8 +2,8 @@
 # sees a new worker exactly when the build changed.
 #   cmake -DSOURCE=service_worker.js -DDIR=build-web -P write_service_worker.cmake
 set(digests "")
-foreach(file index.html tenfold.js tenfold.wasm atlas.png atlas.json manifest.webmanifest
-        icon-192.png icon-512.png icon-maskable-512.png)
+foreach(file index.html loader_worker.js tenfold.js tenfold.wasm atlas.png atlas.json
+        manifest.webmanifest icon-192.png icon-512.png icon-maskable-512.png)
   file(SHA256 ${DIR}/${file} digest)
   string(APPEND digests ${digest})
 endforeach()

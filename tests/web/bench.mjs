@@ -82,10 +82,12 @@ const phone = await openThrottled();
 try {
   const {page, cdp} = phone;
   starts.push((await startHome(page)).firstFrameMs);
+  const inOrder = starts.map((ms) => ms.toFixed(0)).join(', ');
   starts.sort((a, b) => a - b);
   const middle = starts[Math.floor(starts.length / 2)], worst = starts[starts.length - 1];
   report(`first frame (ms, ${kStarts} starts)`, `${middle.toFixed(0)}, worst ${worst.toFixed(0)}`,
          '<= 1000', worst <= budgets.firstFrameMs);
+  report('first frame, each start (ms)', inOrder, '(in order)', true);
   await page.waitForTimeout(3000);  // past the scene's entrance and the clips' loading
   const restHome = await restFrames(page);
   report('drawn at rest, Home (3 s)', String(restHome), '0', restHome === 0);
