@@ -1,6 +1,7 @@
 #include "content/views/praise_view.h"
 
 #include "content/views/game_board.h"
+#include "content/views/score_view.h"
 #include "content/views/view_building.h"
 #include "engine/node.h"
 #include "engine/text.h"
@@ -19,6 +20,7 @@ PraiseWord& BuildPraiseView(engine::Node& parent, CelebrationQueue& celebrations
                                    text_size::kPraise, palette::kBestGold);
     Outline(word, palette::kPraiseOutline);
     praise.word = &word;
+    praise.lineScoreHeight = kLineScoreHeight;
     praise.celebrations = &celebrations;
     return praise;
 }

@@ -71,7 +71,7 @@ ComboController& BuildScoreArea(Node& parent) {
 
     Node& lineScore = PlaceScreen(area, "LineScore");
     lineScore.AddComponent<ShapeScoreAnimation>().scoreText =
-        AwardText("LineScoreText", text_size::kDialogTitle);
+        AwardText("LineScoreText", kLineScoreFont);
     return controller;
 }
 

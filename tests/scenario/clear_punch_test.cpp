@@ -3,6 +3,7 @@
 // board and put it back where it was, and "Reduce motion", switched on in the settings dialog
 // and kept in the prefs file, leaves the sweep but takes the sparks and the shake away.
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -124,6 +125,37 @@ TEST_F(ClearPunch, AShakeDuringATurnOfTheWindowEndsWhereTheLayoutPutsTheBoard) {
     EXPECT_NEAR(settled.x, laidOut.centre.x, 0.01f);
     EXPECT_NEAR(settled.y, laidOut.centre.y, 0.01f);
     h.Engine().SetScreenMapping({});
+}
+
+// Two lines cleared in the board's middle (as the tutorial's first drop does): the word of praise
+// and the clear's floating points share the middle, and the word stands off them while both show.
+TEST_F(ClearPunch, TheWordOfPraiseNeverCoversTheFloatingPointsOfItsClear) {
+    std::vector<int> cells;
+    for (int row = 4; row < 6; ++row)
+        for (int column = 0; column < 10; ++column)
+            if (column != 4 && column != 5) cells.push_back(row * 10 + column);
+    Start(Record(cells, {"Shape4", "Shape1", "Shape1"}));
+    DropAt(0, 44);
+    ASSERT_EQ(OccupiedLook().size(), 0u) << "the two rows cleared";
+    engine::Node& word = h.Get("Praise/Word");
+    engine::Node& points = h.Get("ScoreArea/LineScore");
+    auto box = [](engine::Node& node) {
+        float lo = 1e9f, hi = -1e9f;
+        for (engine::Vec2 c : node.WorldCorners()) lo = std::min(lo, c.y), hi = std::max(hi, c.y);
+        return std::pair{lo, hi};
+    };
+    int together = 0;
+    for (int frame = 0; frame < 70; ++frame) {
+        h.Step();
+        if (!word.ActiveInHierarchy() || points.ChildCount() == 0) continue;
+        ++together;
+        const auto [wordLow, wordHigh] = box(word);
+        const auto [pointsLow, pointsHigh] = box(points.Child(0));
+        EXPECT_TRUE(wordLow >= pointsHigh || wordHigh <= pointsLow)
+            << "frame " << frame << ": word " << wordLow << ".." << wordHigh << ", points "
+            << pointsLow << ".." << pointsHigh;
+    }
+    EXPECT_GT(together, 30) << "the word and the points show together";
 }
 
 TEST_F(ClearPunch, TwoLinesNeitherShakeTheBoardNorOneLineCallsForPraise) {
