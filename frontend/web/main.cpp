@@ -15,8 +15,8 @@
 #include <string>
 
 #include "content/art/atlas_layout.h"
-#include "content/art/sprite_names.h"
 #include "content/scenes/register_scenes.h"
+#include "content/views/readable_texts.h"
 #include "core/game_manager.h"
 #include "engine/atlas.h"
 #include "engine/engine.h"
@@ -264,25 +264,12 @@ std::string StateJson() {
     return state.dump();
 }
 
-// The texts drawn after the last dim shown: those the player can read.
-void Readable(const engine::Node& node, std::set<const engine::Node*>& texts) {
-    if (!node.ActiveInHierarchy()) return;
-    if (auto* image = node.GetComponent<engine::Image>();
-        image && image->Enabled() && image->color.a > 0.05f &&
-        image->sprite == tenfold::content::sprites::kDim)
-        texts.clear();
-    if (auto* text = node.GetComponent<engine::Text>(); text && text->color.a > 0.5f)
-        texts.insert(&node);
-    for (std::size_t i = 0; i < node.ChildCount(); ++i) Readable(node.Child(i), texts);
-}
-
 // The texts of the last frame drawn, for the page's tests of contrast and fit: boxes in canvas
 // units and in CSS pixels.
 std::string TextsJson() {
     nlohmann::json out = nlohmann::json::array();
     if (!g_app) return out.dump();
-    std::set<const engine::Node*> readable;
-    g_app->engine->ForEachRoot([&](const engine::Node& root) { Readable(root, readable); });
+    const std::set<const engine::Node*> readable = tenfold::content::ReadableTexts(*g_app->engine);
     const engine::ScreenMapping& m = g_app->engine->Mapping();
     auto rect = [&](const engine::Rect& r) {
         const engine::Vec2 a = m.CanvasToScreen({r.xMin, r.yMax});

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "content/art/sprite_names.h"
+#include "content/views/readable_texts.h"
 #include "core/game_events.h"
 #include "core/game_manager.h"
 #include "engine/image.h"
@@ -106,17 +107,6 @@ float PixelLuminance(const std::vector<std::uint8_t>& px, std::size_t i) {
 
 class Contrast : public testing::SceneFrames, public ::testing::WithParamInterface<std::size_t> {
 protected:
-    // The texts drawn after the last dim shown: those the player can read.
-    void Readable(const engine::Node& node, std::set<const engine::Node*>& texts) {
-        if (!node.ActiveInHierarchy()) return;
-        if (auto* image = node.GetComponent<engine::Image>();
-            image && image->Enabled() && image->color.a > 0.05f &&
-            image->sprite == tenfold::content::sprites::kDim)
-            texts.clear();
-        if (auto* text = node.GetComponent<engine::Text>(); text && text->color.a > 0.5f)
-            texts.insert(&node);
-        for (std::size_t i = 0; i < node.ChildCount(); ++i) Readable(node.Child(i), texts);
-    }
     // The icons drawn after the last dim shown.
     void Icons(const engine::Node& node, std::vector<engine::Image*>& icons) {
         if (!node.ActiveInHierarchy()) return;
@@ -151,8 +141,7 @@ TEST_P(Contrast, EveryReadableTextStandsOutFromWhatIsBehindIt) {
     Draw(kW, kH, {}, /*step=*/false);
     if (const char* dir = std::getenv("TENFOLD_TEST_SHOTS"))
         canvas->WritePng(std::string(dir) + "/contrast-" + screen.name + ".png", nullptr);
-    std::set<const engine::Node*> readable;
-    h.Engine().ForEachRoot([&](const engine::Node& root) { Readable(root, readable); });
+    const std::set<const engine::Node*> readable = tenfold::content::ReadableTexts(h.Engine());
     const auto behind = Frame(TextFillMode::Hidden);
     const auto white = Frame(TextFillMode::White);
     const auto black = Frame(TextFillMode::Black);
