@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include <memory>
+#include <string>
+#include <utility>
 
 namespace services {
 namespace {
@@ -62,6 +64,13 @@ bool Exec(sqlite3* db, const char* sql, std::string& error) {
     error = message ? message : "SQLite error";
     sqlite3_free(message);
     return false;
+}
+
+// Gives up the open transaction; the write fails with `message`.
+WriteResult RollBack(sqlite3* db, std::string message) {
+    std::string ignored;
+    Exec(db, "ROLLBACK", ignored);
+    return {false, std::move(message)};
 }
 
 }  // namespace
@@ -255,11 +264,7 @@ WriteResult SqliteDocumentStore::DoSet(const std::string& collection, const Docu
     if (auto e = Open(); !e.empty()) return {false, e};
     std::string error;
     if (!Exec(_db, "BEGIN IMMEDIATE", error)) return {false, error};
-    auto fail = [&](std::string message) {
-        std::string ignored;
-        Exec(_db, "ROLLBACK", ignored);
-        return WriteResult{false, std::move(message)};
-    };
+    auto fail = [&](std::string message) { return RollBack(_db, std::move(message)); };
     Statement insert(_db, "INSERT OR IGNORE INTO documents (collection, id) VALUES (?1, ?2)");
     // Each rewrite is a new revision: a reader's older one no longer deletes it.
     Statement bump(
@@ -352,23 +357,14 @@ WriteResult SqliteDocumentStore::DoDeleteMany(const std::string& collection,
     bool ok = clear.Ok() && remove.Ok();
     for (std::size_t i = 0; ok && i < ids.size(); ++i) {
         // At the exit the whole batch is given up; the next visit trims again.
-        if (i > 0 && (i & 1023) == 0 && _worker.Stopping()) {
-            std::string ignored;
-            Exec(_db, "ROLLBACK", ignored);
-            return {false, "closing"};
-        }
+        if (i > 0 && (i & 1023) == 0 && _worker.Stopping()) return RollBack(_db, "closing");
         clear.Reset();
         remove.Reset();
         clear.Bind(1, collection).Bind(2, ids[i]);
         remove.Bind(1, collection).Bind(2, ids[i]);
         ok = clear.Step() == SQLITE_DONE && remove.Step() == SQLITE_DONE;
     }
-    if (!ok) {
-        error = sqlite3_errmsg(_db);
-        std::string ignored;
-        Exec(_db, "ROLLBACK", ignored);
-        return {false, error};
-    }
+    if (!ok) return RollBack(_db, sqlite3_errmsg(_db));
     if (!Exec(_db, "COMMIT", error)) return {false, error};
     return {};
 }
@@ -402,12 +398,7 @@ WriteResult SqliteDocumentStore::DoDeleteRead(const std::string& collection,
         remove.Bind(1, seq);
         ok = clear.Step() == SQLITE_DONE && remove.Step() == SQLITE_DONE;
     }
-    if (!ok) {
-        error = sqlite3_errmsg(_db);
-        std::string ignored;
-        Exec(_db, "ROLLBACK", ignored);
-        return {false, error};
-    }
+    if (!ok) return RollBack(_db, sqlite3_errmsg(_db));
     if (!Exec(_db, "COMMIT", error)) return {false, error};
     return result;
 }
