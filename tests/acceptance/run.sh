@@ -7,6 +7,8 @@
 # holds the save written from CASE.save.json by tenfold-save. After the script, the analytics
 # the game wrote are appended to its output under "== analytics".
 #
+# CASE.args, when present, holds more command-line options for the run (a window size, say).
+#
 # CASE.expect lists what the output must show, in order, one check a line (blank lines and
 # lines starting with '#' are skipped; surrounding blanks are trimmed):
 #   TEXT     the output shows TEXT after the previous check's match (on its line or later)
@@ -35,7 +37,10 @@ fi
 for variable in $(compgen -e | grep '^TENFOLD_'); do unset "$variable"; done
 # Nor does the machine's own configuration folder reach in.
 export XDG_CONFIG_HOME=$work/$name.config
-TZ=UTC "$tenfold" --headless --script "$script" --data-dir "$data" --seed 7 >"$output" 2>&1
+extra=()
+[ -f "$dir/$name.args" ] && read -r -a extra <"$dir/$name.args"
+TZ=UTC "$tenfold" --headless --script "$script" --data-dir "$data" --seed 7 "${extra[@]}" \
+    >"$output" 2>&1
 code=$?
 {
     echo "== analytics"
